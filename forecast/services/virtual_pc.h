@@ -1,0 +1,178 @@
+// The virtual PC that KOVRA runs on: text screen, graphics screens, keyboard, files and
+// printer, kept as plain data. Drawing writes into the framebuffer and the text grid; the
+// front ends (window, headless) only read them and feed keys in.
+//
+// Coordinates: text rows and columns count from 1. Graphics positions are world coordinates
+// of the world window when one is set (y grows downward, (x1, y1) is the top-left pixel),
+// else physical pixels; a world position is turned into a pixel by rounding half to even
+// (std::nearbyint), the rule used wherever a value is "rounded to the nearest whole number".
+// Pixels outside the screen (or the viewport, while one is set) are clipped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files.h"
+#include "service_error.h"
+
+struct VirtualPc;
+
+// One colour number (0..15) per pixel. Mode 2 uses colours 0 and 1 only.
+struct Framebuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row by row from the top
+    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint8_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+// The standard 16-colour palette (0 black, 1 blue, ..., 7 light grey, 8 dark grey, ..., 15 white).
+extern const std::array<Rgb, 16> STANDARD_PALETTE;
+
+struct TextCell {
+    char ch = ' ';
+    uint8_t colour = 7;
+};
+
+// The text grid: on the text screen it is what is shown; on a graphics screen it records what
+// was written where (for snapshots and tests) while the glyphs go into the framebuffer.
+struct TextScreen {
+    int rows = 25;
+    int columns = 80;
+    std::vector<TextCell> cells;  // rows * columns
+    int cursor_row = 1;
+    int cursor_column = 1;
+    int window_top = 1;  // set_text_window: text scrolls inside these rows
+    int window_bottom = 25;
+    uint8_t colour = 7;  // current foreground colour
+};
+
+struct WorldWindow {
+    bool set = false;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct Viewport {
+    bool set = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // physical pixels, inclusive
+};
+
+// The printer channel: bytes go out unchanged, nothing is added.
+struct Printer {
+    enum class Target { spool_file, device, command } target = Target::spool_file;
+    std::string destination = "KOVRA.PRN";  // spool file name, device path or shell command
+    std::FILE* handle = nullptr;             // open while the run lasts, after the first byte
+    long bytes_sent = 0;
+};
+
+enum class WaitKind { key, answer_line, end };
+
+// What a front end plugs in. Every function may be empty.
+struct FrontEnd {
+    // Show the current screen (window front end); called at waits and from poll_key.
+    std::function<void(VirtualPc&)> present;
+    // Called once when the program starts waiting for a key or an answer line, and at the end
+    // (headless front end: writes the numbered snapshot).
+    std::function<void(VirtualPc&, WaitKind)> wait_begins;
+    // Fetch keys into pc.keys.pending without waiting (window: pump events; headless: the next
+    // item of the key script, or end the program when it has run out).
+    std::function<void(VirtualPc&, WaitKind)> fetch_keys;
+    // Headless answer lines: the next answer line of the script, if the script gives one.
+    std::function<bool(VirtualPc&, std::string&)> next_answer_line;
+};
+
+struct Keyboard {
+    // Key texts: a printable key is a one-character text, Enter "\r", Backspace "\b", Escape
+    // "\x1b", extended keys two characters beginning with '\0' (arrows: "\0H" up, "\0P" down,
+    // "\0K" left, "\0M" right).
+    std::deque<std::string> pending;
+    bool waiting = false;  // inside a wait that has already been announced to the front end
+};
+
+struct VirtualPc {
+    int video_mode = 0;  // 0: the 80 x 25 text screen; 2, 9, 12: graphics
+    Framebuffer screen;
+    TextScreen text;
+    WorldWindow window;
+    Viewport viewport;
+    Keyboard keys;
+    FileTable files;
+    Printer printer;
+    FrontEnd front;
+};
+
+// Starts on the 80 x 25 text screen.
+void init_virtual_pc(VirtualPc& pc);
+
+// Screen modes and text.
+void set_video_mode(VirtualPc& pc, int mode);  // 2: 640x200 two colours, 9: 640x350, 12: 640x480
+void clear_screen(VirtualPc& pc);  // the viewport while one is set, else the screen; cursor to 1, 1
+void set_colour(VirtualPc& pc, int foreground);
+void move_cursor(VirtualPc& pc, int row, int column);
+void put_text(VirtualPc& pc, std::string_view text, bool newline);
+// The default number form: a sign position (blank or "-"), the digits, one trailing blank.
+std::string format_number(float value);
+// A picture such as "##.#": digits right-aligned in the # positions, rounded at the last one.
+std::string format_number(float value, std::string_view picture);
+void put_number(VirtualPc& pc, float value);
+void put_number(VirtualPc& pc, float value, std::string_view picture);
+void set_text_window(VirtualPc& pc, int top_row, int bottom_row);
+void reset_text_window(VirtualPc& pc);
+// Writes the catalogue of files matching pattern at the cursor, in the listing format.
+void list_files(VirtualPc& pc, std::string_view pattern);
+
+// Keyboard.
+std::string poll_key(VirtualPc& pc);  // "" when no key is pending; never waits
+std::string input_text(VirtualPc& pc);  // "? " at the cursor, the typed line echoed, up to Enter
+float input_number(VirtualPc& pc);      // the same, read as a number (0 when it is none)
+
+// World windows and viewports.
+void set_world_window(VirtualPc& pc, float x1, float y1, float x2, float y2);
+void reset_world_window(VirtualPc& pc);
+float world_to_device_x(const VirtualPc& pc, float x);  // not rounded
+float world_to_device_y(const VirtualPc& pc, float y);
+void set_viewport(VirtualPc& pc, int x1, int y1, int x2, int y2);
+void reset_viewport(VirtualPc& pc);
+
+// Drawing, in world coordinates when a window is set.
+constexpr uint16_t SOLID_LINE = 0xFFFF;
+void draw_line(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour, uint16_t style);
+void draw_box(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour);  // outline
+void plot_point(VirtualPc& pc, float x, float y, int colour);
+void plot_point(VirtualPc& pc, float x, float y);  // the current foreground colour
+int read_point(const VirtualPc& pc, float x, float y);  // colour 0..15, -1 outside the screen
+void paint_region(VirtualPc& pc, float x, float y, int fill, int border);
+
+// Image blocks: width and height in pixels as two 16-bit little-endian words, then the pixel
+// rows from the top; a row of mode 2 packs 8 pixels a byte (leftmost in bit 7), a row of the
+// 16-colour modes 2 pixels a byte (leftmost in the high nibble); each row starts on a new byte.
+size_t image_block_size(int video_mode, int width, int height);
+// The block of the rectangle between the two corners (given in either order) into buffer;
+// a buffer too small for it is a ServiceError.
+void get_image(VirtualPc& pc, float x1, float y1, float x2, float y2, std::span<uint8_t> buffer);
+// The block's top-left pixel at (x, y); a block that does not fit the screen is a ServiceError.
+void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer);
+// Picture file: byte 0xFD, three 16-bit little-endian words (segment, offset, data length),
+// then the data, copied into buffer from its first byte. A bad header, a short file, data
+// longer than the buffer are ServiceErrors.
+void load_image(VirtualPc& pc, std::string_view file_name, std::span<uint8_t> buffer);
+// Writes a picture file of a block (for the tools that make the map pictures).
+void save_image_file(const std::string& path, std::span<const uint8_t> block);
+
+// Printer.
+void open_printer(VirtualPc& pc, int width);  // width 255: no line ends added (none ever are)
+void printer_put_byte(VirtualPc& pc, uint8_t byte);
+
+// Closes every file and the printer, then ends the program with status 0 (throws ProgramEnd).
+[[noreturn]] void end_program(VirtualPc& pc);
+// Closes every file and the printer without ending (for the program's entry on its way out).
+void close_everything(VirtualPc& pc);
