@@ -1,0 +1,33 @@
+// Indexed-colour PNG pictures of a framebuffer: snapshots, reference images and printout pages.
+//
+// The file holds the colour numbers themselves as palette indices (8 bits a pixel), so a tool or
+// a test reads back exactly the colours that were drawn; the palette only says how a viewer
+// shows them. Writing favours speed over size (fastest compression, no row filters): a
+// 640 x 480 screen is written in about a millisecond.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "virtual_pc.h"
+
+// Colour 0 black and colour 1 white: how the two-colour screen of mode 2 looks.
+extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;
+
+// Writes screen as an 8-bit palette PNG. Every pixel must be an index of palette (at most 256
+// entries). On failure returns false and, when error is given, sets one line naming the file
+// and the cause; a partly written file is removed.
+bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::string* error,
+                       std::span<const Rgb> palette = STANDARD_PALETTE);
+
+// Reads a palette PNG (any bit depth) into screen: its size and the palette index of every
+// pixel. Files that are not palette PNGs, or are larger than MAX_PNG_SIDE either way, are
+// refused with false and a one-line error.
+bool read_indexed_png(const std::string& path, Framebuffer& screen, std::string* error);
+
+constexpr int MAX_PNG_SIDE = 20000;  // pixels
+
+// The palette a picture of this screen is best shown with: black and white when it is the
+// 640 x 200 two-colour screen (every pixel 0 or 1), else the standard 16 colours.
+std::span<const Rgb> picture_palette(const Framebuffer& screen);

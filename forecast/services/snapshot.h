@@ -1,0 +1,27 @@
+// Snapshots of the virtual PC's screen: the picture as an indexed-colour PNG and the text grid
+// as plain text, written by the headless front end at every wait and at the end of a run.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "virtual_pc.h"
+
+// The text grid as plain text: one line per row, each ending with a line feed, trailing blanks
+// dropped; control characters become blanks and characters beyond ASCII "?".
+std::string text_screen_to_text(const TextScreen& text);
+
+// The file names of snapshot number (from 1) of a kind ("key", "answer", "end"):
+// "<directory>/NNN-<kind>.png" and ".txt".
+std::string snapshot_path(const std::string& directory, int number, std::string_view kind,
+                          std::string_view extension);
+
+// The picture a person sees: the framebuffer on a graphics screen, the text screen drawn with
+// the 8 x 16 character cells (640 x 400, or 640 x 480 for 30 rows) before a graphics mode is
+// set.
+Framebuffer visible_picture(const VirtualPc& pc);
+
+// Writes both files of one snapshot. On failure returns false with a one-line error naming the
+// file.
+bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
+                    std::string_view kind, std::string* error);
