@@ -1,0 +1,37 @@
+#include "absolute_vorticity.h"
+
+void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns,
+                           int rows, double grid_spacing_squared, float mean_coriolis,
+                           GridField& eta) {
+    const int n = columns;
+    const int m = rows;
+    for (int j = 2; j <= m - 1; ++j) {
+        for (int i = 2; i <= n - 1; ++i) {
+            // The Laplacian sum L and the factor k are kept in single precision, as stored.
+            const float laplacian =
+                float(double(phi(i, j + 1)) + double(phi(i + 1, j)) + double(phi(i, j - 1)) +
+                      (double(phi(i - 1, j)) - 4.0 * double(phi(i, j))));
+            const double mu = map_factor(i, j);
+            const float k = float((mu * mu) / (double(mean_coriolis) * grid_spacing_squared * 1.0));
+            eta(i, j) = float(double(k) * double(laplacian) + double(VORTICITY_OFFSET));
+        }
+    }
+    for (int i = 2; i <= n - 1; ++i) {
+        eta(i, 1) = eta(i, 2);
+        eta(i, m) = eta(i, m - 1);
+    }
+    for (int j = 2; j <= m - 1; ++j) {
+        eta(1, j) = eta(2, j);
+        eta(n, j) = eta(n - 1, j);
+    }
+    eta(1, 1) = eta(2, 2);
+    eta(n, m) = eta(n - 1, m - 1);
+    eta(n, 1) = eta(n - 1, 2);
+    eta(1, m) = eta(2, m - 1);
+}
+
+void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows,
+                                double grid_spacing_squared, float mean_coriolis) {
+    absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, columns, rows,
+                          grid_spacing_squared, mean_coriolis, grid.absolute_vorticity);
+}

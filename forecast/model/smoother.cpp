@@ -1,0 +1,67 @@
+// The smoother copies level 2 into its source grid, writes every point of its result grid
+// from the source alone (nine points inside, three along the boundary, two neighbours and the
+// point itself at the corners), and copies the result back. The weights are formed once per
+// call; every sum runs left to right in double and is rounded once, where it is stored.
+#include "smoother.h"
+
+SmootherWeights smoother_weights(float s) {
+    const double sd = s;
+    SmootherWeights w;
+    w.edge = float((1.0 - sd) / 2.0);
+    w.side = float(((1.0 - sd) * sd) / 2.0);
+    w.corner = float((sd * sd) / 4.0);
+    w.centre = float((1.0 - 4.0 * double(w.side)) - 4.0 * double(w.corner));
+    return w;
+}
+
+namespace {
+
+// (p + q) * a + r * s for a boundary point between neighbours p and q.
+float boundary_value(float p, float q, float r, double a, double s) {
+    return float((double(p) + double(q)) * a + double(r) * s);
+}
+
+}  // namespace
+
+void smooth_geopotential(ModelGrid& grid, int columns, int rows, float s) {
+    const int n = columns;
+    const int m = rows;
+    const SmootherWeights weights = smoother_weights(s);
+    const double a = weights.edge;
+    const double b = weights.side;
+    const double c = weights.corner;
+    const double w = weights.centre;
+    const double sd = s;
+    GridField& phi = grid.geopotential[LEVEL_CURRENT];
+    GridField& src = grid.smooth_source;
+    GridField& res = grid.smooth_result;
+
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 1; i <= n; ++i) src(i, j) = phi(i, j);
+    }
+    for (int j = 2; j <= m - 1; ++j) {
+        for (int i = 2; i <= n - 1; ++i) {
+            const double sides = double(src(i + 1, j)) + double(src(i, j + 1)) +
+                                 double(src(i - 1, j)) + double(src(i, j - 1));
+            const double corners = double(src(i + 1, j + 1)) + double(src(i + 1, j - 1)) +
+                                   double(src(i - 1, j + 1)) + double(src(i - 1, j - 1));
+            res(i, j) = float(sides * b + corners * c + double(src(i, j)) * w);
+        }
+    }
+    for (int j = 2; j <= m - 1; ++j) {
+        res(1, j) = boundary_value(src(1, j + 1), src(1, j - 1), src(1, j), a, sd);
+        res(n, j) = boundary_value(src(n, j + 1), src(n, j - 1), src(n, j), a, sd);
+    }
+    for (int i = 2; i <= n - 1; ++i) {
+        res(i, 1) = boundary_value(src(i + 1, 1), src(i - 1, 1), src(i, 1), a, sd);
+        res(i, m) = boundary_value(src(i + 1, m), src(i - 1, m), src(i, m), a, sd);
+    }
+    res(1, 1) = boundary_value(src(1, 2), src(2, 1), src(1, 1), a, sd);
+    res(n, 1) = boundary_value(src(n - 1, 1), src(n, 2), src(n, 1), a, sd);
+    res(1, m) = boundary_value(src(1, m - 1), src(2, m), src(1, m), a, sd);
+    res(n, m) = boundary_value(src(n - 1, m), src(n, m - 1), src(n, m), a, sd);
+
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 1; i <= n; ++i) phi(i, j) = res(i, j);
+    }
+}

@@ -1,0 +1,14 @@
+// The forcing of the tendency equation: the Arakawa Jacobian of the absolute vorticity and the
+// current geopotential, scaled by the map factor squared.
+#pragma once
+
+#include "grid.h"
+
+// Writes grid.vorticity_advection over the active grid: computed on the interior, then copied
+// outward from the core i = 5..columns - 5, j = 5..rows - 5. Needs a grid of 10 x 10 or more.
+void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
+                                 double grid_spacing_squared);
+
+// The Jacobian alone, of a (vorticity) and b (geopotential) at the interior point (i, j):
+// (J1 + J2 + J3) / 3, each term stored in single precision, not yet scaled.
+float arakawa_jacobian(const GridField& a, const GridField& b, int i, int j);
