@@ -1,0 +1,30 @@
+// RAOB: copies and tidies a file of rawinsonde reports ("TTAA", "TTBB", "PPBB" parts); with the
+// switch /S every "=" becomes ";".
+#include <cstdio>
+#include <string>
+
+#include "raob_filter.h"
+#include "report_copy.h"
+
+namespace {
+
+void filter_line(std::string& line, void* context) {
+    filter_raob_line(line, *static_cast<bool*>(context));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    put_console_lines("\n"
+                      "RAWINSONDE FILTER UTILITY\n"
+                      "V1.0  6/21/93\n");
+    if (argc < 3 || argv[2][0] == '\0') {
+        put_console_lines("\n"
+                          "Usage:\n"
+                          "RAOB [inputfilespec] [outputfilespec] [/S]\n");
+        std::fflush(stdout);
+        return 0;
+    }
+    bool semicolon_mode = argc > 3 && is_semicolon_switch(argv[3]);
+    return copy_reports("RAOB", argv[1], argv[2], ReportLineFilter{filter_line, &semicolon_mode});
+}

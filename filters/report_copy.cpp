@@ -1,0 +1,139 @@
+#include "report_copy.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "text_line.h"
+
+namespace {
+
+constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 20;  // bytes
+// A terminal is shown new dots at most this often; a file or pipe gets them at the end.
+constexpr auto DOT_SHOW_INTERVAL = std::chrono::milliseconds(50);
+
+struct CopyFiles {
+    std::FILE* input = nullptr;
+    std::FILE* output = nullptr;
+    bool progress_line_open = false;  // the console line of dots has no line end yet
+
+    ~CopyFiles() {
+        if (output != nullptr) {
+            std::fclose(output);
+        }
+        if (input != nullptr) {
+            std::fclose(input);
+        }
+    }
+};
+
+int fail(std::string_view program_name, CopyFiles& files, const char* what,
+         const std::string& path, int error_number) {
+    if (files.progress_line_open) {
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "%.*s: %s \"%s\": %s\n", static_cast<int>(program_name.size()),
+                 program_name.data(), what, path.c_str(), std::strerror(error_number));
+    return 1;
+}
+
+struct ProgressDots {
+    int line_counter = 0;
+    bool to_terminal = false;
+    std::chrono::steady_clock::time_point last_shown{};
+
+    void count_line() {
+        ++line_counter;
+        if (line_counter < LINES_PER_DOT) {
+            return;
+        }
+        line_counter = 0;
+        std::fputc('.', stdout);
+        if (to_terminal) {
+            auto now = std::chrono::steady_clock::now();
+            if (now - last_shown >= DOT_SHOW_INTERVAL) {
+                std::fflush(stdout);
+                last_shown = now;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void put_console_lines(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int copy_reports(std::string_view program_name, const std::string& inputfilespec,
+                 const std::string& outputfilespec, ReportLineFilter filter) {
+    CopyFiles files;
+    files.input = std::fopen(inputfilespec.c_str(), "rb");
+    if (files.input == nullptr) {
+        return fail(program_name, files, "cannot open input file", inputfilespec, errno);
+    }
+    struct stat input_status {};
+    if (fstat(fileno(files.input), &input_status) != 0) {
+        return fail(program_name, files, "cannot read input file", inputfilespec, errno);
+    }
+    if (S_ISDIR(input_status.st_mode)) {
+        return fail(program_name, files, "cannot read input file", inputfilespec, EISDIR);
+    }
+    struct stat output_status {};
+    if (stat(outputfilespec.c_str(), &output_status) == 0 &&
+        output_status.st_dev == input_status.st_dev && output_status.st_ino == input_status.st_ino) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%.*s: output file \"%s\" is the input file \"%s\"; nothing written\n",
+                     static_cast<int>(program_name.size()), program_name.data(),
+                     outputfilespec.c_str(), inputfilespec.c_str());
+        return 1;
+    }
+    files.output = std::fopen(outputfilespec.c_str(), "wb");
+    if (files.output == nullptr) {
+        return fail(program_name, files, "cannot create output file", outputfilespec, errno);
+    }
+    std::setvbuf(files.output, nullptr, _IOFBF, OUTPUT_BUFFER_SIZE);
+
+    put_console_lines("\n\nCopying and filtering rawinsonde reports.....");
+    files.progress_line_open = true;
+    ProgressDots dots;
+    dots.to_terminal = isatty(fileno(stdout)) != 0;
+    if (dots.to_terminal) {
+        std::fflush(stdout);
+        dots.last_shown = std::chrono::steady_clock::now();
+    }
+
+    TextLineReader reader = make_text_line_reader(files.input);
+    std::string line;
+    line.reserve(2 * MAX_TEXT_LINE);
+    while (read_text_line(reader, line)) {
+        dots.count_line();
+        filter.filter_line(line, filter.context);
+        if (!write_text_line(files.output, line)) {
+            return fail(program_name, files, "cannot write output file", outputfilespec, errno);
+        }
+    }
+    if (reader.failed) {
+        return fail(program_name, files, "cannot read input file", inputfilespec,
+                    reader.error_number);
+    }
+    std::FILE* output = files.output;
+    files.output = nullptr;
+    if (std::fflush(output) != 0) {
+        int error_number = errno;
+        std::fclose(output);
+        return fail(program_name, files, "cannot write output file", outputfilespec, error_number);
+    }
+    if (std::fclose(output) != 0) {
+        return fail(program_name, files, "cannot write output file", outputfilespec, errno);
+    }
+    put_console_lines("\n\nFile converted and copied!\n");
+    files.progress_line_open = false;
+    std::fflush(stdout);
+    return 0;
+}

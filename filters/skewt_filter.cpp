@@ -1,0 +1,86 @@
+#include "skewt_filter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "line_edit.h"
+
+namespace {
+
+// Distance from the "92" of a 925-hPa block to the 1000-hPa group before it and to the
+// 850-hPa group after it (characters).
+constexpr size_t BLOCK_REACH = 18;
+
+bool is_925_hpa_block(std::string_view line, size_t position) {
+    size_t group_1000 = position >= BLOCK_REACH ? position - BLOCK_REACH : 0;
+    return text_at(line, group_1000, "00") || text_at(line, position + BLOCK_REACH, "85");
+}
+
+// Removes the block whose "92" stands at position: the line keeps the text before the space
+// ahead of the block, then one space, then the REPORT_CUT characters from the 850-hPa group
+// on. Returns how many characters the text after the block moved to the left.
+size_t remove_block(SkewtFilterState& state, std::string& line, size_t position) {
+    size_t head_length = position >= 1 ? position - 1 : 0;
+    size_t tail_start = position + BLOCK_REACH;
+    size_t tail_length = tail_start < line.size() ? std::min(REPORT_CUT, line.size() - tail_start) : 0;
+    state.pending_85 = line.size() - position <= BLOCK_REACH;
+    if (tail_length == 0) {
+        line.resize(head_length);
+        return tail_start - head_length;
+    }
+    // The tail moves left over the block, in place.
+    char* text = line.data();
+    size_t write_at = head_length;
+    if (head_length > 0) {
+        text[write_at++] = ' ';
+    }
+    std::memmove(text + write_at, text + tail_start, tail_length);
+    line.resize(write_at + tail_length);
+    return tail_start - write_at;
+}
+
+}  // namespace
+
+void remove_925_hpa_blocks(SkewtFilterState& state, std::string& line) {
+    size_t found = line.find("92");
+    if (found == std::string::npos) {
+        return;
+    }
+    state.line_at_start.assign(line);
+    std::string_view original = state.line_at_start;
+    size_t search_end = original.size();  // end of the text last searched
+    size_t shift = 0;      // original position minus position in the line, behind the last cut
+    size_t kept_from = 0;  // original text before this position was removed or lies before
+    for (;;) {
+        if (found >= kept_from) {
+            size_t position = found - shift;
+            if (text_at(line, position, "92") && is_925_hpa_block(line, position)) {
+                size_t tail_start = found + BLOCK_REACH;
+                shift += remove_block(state, line, position);
+                kept_from = tail_start;
+            }
+        }
+        size_t next_start = found + 2;
+        search_end = std::min(search_end, next_start + REPORT_CUT);
+        if (next_start >= search_end) {
+            return;
+        }
+        found = original.substr(0, search_end).find("92", next_start);
+        if (found == std::string_view::npos) {
+            return;
+        }
+    }
+}
+
+void filter_skewt_line(SkewtFilterState& state, std::string& line) {
+    cut_to_report_part(line, "TTAA");
+    cut_to_report_part(line, "TTBB");
+    equals_to_semicolons(line);
+    if (state.pending_85) {
+        state.pending_85 = false;
+        size_t group_850 = line.find("85");
+        keep_report_cut_from(line, group_850 == std::string::npos ? 0 : group_850);
+    }
+    remove_925_hpa_blocks(state, line);
+}
