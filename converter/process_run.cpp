@@ -1,0 +1,175 @@
+#include "process_run.h"
+
+#include "convert_reports.h"
+#include "file_error.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
+const char* const END_OF_DATA_LINE =
+    "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9";
+
+namespace {
+
+constexpr const char* USAGE_LINES[] = {
+    " ",
+    "QUILLOX V1.0A",
+    " ",
+    "QUILLOX converts TTAA files into AFOS .50S files compatible with",
+    "AFOS applications.",
+    " ",
+    "Usage:",
+    "PROCESS [infile] [outfile] [optionalraobtime]",
+    " ",
+    "If you are crunching rawinsonde reports, insert a value in",
+    "\"optionalraobtime\" (either 00 or 12) so that other times will be",
+    "ignored by Quorvix.  If you enter \"00\", Quorvix will",
+    "allow only 23Z, 00Z, 01Z, and 02Z data.  If you enter \"12\", Quorvix",
+    "will allow only 11Z, 12Z, 13Z, and 14Z data.",
+    " ",
+    "Examples:",
+    "PROCESS C:\\WXFEED\\CUR_SA.DAT C:\\WEATHER\\DATA.SFC",
+    "PROCESS C:\\WXFEED\\UA12Z.DAT C:\\WEATHER\\DATA.UPR 12",
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+OpenFile open_for_reading(const std::string& path) {
+    errno = 0;
+    return OpenFile(std::fopen(path.c_str(), "rb"));
+}
+
+// A file that opened but is a directory cannot be read as text.
+void refuse_directory(std::FILE* file, std::string_view what, const std::string& path) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        throw file_error(what, path, EISDIR);
+    }
+}
+
+// False (after the "does not exist!" lines) when infile is not there; throws for an input
+// that is there but cannot be opened or read.
+bool check_input_exists(const std::string& infile, std::FILE* console) {
+    OpenFile file;
+    if (!infile.empty()) {
+        file = open_for_reading(infile);
+    }
+    if (file == nullptr) {
+        if (!infile.empty() && errno != ENOENT && errno != ENOTDIR) {
+            throw file_error("cannot open the input file", infile, errno);
+        }
+        write_console_line(console, "The input file \"" + infile + "\" does not exist!");
+        write_console_line(console, " ");
+        return false;
+    }
+    refuse_directory(file.get(), "cannot read the input file", infile);
+    return true;
+}
+
+void refuse_same_file(const std::string& infile, const std::string& outfile) {
+    struct stat input_status {};
+    struct stat output_status {};
+    if (stat(infile.c_str(), &input_status) == 0 && stat(outfile.c_str(), &output_status) == 0 &&
+        input_status.st_dev == output_status.st_dev &&
+        input_status.st_ino == output_status.st_ino) {
+        throw FileError("the output file \"" + outfile + "\" is the input file \"" + infile +
+                        "\"; writing it would destroy the input");
+    }
+}
+
+void check_station_table(const std::string& path) {
+    OpenFile file = open_for_reading(path);
+    if (file == nullptr) {
+        throw file_error("cannot open the station table", path, errno);
+    }
+    refuse_directory(file.get(), "cannot read the station table", path);
+}
+
+void close_output(OpenFile& output, const std::string& path) {
+    errno = 0;
+    const bool flushed = std::fflush(output.get()) == 0 && !std::ferror(output.get());
+    const int flush_error = errno;
+    errno = 0;
+    const bool closed = std::fclose(output.release()) == 0;
+    if (!flushed) {
+        throw file_error("cannot write the output file", path, flush_error);
+    }
+    if (!closed) {
+        throw file_error("cannot close the output file", path, errno);
+    }
+}
+
+int convert(const std::string& infile, const std::string& outfile, HourWindow window,
+            const std::string& station_table_path, std::FILE* console) {
+    if (!check_input_exists(infile, console)) {
+        return 0;
+    }
+    refuse_same_file(infile, outfile);
+    check_station_table(station_table_path);
+
+    write_console_line(console, " ");
+    write_console_line(console, "QUILLOX 1.0A");
+    write_console_line(console, "February 1994");
+    write_console_line(console, " ");
+
+    OpenFile input = open_for_reading(infile);
+    if (input == nullptr) {
+        throw file_error("cannot open the input file", infile, errno);
+    }
+    errno = 0;
+    OpenFile output(std::fopen(outfile.c_str(), "wb"));
+    if (output == nullptr) {
+        throw file_error("cannot create the output file", outfile, errno);
+    }
+
+    ConverterRun run;
+    run.input_path = infile;
+    run.output_path = outfile;
+    run.hour_window = window;
+    run.input = make_text_line_reader(input.get());
+    run.output = output.get();
+    run.console = console;
+    run.station_table = make_station_table(station_table_path);
+    convert_reports(run);
+
+    input.reset();
+    errno = 0;
+    if (!write_text_line(output.get(), END_OF_DATA_LINE)) {
+        throw file_error("cannot write the output file", outfile, errno);
+    }
+    close_output(output, outfile);
+
+    std::fputs("\rStripping and processing file....(100% done) \r\n", console);
+    write_console_line(console, " ");
+    write_console_line(console, "New file processed!");
+    return 0;
+}
+
+}  // namespace
+
+int run_process(const std::vector<std::string>& arguments, const std::string& station_table_path,
+                std::FILE* console, std::FILE* errors) {
+    const std::string infile = arguments.size() > 0 ? arguments[0] : "";
+    const std::string outfile = arguments.size() > 1 ? arguments[1] : "";
+    if (outfile.empty()) {
+        for (const char* line : USAGE_LINES) {
+            write_console_line(console, line);
+        }
+        return 0;
+    }
+    const HourWindow window =
+        hour_window_from_argument(arguments.size() > 2 ? arguments[2] : std::string_view());
+    try {
+        return convert(infile, outfile, window, station_table_path, console);
+    } catch (const FileError& error) {
+        std::fflush(console);
+        std::fprintf(errors, "process: %s\n", error.what());
+        return EXIT_FILE_FAILURE;
+    }
+}

@@ -1,0 +1,22 @@
+// The frame of one `process` run: the command line and usage screen, the check of the input
+// file, the banner, opening and closing the files, the end-of-data line and the closing lines.
+//
+// Before anything is written the program makes sure the input exists, that the output does not
+// name the same file (by device and inode, so another path or a link is caught too), and that
+// the station table can be read; only then does it create the output. Any file failure after
+// that ends the run at once with one line on the error stream and a non-zero status.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr int EXIT_FILE_FAILURE = 1;
+
+// "-99.9" ten times: the line after the last record.
+extern const char* const END_OF_DATA_LINE;
+
+// Runs the program on arguments (without the program's own name), with the station table
+// at station_table_path. Progress goes to console, failures to errors. Returns the exit status.
+int run_process(const std::vector<std::string>& arguments, const std::string& station_table_path,
+                std::FILE* console, std::FILE* errors);

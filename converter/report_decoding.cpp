@@ -1,0 +1,145 @@
+#include "report_decoding.h"
+
+#include "field_integer.h"
+#include "text_line.h"
+
+namespace {
+
+bool ends_with_space(std::string_view text) { return !text.empty() && text.back() == ' '; }
+
+// An odd tenths digit (group position 9) marks a temperature below zero.
+bool temperature_negative(std::string_view group) {
+    const char tenths_digit = text_column(group, 9);
+    return tenths_digit == '1' || tenths_digit == '3' || tenths_digit == '5' ||
+           tenths_digit == '7' || tenths_digit == '9';
+}
+
+}  // namespace
+
+std::string clean_scan_line(std::string_view line) {
+    std::string text(line.substr(0, MAX_TEXT_LINE));
+    if (!ends_with_space(text)) {
+        append_limited(text, " ", MAX_TEXT_LINE);
+    }
+    if (text.find("RAOB DATA") != std::string::npos) {
+        text.clear();
+    }
+    if (text.size() > 1 &&
+        (static_cast<unsigned char>(text[0]) < 32 || text[0] == '*')) {
+        text.erase(0, 1);
+    }
+    const size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    return text;
+}
+
+std::optional<std::string> start_working_line(std::string_view cleaned) {
+    const size_t at = cleaned.find("TTAA");
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string line(cleaned.substr(at));
+    if (text_column(line, 6) != ' ') {
+        // Character 5 doubled: a single blank after "TTAA" becomes two.
+        std::string doubled(text_columns(line, 1, 5));
+        append_limited(doubled, text_columns(line, 5, line.size()), MAX_TEXT_LINE);
+        line = std::move(doubled);
+    }
+    std::string working(text_columns(line, 13, 17));
+    working += ' ';
+    append_limited(working, line, MAX_TEXT_LINE);
+    return working;
+}
+
+std::string_view report_hour(std::string_view working) {
+    const size_t p = working.find("TTAA") + 1;  // 1-based; the line always holds it
+    return text_columns(working, p + 8, p + 9);
+}
+
+std::string_view report_station(std::string_view working) {
+    const size_t p = working.find("TTAA") + 1;
+    return text_columns(working, p + 12, p + 16);
+}
+
+void append_continuation(std::string& working, std::string_view line) {
+    // The line is a text of at most 255 characters of its own before it is appended.
+    const std::string_view text = line.substr(0, MAX_TEXT_LINE);
+    append_limited(working, text, MAX_TEXT_LINE);
+    if (!ends_with_space(text) && text.size() < MAX_TEXT_LINE) {
+        append_limited(working, " ", MAX_TEXT_LINE);
+    }
+}
+
+std::string_view find_500_group(std::string_view working) {
+    const std::string_view at_109 =
+        text_columns(working, GROUP_500_POSITION, GROUP_500_POSITION + GROUP_500_LENGTH - 1);
+    if (at_109.starts_with("50")) {
+        return at_109;
+    }
+    const size_t found = working.find(" 50");
+    if (found != std::string_view::npos) {
+        return working.substr(found + 1, GROUP_500_LENGTH);
+    }
+    return working.substr(0, GROUP_500_LENGTH);
+}
+
+int temperature_tenths(std::string_view group) {
+    const int value = field_integer(text_columns(group, 7, 9));
+    return temperature_negative(group) ? -value : value;
+}
+
+int depression_tenths(int code) { return code <= 50 ? code : (code - 50) * 10; }
+
+std::string whole_degrees_text(int tenths) {
+    std::string text = std::to_string(tenths);
+    text.pop_back();
+    if (text.empty() || text == "-") {
+        return "0";
+    }
+    return text;
+}
+
+std::string wind_speed_text(std::string_view group) {
+    std::string speed;
+    const char hundreds = text_column(group, 15);
+    if (hundreds == '1' || hundreds == '6') {
+        speed.push_back('1');
+    } else if (hundreds == '2' || hundreds == '7') {
+        speed.push_back('2');
+    }
+    speed += text_columns(group, 16, 17);
+    size_t zeros = 0;
+    while (speed.size() - zeros > 1 && speed[zeros] == '0') {
+        ++zeros;
+    }
+    speed.erase(0, zeros);
+    return speed;
+}
+
+void decode_500_group(std::string_view group, UpperAirRecord& record) {
+    record.height_text = text_columns(group, 3, 5);
+    record.temperature_text.clear();
+    if (temperature_negative(group)) {
+        record.temperature_text.push_back('-');
+    }
+    record.temperature_text += text_columns(group, 7, 8);
+    const int dewpoint =
+        temperature_tenths(group) - depression_tenths(field_integer(text_columns(group, 10, 11)));
+    record.dewpoint_text = whole_degrees_text(dewpoint);
+    record.wind_direction_text = text_columns(group, 13, 15);
+    record.wind_speed_text = wind_speed_text(group);
+}
+
+std::string format_record(const UpperAirRecord& record) {
+    std::string line;
+    line.reserve(80);
+    for (const std::string* field :
+         {&record.station_number, &record.latitude_text, &record.longitude_text,
+          &record.elevation_text, &record.height_text, &record.temperature_text,
+          &record.dewpoint_text, &record.wind_direction_text, &record.wind_speed_text}) {
+        line += *field;
+        line += ',';
+    }
+    line += '0';
+    return line;
+}
