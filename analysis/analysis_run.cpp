@@ -1,0 +1,207 @@
+// ANALYZE: from the 500 hPa records of the converter to the forecast program's input file.
+//
+// The run: read the records file (and the one of 12 hours earlier, when given), keep the last
+// report of each station, place the stations on the model grid, leave out what quality
+// control finds wrong, analyse the heights in two passes, and write the input file with the
+// Coriolis parameter and map factor of the grid's projection. The 12-hour height change is the
+// difference of the two analyses when the earlier file is given, else missing everywhere; no
+// balance approximation is made, so its block is missing too. Every refusal is one line on
+// standard error and a non-zero status; the output file appears only when it is complete.
+#include "analysis_run.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "analysis_error.h"
+#include "barnes_analysis.h"
+#include "grid_projection.h"
+#include "model_input_file.h"
+#include "quality_control.h"
+#include "upper_air_records.h"
+
+namespace {
+
+constexpr int MIN_STATIONS = 5;  // fewer used stations than this cannot carry an analysis
+constexpr int EXIT_BAD_INPUT = 2;
+
+const char* const USAGE =
+    "Usage: ANALYZE [--earlier RECORDS_12H_BEFORE] [--c C] [--gain G] RECORDS OUTPUT.50R\n"
+    "  RECORDS      500 hPa records as the converter 'process' writes them\n"
+    "  OUTPUT.50R   the forecast program's input file to write (MMDDHHZ.50R names the date)\n"
+    "  --earlier    records of 12 hours before: gives the 12-hour height change\n"
+    "  --c C        first-pass weight parameter, grid lengths squared, 1..99 (default 5)\n"
+    "  --gain G     second-pass gain, 0.1..0.9 in steps of 0.1 (default 0.3)\n";
+
+struct Options {
+    std::string records;
+    std::string earlier;
+    std::string output;
+    AnalysisParameters parameters;
+};
+
+Options parse_options(const std::vector<std::string>& args) {
+    Options options;
+    std::vector<std::string> files;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        auto value = [&]() -> const std::string& {
+            if (k + 1 >= args.size()) {
+                throw AnalysisError("option " + arg + " needs a value");
+            }
+            return args[++k];
+        };
+        if (arg == "--earlier") {
+            options.earlier = value();
+        } else if (arg == "--c") {
+            const std::string& text = value();
+            char* end = nullptr;
+            long c = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || c < 1 || c > 99) {
+                throw AnalysisError("--c " + text + ": C must be a whole number from 1 to 99");
+            }
+            options.parameters.c = static_cast<int>(c);
+        } else if (arg == "--gain") {
+            const std::string& text = value();
+            char* end = nullptr;
+            double gain = std::strtod(text.c_str(), &end);
+            double tenths = std::round(gain * 10);
+            if (text.empty() || *end != '\0' || tenths < 1 || tenths > 9 ||
+                std::fabs(gain * 10 - tenths) > 1e-9) {
+                throw AnalysisError("--gain " + text +
+                                    ": the gain must be one of 0.1, 0.2, .. 0.9");
+            }
+            options.parameters.gain = tenths / 10;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw AnalysisError("unknown option " + arg);
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 2) {
+        throw AnalysisError(files.size() < 2 ? "name the records file and the output file"
+                                             : "too many file names: " + files[2]);
+    }
+    options.records = files[0];
+    options.output = files[1];
+    return options;
+}
+
+// True when both names lead to the same existing file (through links or other paths too).
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+void to_grid(double latitude, double longitude_west, double& i, double& j) {
+    grid_projection::GridPoint g = grid_projection::latlon_to_grid({latitude, -longitude_west});
+    i = g.i;
+    j = g.j;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Reads, checks and analyses one records file; writes its console lines.
+GridValues analyse_file(const std::string& path, const AnalysisParameters& parameters,
+                        std::ostream& out) {
+    RecordsFile file = read_upper_air_records(path);
+    std::vector<StationReport> stations = last_report_per_station(file.reports);
+    QualityResult checked =
+        quality_control(stations, grid_projection::MODEL_COLUMNS, grid_projection::MODEL_ROWS,
+                        to_grid, parameters, QualityLimits{});
+    out << " Records " << path << ": " << file.reports.size() << " reports of "
+        << stations.size() << " stations\n";
+    out << "   used " << checked.used.size() << ", rejected " << checked.rejected.size()
+        << ", outside the grid " << checked.outside.size() << "\n";
+    for (const Rejection& rejection : checked.rejected) {
+        out << "   left out " << rejection.report.station << " (line "
+            << rejection.report.line_number << "): " << rejection.reason << "\n";
+    }
+    if (checked.used.empty()) {
+        throw AnalysisError(path + ": no usable station on the grid");
+    }
+    if (static_cast<int>(checked.used.size()) < MIN_STATIONS) {
+        throw AnalysisError(path + ": only " + std::to_string(checked.used.size()) +
+                            " usable stations on the grid; the analysis needs at least " +
+                            std::to_string(MIN_STATIONS));
+    }
+    return barnes_analysis(observations_of(checked.used), grid_projection::MODEL_COLUMNS,
+                           grid_projection::MODEL_ROWS, parameters);
+}
+
+float packed_parameters(const AnalysisParameters& parameters) {
+    return static_cast<float>(parameters.c + parameters.gain);
+}
+
+void run(const Options& options, std::ostream& out) {
+    for (const std::string* input : {&options.records, &options.earlier}) {
+        if (!input->empty() && same_file(*input, options.output)) {
+            throw AnalysisError(options.output + ": the output file is the input file " +
+                                *input + "; name another output file");
+        }
+    }
+    out << " 500 hPa objective analysis: two passes of successive corrections\n";
+    out << " Analysis parameters: C = " << options.parameters.c
+        << " grid lengths squared, gain = " << fixed(options.parameters.gain, 1) << "\n";
+
+    GridValues heights = analyse_file(options.records, options.parameters, out);
+    std::optional<GridValues> earlier;
+    if (!options.earlier.empty()) {
+        earlier = analyse_file(options.earlier, options.parameters, out);
+    }
+
+    ModelInput input;
+    input.initial_height_change = filled_field(MISSING_INPUT_VALUE);
+    input.balance_heights = filled_field(MISSING_INPUT_VALUE);
+    for (int j = 1; j <= INPUT_ROWS; ++j) {
+        for (int i = 1; i <= INPUT_COLUMNS; ++i) {
+            grid_projection::LatLon at = grid_projection::grid_to_latlon({double(i), double(j)});
+            input.height_analysis[j - 1][i - 1] = static_cast<float>(heights.at(i, j));
+            input.coriolis[j - 1][i - 1] =
+                static_cast<float>(grid_projection::coriolis_parameter(at.lat_deg));
+            input.map_factor[j - 1][i - 1] =
+                static_cast<float>(grid_projection::map_factor(at.lat_deg));
+            if (earlier) {
+                input.initial_height_change[j - 1][i - 1] =
+                    static_cast<float>(heights.at(i, j) - earlier->at(i, j));
+            }
+        }
+    }
+    input.analysis_parameters = packed_parameters(options.parameters);
+    write_model_input(options.output, input);
+
+    double low = heights.values[0], high = heights.values[0];
+    for (double h : heights.values) {
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    out << " Heights " << fixed(low, 0) << " .. " << fixed(high, 0) << " m; 12-hour change "
+        << (earlier ? "from " + options.earlier : std::string("missing (no earlier records)"))
+        << "\n";
+    out << " Wrote " << options.output << ": 161 records of 100 bytes, parameters packed as "
+        << fixed(input.analysis_parameters, 1) << "\n";
+}
+
+}  // namespace
+
+int run_analyze(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? err : out) << USAGE;
+        return args.empty() ? EXIT_BAD_INPUT : 0;
+    }
+    try {
+        run(parse_options(args), out);
+        return 0;
+    } catch (const AnalysisError& error) {
+        out.flush();
+        err << "ANALYZE: " << error.what() << "\n";
+        return EXIT_BAD_INPUT;
+    }
+}

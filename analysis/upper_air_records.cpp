@@ -1,0 +1,138 @@
+#include "upper_air_records.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "analysis_error.h"
+
+namespace {
+
+constexpr int RECORD_FIELDS = 10;
+
+std::vector<std::string> split_fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "";
+    }
+    size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<double> parse_number(const std::string& field) {
+    std::string text = trimmed(field);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* begin = text.data();
+    if (*begin == '+') {
+        ++begin;
+    }
+    auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool is_end_of_data(const std::vector<std::string>& fields) {
+    for (const std::string& field : fields) {
+        if (trimmed(field) != "-99.9") {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+RecordsFile read_upper_air_records(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw AnalysisError(path + ": cannot open the records file: " + std::strerror(errno));
+    }
+    RecordsFile file;
+    file.path = path;
+    std::string line;
+    int line_number = 0;
+    bool ended = false;
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (trimmed(line).empty()) {
+            continue;
+        }
+        std::string where = path + ": line " + std::to_string(line_number) + ": ";
+        if (ended) {
+            throw AnalysisError(where + "a record after the end-of-data line");
+        }
+        std::vector<std::string> fields = split_fields(line);
+        if (static_cast<int>(fields.size()) != RECORD_FIELDS) {
+            throw AnalysisError(where + "malformed record: " + std::to_string(fields.size()) +
+                                " fields where a record has " + std::to_string(RECORD_FIELDS));
+        }
+        if (is_end_of_data(fields)) {
+            ended = true;
+            continue;
+        }
+        StationReport report;
+        report.station = trimmed(fields[0]);
+        std::optional<double> latitude = parse_number(fields[1]);
+        std::optional<double> longitude = parse_number(fields[2]);
+        if (report.station.empty() || !latitude || !longitude || *latitude < -90 ||
+            *latitude > 90 || *longitude < -360 || *longitude > 360) {
+            throw AnalysisError(where + "malformed record: station position '" +
+                                trimmed(fields[1]) + "," + trimmed(fields[2]) +
+                                "' is not a latitude and longitude");
+        }
+        report.latitude = *latitude;
+        report.longitude_west = *longitude;
+        report.height_text = trimmed(fields[4]);
+        if (std::optional<double> dam = parse_number(fields[4])) {
+            report.height_m = *dam * 10.0;
+        }
+        report.line_number = line_number;
+        file.reports.push_back(report);
+    }
+    if (in.bad()) {
+        throw AnalysisError(path + ": cannot read the records file: " + std::strerror(errno));
+    }
+    if (!ended) {
+        throw AnalysisError(path + ": the records file ends without its end-of-data line "
+                                   "(-99.9,...): it was cut short");
+    }
+    return file;
+}
+
+std::vector<StationReport> last_report_per_station(const std::vector<StationReport>& reports) {
+    std::map<std::string, size_t> slot;
+    std::vector<StationReport> kept;
+    for (const StationReport& report : reports) {
+        auto [it, inserted] = slot.try_emplace(report.station, kept.size());
+        if (inserted) {
+            kept.push_back(report);
+        } else {
+            kept[it->second] = report;
+        }
+    }
+    return kept;
+}

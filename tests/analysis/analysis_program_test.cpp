@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+
+#include "analysis_run.h"
+#include "analysis_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+
+ProgramRun analyze(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = run_analyze(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A plains network on a gently sloping field, enough stations for the scheme.
+std::vector<RecordLine> plains_network(int height_offset_dam = 0) {
+    std::vector<RecordLine> records;
+    int n = 0;
+    for (double lat = 30; lat <= 50; lat += 4) {
+        for (double lon = 80; lon <= 120; lon += 5) {
+            int dam = 590 - static_cast<int>((lat - 30) * 1.5) + height_offset_dam;
+            records.push_back({std::to_string(72000 + n++), lat, lon, std::to_string(dam)});
+        }
+    }
+    return records;
+}
+
+float field(const std::vector<uint8_t>& bytes, int record, int i) {
+    uint32_t bits = 0;
+    size_t at = static_cast<size_t>(record - 1) * 100 + static_cast<size_t>(i - 1) * 4;
+    for (int b = 0; b < 4; ++b) {
+        bits |= static_cast<uint32_t>(bytes[at + b]) << (8 * b);
+    }
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AnalysisProgram, WritesACompleteInputFileAndSaysWhatItRead) {
+    auto folder = scratch_folder("program");
+    std::vector<RecordLine> records = plains_network();
+    records.push_back({"91285", 19.72, 155.07, "587"});  // Hilo: outside the grid
+    write_records(folder / "now.txt", records);
+    ProgramRun run = analyze({(folder / "now.txt").string(), (folder / "102400Z.50R").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("used 54, rejected 0, outside the grid 1"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("C = 5 grid lengths squared, gain = 0.3"), std::string::npos);
+    EXPECT_NE(run.out.find("Wrote"), std::string::npos);
+
+    std::vector<uint8_t> bytes = read_bytes(folder / "102400Z.50R");
+    ASSERT_EQ(bytes.size(), 16100u);
+    for (int record = 1; record <= 20; ++record) {
+        for (int i = 1; i <= 25; ++i) {
+            EXPECT_GT(field(bytes, record, i), 5000.0f);
+            EXPECT_LT(field(bytes, record, i), 6100.0f);
+        }
+    }
+    // Heights fall toward the north: row 1 is the northern edge.
+    EXPECT_LT(field(bytes, 1, 13), field(bytes, 20, 13));
+    // Coriolis parameter and map factor at the pole-side middle of the grid, and the missing blocks.
+    EXPECT_NEAR(field(bytes, 21, 13), 2 * 7.292e-5 * std::sin(68.2 * M_PI / 180), 2e-6);
+    EXPECT_NEAR(field(bytes, 41 + 4, 13), 1.0f, 0.05f);  // near 60 N
+    EXPECT_EQ(field(bytes, 101, 1), -99.0f);
+    EXPECT_EQ(field(bytes, 140, 25), -99.0f);
+    EXPECT_EQ(field(bytes, 61, 1), 0.0f);
+    // The parameters unpack as the forecast program unpacks them: C 5, gain 0.3.
+    float packed = field(bytes, 161, 1);
+    float c = std::trunc(packed);
+    float gain = std::trunc(static_cast<float>((packed - c) * 10 + 0.1f)) / 10;
+    EXPECT_EQ(c, 5.0f);
+    EXPECT_FLOAT_EQ(gain, 0.3f);
+}
+
+TEST(AnalysisProgram, TwelveHourChangeIsTheDifferenceOfTwoAnalyses) {
+    auto folder = scratch_folder("change");
+    write_records(folder / "now.txt", plains_network(0));
+    write_records(folder / "before.txt", plains_network(3));  // 30 m higher 12 hours ago
+    ProgramRun run = analyze({"--earlier", (folder / "before.txt").string(), "--c", "4", "--gain",
+                       "0.5", (folder / "now.txt").string(), (folder / "out.50R").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
+    for (int record = 101; record <= 120; ++record) {
+        EXPECT_NEAR(field(bytes, record, 10), -30.0f, 0.01f);
+    }
+    EXPECT_FLOAT_EQ(field(bytes, 161, 1), 4.5f);
+}
+
+TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
+    auto folder = scratch_folder("refusals");
+    write_records(folder / "good.txt", plains_network());
+    write_records(folder / "few.txt", {plains_network()[0], plains_network()[1]});
+    write_records(folder / "none.txt", {{"91285", 19.72, 155.07, "587"}});
+    write_records(folder / "cut.txt", plains_network(), false);
+    std::string good = (folder / "good.txt").string();
+    std::string out = (folder / "out.50R").string();
+    fs::create_symlink(folder / "good.txt", folder / "link.txt");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{(folder / "missing.txt").string(), out}, "missing.txt: cannot open the records file"},
+        {{(folder / "cut.txt").string(), out}, "cut.txt: the records file ends without"},
+        {{(folder / "few.txt").string(), out}, "only 2 usable stations on the grid"},
+        {{(folder / "none.txt").string(), out}, "none.txt: no usable station on the grid"},
+        {{good, good}, "the output file is the input file"},
+        {{good, (folder / "link.txt").string()}, "the output file is the input file"},
+        {{"--gain", "0.35", good, out}, "--gain 0.35: the gain must be one of"},
+        {{"--c", "0", good, out}, "--c 0: C must be a whole number from 1 to 99"},
+        {{"--colour", good, out}, "unknown option --colour"},
+        {{good}, "name the records file and the output file"},
+        {{good, (folder / "no-such-folder" / "x.50R").string()}, "cannot create the output file"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = analyze(c.args);
+        EXPECT_NE(run.status, 0) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(fs::exists(out)) << c.message;
+    }
+    // Nothing but the inputs and the link is left in the folder: no partial file either.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 5);
+}
+
+}  // namespace

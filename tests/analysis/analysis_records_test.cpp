@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "analysis_error.h"
+#include "analysis_test_support.h"
+#include "upper_air_records.h"
+
+namespace {
+
+TEST(AnalysisRecords, ReadsRecordsUpToTheEndLineAndKeepsTheLastReportOfAStation) {
+    auto folder = scratch_folder("records");
+    write_records(folder / "r.txt", {{"72201", 24.55, 81.75, "583"},
+                                     {"72402", 37.93, 75.46, "5//"},
+                                     {"72201", 24.55, 81.75, "584"}});
+    RecordsFile file = read_upper_air_records((folder / "r.txt").string());
+    ASSERT_EQ(file.reports.size(), 3u);
+    EXPECT_DOUBLE_EQ(file.reports[0].latitude, 24.55);
+    EXPECT_DOUBLE_EQ(file.reports[0].longitude_west, 81.75);
+    EXPECT_DOUBLE_EQ(*file.reports[0].height_m, 5830.0);
+    EXPECT_FALSE(file.reports[1].height_m.has_value());  // kept, for quality control to list
+    EXPECT_EQ(file.reports[1].height_text, "5//");
+
+    std::vector<StationReport> stations = last_report_per_station(file.reports);
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0].station, "72201");
+    EXPECT_DOUBLE_EQ(*stations[0].height_m, 5840.0);  // the correction wins
+    EXPECT_EQ(stations[0].line_number, 3);
+}
+
+TEST(AnalysisRecords, RefusesBadFilesWithTheFileAndLine) {
+    auto folder = scratch_folder("bad-records");
+    struct Case {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"72201,24.55,81.75,4,583,-11,-26,265,29\r\n", "line 1: malformed record: 9 fields"},
+        {"72201,north,81.75,4,583,-11,-26,265,29,0\r\n", "line 1: malformed record: station position"},
+        {"72201,24.55,81.75,4,583,-11,-26,265,29,0\r\n", "ends without its end-of-data line"},
+        {"-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9\r\n"
+         "72201,24.55,81.75,4,583,-11,-26,265,29,0\r\n",
+         "line 2: a record after the end-of-data line"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder / "bad.txt", std::ios::binary) << c.content;
+        try {
+            read_upper_air_records((folder / "bad.txt").string());
+            ADD_FAILURE() << "accepted: " << c.content;
+        } catch (const AnalysisError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("bad.txt"), std::string::npos);
+        }
+    }
+    EXPECT_THROW(read_upper_air_records((folder / "missing.txt").string()), AnalysisError);
+}
+
+}  // namespace
