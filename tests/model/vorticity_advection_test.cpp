@@ -50,7 +50,9 @@ TEST(ModelVorticityAdvection, EveryPointOutsideTheCoreRepeatsTheNearestCoreValue
         }
         EXPECT_EQ(f(1, 1), f(5, 5));
         EXPECT_EQ(f(n, m), f(n - 5, m - 5));
-        if (n > 10) EXPECT_NE(f(5, 5), f(n - 5, m - 5));
+        if (n > 10) {
+            EXPECT_NE(f(5, 5), f(n - 5, m - 5));
+        }
         if (n < MAX_GRID_COLUMNS) {
             EXPECT_EQ(f(n + 1, 1), 99.0f) << "outside the active grid nothing is written";
         }
