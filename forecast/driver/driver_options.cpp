@@ -1,0 +1,57 @@
+#include "forecast/driver/program.h"
+
+bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
+                         std::string* error) {
+    std::vector<std::string> rest;
+    for (size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        std::string* folder = nullptr;
+        std::string name;
+        std::string value;
+        bool has_value = false;
+        for (const char* option : {"--init", "--export"}) {
+            const std::string prefix = std::string(option) + "=";
+            if (arg == option) {
+                name = option;
+                if (at + 1 < args.size()) {
+                    value = args[++at];
+                    has_value = true;
+                }
+            } else if (arg.rfind(prefix, 0) == 0) {
+                name = option;
+                value = arg.substr(prefix.size());
+                has_value = true;
+            }
+        }
+        if (name.empty()) {
+            rest.push_back(arg);
+            continue;
+        }
+        folder = name == "--init" ? &options.init_folder : &options.export_folder;
+        if (!has_value || value.empty()) {
+            if (error != nullptr) {
+                *error = name + " needs a folder (" + name + " DIR)";
+            }
+            return false;
+        }
+        *folder = value;
+    }
+    args = rest;
+    return true;
+}
+
+std::string driver_options_help() {
+    return "  --init DIR       make DIR a working folder: copy the settings, hand-over file,\n"
+           "                   geometry, fonts, map pictures and sample inputs that came with\n"
+           "                   the installation into it (existing files are never replaced),\n"
+           "                   then end; run KOVRA in DIR afterwards\n"
+           "  --export DIR     write every field a map shows (analysis, 12, 24, 36 h heights\n"
+           "                   and vorticity, the four height-change fields) as CSV files with\n"
+           "                   grid indices, map positions and latitude/longitude, and the run\n"
+           "                   log (hour, solver sweeps, smoothing of each time step) into DIR\n"
+           "  --help           show this text and end\n";
+}

@@ -1,0 +1,56 @@
+// The export of a run (`KOVRA --export DIR`): every field a map shows, as a CSV table of grid
+// points, and a run log of the time steps.
+//
+// A field table has one line per active grid point, rows j from north to south and within a
+// row the columns i from west to east: the grid indices, the world position of the point on
+// the map (the geometry file's grid_x, grid_y), its latitude and longitude on the model's
+// projection, and the value in the unit the map shows. The run log has one line per time
+// step: the forecast hour reached, the solver's sweep count, and whether the step's pass
+// smoothed the geopotential.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forecast/model/grid_field.h"
+
+// The model grid on the map: polar stereographic, true at 60 N, oriented 105 W, 254 km
+// spacing, the pole at grid point (13, -8); i grows eastward, j southward.
+constexpr double PROJECTION_EARTH_RADIUS_KM = 6371.2;
+constexpr double PROJECTION_GRID_SPACING_KM = 254.0;
+constexpr double PROJECTION_POLE_I = 13.0;
+constexpr double PROJECTION_POLE_J = -8.0;
+constexpr double PROJECTION_ORIENTATION_DEG = -105.0;  // degrees east
+constexpr double PROJECTION_TRUE_LATITUDE_DEG = 60.0;
+
+struct LatLon {
+    double latitude_deg = 0;   // degrees north
+    double longitude_deg = 0;  // degrees east, -180..180
+};
+LatLon grid_point_position(double i, double j);
+
+struct RunLogEntry {
+    float forecast_hour = 0;  // h, after the step
+    int sweeps = 0;           // solver sweeps of the step
+    bool smoothed = false;    // the step's pass smoothed the geopotential
+};
+
+struct RunExport {
+    std::filesystem::path folder;  // empty: nothing is exported
+    std::vector<RunLogEntry> log;
+    int sweeps = 0;         // the sweep count last shown
+    bool smoothed = false;  // whether the current pass smoothed
+};
+
+bool exporting(const RunExport& run);
+
+// Writes folder/<name>.csv; value_name heads the value column ("height_dam", ...).
+// Failures are ServiceErrors naming the file.
+void write_field_table(const RunExport& run, std::string_view name, std::string_view value_name,
+                       const GridField& field, int columns, int rows,
+                       std::span<const float> grid_x, std::span<const float> grid_y);
+// Writes folder/run_log.csv.
+void write_run_log(const RunExport& run);

@@ -1,0 +1,156 @@
+// The geometry file is read with the item reader in the order its items come, and the grid
+// size it gives is checked against the model's arrays before a single coordinate pair is read,
+// so no table is written past its end whatever the file holds. The frame corners are formed in
+// single precision and cut toward zero to whole numbers; a corner beyond the 16-bit range of
+// screen positions is refused rather than handed to the plots.
+#include "forecast/driver/input_loading.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "forecast/model/initial_state.h"
+#include "forecast/services/files.h"
+
+namespace {
+
+const char* const GEOMETRY_FILE = "BARODATA.D";
+constexpr float FRAME_LIMIT = 32767.0f;  // world units: the plots keep positions in 16 bits
+
+std::string number_text(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+int checked_grid_count(float value, const char* what, float columns, float rows) {
+    if (value != std::floor(value) || std::fabs(value) > 1000.0f) {
+        throw ServiceError(std::string(GEOMETRY_FILE) + ": grid size " + number_text(columns) +
+                           " x " + number_text(rows) + ": the number of " + what +
+                           " is not a whole number the model grid can hold");
+    }
+    return static_cast<int>(value);
+}
+
+int frame_value(float sum_times_scale, const char* name) {
+    if (!(std::fabs(sum_times_scale) <= FRAME_LIMIT)) {
+        throw ServiceError(std::string(GEOMETRY_FILE) + ": the map frame's " + name + " is " +
+                           number_text(sum_times_scale) + " world units, beyond the " +
+                           number_text(FRAME_LIMIT) + " a screen position can hold");
+    }
+    return static_cast<int>(std::trunc(sum_times_scale));
+}
+
+// Items 1 to 19 of the geometry file; returns the frame corners before the whole-number cut.
+std::array<float, 4> read_geometry_header(FileTable& files, int file, MapGeometry& g) {
+    for (int item = 1; item <= 5; ++item) {
+        read_item_number(files, file);
+    }
+    const float columns = read_item_number(files, file);
+    const float rows = read_item_number(files, file);
+    g.grid_columns = checked_grid_count(columns, "columns", columns, rows);
+    g.grid_rows = checked_grid_count(rows, "rows", columns, rows);
+    const std::string size_refusal = check_grid_size(g.grid_columns, g.grid_rows);
+    if (!size_refusal.empty()) {
+        throw ServiceError(std::string(GEOMETRY_FILE) + ": " + size_refusal);
+    }
+    for (int item = 8; item <= 10; ++item) {
+        read_item_number(files, file);
+    }
+    read_item_text(files, file);  // caption
+    g.map_left = read_item_number(files, file);
+    g.map_top = read_item_number(files, file);
+    g.map_right = read_item_number(files, file);
+    g.map_bottom = read_item_number(files, file);
+    read_item_text(files, file);  // caption
+    g.map_offset_x = read_item_number(files, file);
+    g.map_offset_y = read_item_number(files, file);
+    g.map_scale = read_item_number(files, file);
+    // Each sum and product rounded to single precision, as the values are held.
+    const auto corner = [&](float edge, float offset) {
+        const float sum = edge + offset;
+        return static_cast<float>(static_cast<double>(sum) * g.map_scale);
+    };
+    return {corner(g.map_left, g.map_offset_x), corner(g.map_top, g.map_offset_y),
+            corner(g.map_right, g.map_offset_x), corner(g.map_bottom, g.map_offset_y)};
+}
+
+// The coordinate pairs, row by row: the x values of row 1 and the y values of column 1 kept.
+void read_grid_positions(FileTable& files, int file, MapGeometry& g) {
+    int x_count = 0;
+    int y_count = 0;
+    for (int r = 1; r <= g.grid_rows; ++r) {
+        for (int c = 1; c <= g.grid_columns; ++c) {
+            const float x = read_item_number(files, file);
+            const float y = read_item_number(files, file);
+            if (r == 1) {
+                g.grid_x[++x_count] = x;
+            }
+            if (c == 1) {
+                g.grid_y[++y_count] = y;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+const char* map_picture_name(float map_layout, float screen_mode) {
+    if (map_layout == 4) {
+        return "map4.vga";
+    }
+    if (map_layout == 1) {
+        if (screen_mode == 2) {
+            return "map.CGA";
+        }
+        if (screen_mode == 9) {
+            return "map.EGA";
+        }
+        if (screen_mode == 12) {
+            return "map.vga";
+        }
+    }
+    return nullptr;
+}
+
+void load_input_data(KovraRun& run, const ForecastDisplay& display) {
+    VirtualPc& pc = run.pc;
+    DriverState& d = run.driver;
+    MapGeometry& g = run.geometry;
+    const RunSettings& s = run.settings;
+
+    set_video_mode(pc, static_cast<int>(std::nearbyint(s.screen_mode)));
+
+    if (const char* picture = map_picture_name(s.map_layout, s.screen_mode)) {
+        std::vector<uint8_t>& buffer = s.map_layout == 4 ? d.panel_map_image : d.full_map_image;
+        load_image(pc, picture, buffer);
+    }
+
+    const int geometry_file = open_text_input(pc.files, GEOMETRY_FILE);
+    const std::array<float, 4> frame = read_geometry_header(pc.files, geometry_file, g);
+
+    load_letter_font(pc, run.fonts);
+    load_digit_font(pc, run.fonts);
+
+    if (s.screen_mode == 12) {
+        set_world_window(pc, 0, 0, 837, 627);
+    }
+
+    read_grid_positions(pc.files, geometry_file, g);
+    close_file(pc.files, geometry_file);
+
+    g.frame_x1 = frame_value(frame[0], "left edge");
+    g.frame_y1 = frame_value(frame[1], "top edge");
+    g.frame_x2 = frame_value(frame[2], "right edge");
+    g.frame_y2 = frame_value(frame[3], "bottom edge");
+
+    run.grid.grid_columns = g.grid_columns;
+    run.grid.grid_rows = g.grid_rows;
+
+    d.input_file = open_record_file(pc.files, d.input_file_name, INPUT_RECORD_LENGTH);
+    const ModelStatus status = load_model_fields(run.grid, s, pc.files, d.input_file, display);
+    if (status == ModelStatus::settings_refused) {
+        throw ServiceError("load_model_fields: " + d.input_file_name +
+                           ": the model refused the run settings or the grid size");
+    }
+}

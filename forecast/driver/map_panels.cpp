@@ -1,0 +1,116 @@
+#include "forecast/driver/map_panels.h"
+
+#include <cmath>
+
+namespace {
+
+struct ForecastTitle {
+    int hour;
+    MapPanel panel;
+    int row, column;
+    const char* four_panel;
+    const char* full_size_mode12;  // row 24, column 9
+    const char* full_size_small;   // screens 9 and 2: row 23, column 7
+};
+
+const ForecastTitle FORECAST_TITLES[] = {
+    {12, MapPanel::top_right, 14, 45, "12 HR Heights and Vorticity",
+     " 12 Hour Forecast  (Heights and Vorticity) ", " 12 Hour Forecast (H,V) "},
+    {24, MapPanel::bottom_left, 28, 4, " 24 HR Heights and Vorticity",
+     " 24 Hour Forecast (Heights and Vorticity) ", " 24 Hour Forecast (H,V) "},
+    {36, MapPanel::bottom_right, 28, 45, " 36 HOUR Heights and Vorticity",
+     " 36 Hour Forecast (Heights and Vorticity) ", " 36 Hour Forecast (H,V) "},
+};
+
+const std::vector<uint8_t>& panel_picture(const KovraRun& run, MapPanel panel) {
+    return panel == MapPanel::full_size ? run.driver.full_map_image
+                                        : run.driver.panel_map_image;
+}
+
+}  // namespace
+
+WorldRectangle panel_window(MapPanel panel, float screen_mode) {
+    switch (panel) {
+        case MapPanel::top_left:
+            return {-30, 0, 1400, 1100};
+        case MapPanel::top_right:
+            return {-730, 0, 700, 1100};
+        case MapPanel::bottom_left:
+            return {-30, -515, 1400, 585};
+        case MapPanel::bottom_right:
+            return {-730, -515, 700, 585};
+        case MapPanel::full_size:
+            break;
+    }
+    if (screen_mode == 9) {
+        return {0, 0, 700, 550};
+    }
+    if (screen_mode == 2) {
+        return {0, 0, 639, 479};
+    }
+    return {0, 0, 837, 627};
+}
+
+void set_panel_window(KovraRun& run, MapPanel panel) {
+    const WorldRectangle w = panel_window(panel, run.settings.screen_mode);
+    set_world_window(run.pc, w.x1, w.y1, w.x2, w.y2);
+}
+
+void place_map_background(KovraRun& run, MapPanel panel) {
+    VirtualPc& pc = run.pc;
+    set_panel_window(run, panel);
+    const float px = world_to_device_x(pc, static_cast<float>(run.geometry.frame_x1));
+    const float py = world_to_device_y(pc, static_cast<float>(run.geometry.frame_y1));
+    reset_world_window(pc);
+    put_image(pc, px, py, panel_picture(run, panel));
+    set_panel_window(run, panel);
+}
+
+void show_forecast_frame(KovraRun& run, int hour) {
+    VirtualPc& pc = run.pc;
+    const RunSettings& s = run.settings;
+    const ForecastTitle* title = nullptr;
+    for (const ForecastTitle& t : FORECAST_TITLES) {
+        if (t.hour == hour) {
+            title = &t;
+        }
+    }
+    if (title == nullptr) {
+        return;
+    }
+    if (s.map_layout == 4) {
+        if (hour == 36) {
+            // The hour display of the time loop is written into this quadrant: clear its frame
+            // before the picture goes down again.
+            const MapGeometry& g = run.geometry;
+            set_panel_window(run, MapPanel::bottom_right);
+            const float px1 = world_to_device_x(pc, static_cast<float>(g.frame_x1));
+            const float py1 = world_to_device_y(pc, static_cast<float>(g.frame_y1));
+            const float px2 = world_to_device_x(pc, static_cast<float>(g.frame_x2));
+            const float py2 = world_to_device_y(pc, static_cast<float>(g.frame_y2));
+            reset_world_window(pc);
+            set_viewport(pc, static_cast<int>(std::nearbyint(px1)),
+                         static_cast<int>(std::nearbyint(py1)),
+                         static_cast<int>(std::nearbyint(px2)),
+                         static_cast<int>(std::nearbyint(py2)));
+            clear_screen(pc);
+            reset_viewport(pc);
+            put_image(pc, px1, py1, run.driver.panel_map_image);
+            set_panel_window(run, MapPanel::bottom_right);
+        } else {
+            place_map_background(run, title->panel);
+        }
+        move_cursor(pc, title->row, title->column);
+        put_text(pc, title->four_panel, true);
+    } else if (s.map_layout == 1) {
+        clear_screen(pc);
+        place_map_background(run, MapPanel::full_size);
+        if (s.screen_mode == 12) {
+            move_cursor(pc, 24, 9);
+            put_text(pc, title->full_size_mode12, true);
+        } else if (s.screen_mode == 9 || s.screen_mode == 2) {
+            move_cursor(pc, 23, 7);
+            put_text(pc, title->full_size_small, true);
+        }
+    }
+}

@@ -1,0 +1,84 @@
+// A run is the five stages in order. Every way out ends at the bottom of run_kovra: the
+// program's own end (end_program throws ProgramEnd after closing the files and writing the
+// front end's last picture), a service error (shown on the screen, written on standard error,
+// then the last picture and the files closed), or anything else that went wrong. The run log
+// of an export is written on every way out, so a stopped run keeps what it had done.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "forecast/driver/catalogue.h"
+#include "forecast/driver/display_hooks.h"
+#include "forecast/driver/height_change_maps.h"
+#include "forecast/driver/input_loading.h"
+#include "forecast/driver/kovra_run.h"
+#include "forecast/driver/program.h"
+#include "forecast/driver/start_up.h"
+
+namespace {
+
+// The error line at the foot of the screen, in bright white, wrapped at the screen's width.
+void show_error_line(VirtualPc& pc, const std::string& message) {
+    reset_text_window(pc);
+    const int columns = pc.text.columns > 1 ? pc.text.columns - 1 : 1;
+    const int lines = static_cast<int>((message.size() + columns - 1) / columns);
+    const int first_row = std::max(1, pc.text.rows - lines + 1);
+    set_colour(pc, 15);
+    for (int line = 0; line < lines && first_row + line <= pc.text.rows; ++line) {
+        move_cursor(pc, first_row + line, 1);
+        put_text(pc, message.substr(static_cast<size_t>(line) * columns, columns), false);
+    }
+}
+
+void write_export_log(const KovraRun& run) {
+    try {
+        write_run_log(run.run_export);
+    } catch (const ServiceError& error) {
+        std::cerr << error.what() << "\n";
+    }
+}
+
+}  // namespace
+
+int run_kovra(VirtualPc& pc, const DriverOptions& options) {
+    const std::unique_ptr<KovraRun> run(new KovraRun{pc});
+    run->run_export.folder = options.export_folder;
+    int status = 0;
+    try {
+        const ForecastDisplay display = make_forecast_display(*run);
+        start_up(*run);
+        choose_input_file(*run);
+        load_input_data(*run, display);
+        const ModelStatus model = run_forecast(run->grid, run->settings, display);
+        if (model != ModelStatus::ok) {
+            throw ServiceError("run_forecast: the model stopped the run before the 36-hour map");
+        }
+        show_height_change_maps(*run);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+        if (!end.message.empty()) {
+            std::cerr << end.message << "\n";
+        }
+    } catch (const ServiceError& error) {
+        status = 1;
+        std::cerr << error.what() << "\n";
+        try {
+            show_error_line(pc, error.what());
+            if (pc.front.wait_begins) {
+                pc.front.wait_begins(pc, WaitKind::end);
+            }
+        } catch (const std::exception& again) {
+            std::cerr << again.what() << "\n";
+        } catch (const ProgramEnd&) {
+        }
+        close_everything(pc);
+    } catch (const std::exception& error) {
+        status = 1;
+        std::cerr << "KOVRA: " << error.what() << "\n";
+        close_everything(pc);
+    }
+    write_export_log(*run);
+    return status;
+}

@@ -1,0 +1,14 @@
+// The checks a run's settings pass before anything of the run is done: the settings the
+// driver acts on (map layout, screen mode and the pair of them) and the model's own.
+#pragma once
+
+#include <string>
+
+#include "forecast/model/run_settings.h"
+
+// Empty when map_layout, screen_mode and their pairing are ones the program draws, else one
+// line naming the setting, its value and the values allowed.
+std::string check_display_settings(const RunSettings& settings);
+
+// The display checks, then the model's (check_model_settings); the first refusal, or empty.
+std::string check_run_settings(const RunSettings& settings);

@@ -1,0 +1,145 @@
+// Start-up reads the two state files in a fixed order: both are opened before either is read,
+// so a missing one of either kind leaves the hand-over file as it was. The hand-over line is
+// read and its file closed, then the nine settings are read and checked, and only then is the
+// hand-over file rewritten with the flag 0: a short or refused settings file stops the run
+// with the hand-over still as another program left it. Because the services match names
+// without regard to case, writing "FILE2" replaces the "file2" that was read, so an automatic
+// start is used by exactly one run.
+#include "forecast/driver/start_up.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "forecast/driver/settings_check.h"
+#include "forecast/services/files.h"
+
+namespace {
+
+const char* const HANDOVER_READ_NAME = "file2";
+const char* const HANDOVER_WRITE_NAME = "FILE2";
+const char* const SETTINGS_NAME = "KOVRA.d";
+
+// A state file that is not there gets a message that says how to make a working folder.
+int open_state_file(FileTable& files, const char* name) {
+    std::error_code error;
+    if (!std::filesystem::exists(resolve_file_name(files, name), error)) {
+        throw ServiceError(std::string(name) +
+                           " not found in the current folder: run 'KOVRA --init DIR' to make a "
+                           "working folder, then run KOVRA in DIR");
+    }
+    return open_text_input(files, name);
+}
+
+void show_setting(VirtualPc& pc, const char* caption, const char* value) {
+    set_colour(pc, 7);
+    put_text(pc, caption, false);
+    set_colour(pc, 15);
+    put_text(pc, value, true);
+    set_colour(pc, 7);
+}
+
+void show_setting(VirtualPc& pc, const char* caption, float value, bool newline = true) {
+    set_colour(pc, 7);
+    put_text(pc, caption, false);
+    set_colour(pc, 15);
+    put_number(pc, value);
+    if (newline) {
+        put_text(pc, "", true);
+    }
+    set_colour(pc, 7);
+}
+
+void show_key_notice(VirtualPc& pc) {
+    move_cursor(pc, 10, 20);
+    put_text(pc, "You Are In Screen Mode 2.", true);
+    move_cursor(pc, 11, 20);
+    put_text(pc, "To Print A Map...Type 'P'", true);
+    move_cursor(pc, 12, 20);
+    put_text(pc, "To End The Program...Type 'E'", true);
+    move_cursor(pc, 13, 20);
+    put_text(pc, "To Continue...Hit Enter", true);
+    input_number(pc);
+}
+
+void show_settings(VirtualPc& pc, const RunSettings& s) {
+    move_cursor(pc, 1, 1);
+    if (s.map_layout == 4) {
+        show_setting(pc, " Map = ", "4-Panel");
+    }
+    if (s.map_layout == 1) {
+        show_setting(pc, " Map = ", "Full Size");
+    }
+    if (s.plot_heights == 1) {
+        show_setting(pc, " Heights ", "Plotted");
+    }
+    if (s.plot_vorticity == 1) {
+        show_setting(pc, " Vorticity ", "Plotted");
+    }
+    show_setting(pc, " Graphics Screen ", s.screen_mode);
+    show_setting(pc, " Smooth Every ", s.smooth_every, false);
+    put_text(pc, "Timesteps", true);
+    show_setting(pc, " Timestep = ", s.time_step_seconds);
+    show_setting(pc, " Smoothing Parameter = ", s.smoothing_parameter);
+    show_setting(pc, " Allowable Error Growth/12 hours (meters) = ", s.allowed_error_growth);
+}
+
+int16_t last_pixel_row(float screen_mode) {
+    if (screen_mode == 2) {
+        return 199;
+    }
+    if (screen_mode == 9) {
+        return 349;
+    }
+    if (screen_mode == 12) {
+        return 479;
+    }
+    return 0;
+}
+
+}  // namespace
+
+RunSettings read_run_settings(FileTable& files, int settings_file) {
+    RunSettings s;
+    float* const fields[] = {&s.map_layout,           &s.plot_heights,       &s.plot_vorticity,
+                             &s.screen_mode,          &s.smooth_every,       &s.allowed_error_growth,
+                             &s.smoothing_parameter,  &s.time_step_seconds,  &s.initial_field_source};
+    for (float* field : fields) {
+        read_item_text(files, settings_file);  // the label, not used
+        *field = read_item_number(files, settings_file);
+    }
+    return s;
+}
+
+void start_up(KovraRun& run) {
+    VirtualPc& pc = run.pc;
+    DriverState& d = run.driver;
+
+    const int handover = open_state_file(pc.files, HANDOVER_READ_NAME);
+    const int settings_file = open_state_file(pc.files, SETTINGS_NAME);
+
+    d.last_input_file = read_item_text(pc.files, handover);
+    d.auto_start = read_item_number(pc.files, handover);
+    close_file(pc.files, handover);
+
+    run.settings = read_run_settings(pc.files, settings_file);
+    close_file(pc.files, settings_file);
+    const std::string refusal = check_run_settings(run.settings);
+    if (!refusal.empty()) {
+        throw ServiceError(std::string(SETTINGS_NAME) + ": " + refusal);
+    }
+
+    d.handover_file = open_text_output(pc.files, HANDOVER_WRITE_NAME);
+    write_item_text(pc.files, d.handover_file, d.last_input_file);
+    write_item_number(pc.files, d.handover_file, 0);
+    end_item_line(pc.files, d.handover_file);
+    // The line is on disk at once: a run that is killed later still leaves the hand-over whole.
+    std::fflush(pc.files.open.at(d.handover_file).handle);
+
+    clear_screen(pc);
+    if (run.settings.screen_mode == 2) {
+        show_key_notice(pc);
+    }
+    clear_screen(pc);
+    show_settings(pc, run.settings);
+    run.printer.screen_max_y = last_pixel_row(run.settings.screen_mode);
+}

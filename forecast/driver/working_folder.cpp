@@ -1,0 +1,129 @@
+#include "working_folder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "forecast/services/service_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const WORKING_FILE_NAMES[] = {"KOVRA.d",  "file2",   "BARODATA.D", "letter.d", "num.d",
+                                          "map4.vga", "map.CGA", "map.EGA",    "map.vga"};
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool is_data_folder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder / "KOVRA.d", error);
+}
+
+// The source folder a build tree was configured from, as its CMakeCache.txt records it.
+fs::path configured_source_folder(const fs::path& cache) {
+    std::ifstream in(cache);
+    std::string line;
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return fs::path(line.substr(key.size()));
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+fs::path find_installed_data(const fs::path& executable) {
+    std::error_code error;
+    const fs::path start = fs::weakly_canonical(executable, error).parent_path();
+    for (fs::path folder = start; !folder.empty(); folder = folder.parent_path()) {
+        if (fs::exists(folder / "CMakeCache.txt", error)) {
+            const fs::path source = configured_source_folder(folder / "CMakeCache.txt");
+            if (!source.empty() && is_data_folder(source / "data")) {
+                return source / "data";
+            }
+            if (is_data_folder(folder / "data")) {
+                return folder / "data";
+            }
+            break;
+        }
+        if (folder == folder.parent_path()) {
+            break;
+        }
+    }
+    const fs::path beside = start.parent_path() / "share" / "kovra";
+    if (is_data_folder(beside)) {
+        return beside;
+    }
+#ifdef KOVRA_DATA_INSTALLED
+    if (is_data_folder(KOVRA_DATA_INSTALLED)) {
+        return fs::path(KOVRA_DATA_INSTALLED);
+    }
+#endif
+    return {};
+}
+
+std::vector<fs::path> working_files(const fs::path& data) {
+    std::set<std::string> wanted;
+    for (const char* name : WORKING_FILE_NAMES) {
+        wanted.insert(lower(name));
+    }
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(data, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string key = lower(name);
+        const bool sample = key.size() > 4 && key.compare(key.size() - 4, 4, ".50r") == 0;
+        if (entry.is_regular_file(error) && (wanted.count(key) > 0 || sample)) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> make_working_folder(const fs::path& data, const fs::path& folder) {
+    const std::vector<fs::path> files = working_files(data);
+    if (files.empty()) {
+        throw ServiceError("--init: no KOVRA data files in " + data.string());
+    }
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+        throw ServiceError("--init: " + folder.string() + " exists and is not a folder");
+    }
+    std::set<std::string> present;
+    if (fs::is_directory(folder, error)) {
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            present.insert(lower(entry.path().filename().string()));
+        }
+    }
+    for (const fs::path& file : files) {
+        if (present.count(lower(file.filename().string())) > 0) {
+            throw ServiceError("--init: " + (folder / file.filename()).string() +
+                               " already exists; nothing was copied");
+        }
+    }
+    fs::create_directories(folder, error);
+    if (error) {
+        throw ServiceError("--init: cannot make the folder " + folder.string() + ": " +
+                           error.message());
+    }
+    std::vector<std::string> copied;
+    for (const fs::path& file : files) {
+        fs::copy_file(file, folder / file.filename(), fs::copy_options::none, error);
+        if (error) {
+            throw ServiceError("--init: cannot copy " + file.filename().string() + " into " +
+                               folder.string() + ": " + error.message());
+        }
+        copied.push_back(file.filename().string());
+    }
+    return copied;
+}

@@ -1,0 +1,23 @@
+// Working folders. KOVRA reads its settings, hand-over file, geometry, fonts, pictures and
+// input files from the current directory, as it always has; `KOVRA --init DIR` makes such a
+// folder by copying the data that came with the installation.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The folder the installation data is copied from. When the program runs from a build tree
+// (a CMakeCache.txt in a folder above it), the data/ folder of that tree's sources; otherwise
+// <prefix>/share/kovra beside the executable's bin folder, then the folder the build was
+// configured to install into. Empty when none of them holds "KOVRA.d".
+std::filesystem::path find_installed_data(const std::filesystem::path& executable);
+
+// The files of a data folder that a working folder needs, sorted by name.
+std::vector<std::filesystem::path> working_files(const std::filesystem::path& data);
+
+// Copies the working files of data into folder (made when missing). Refuses, before copying
+// anything, when a file of the same name (in any letter case) is already there. Failures are
+// ServiceErrors naming the folder or file. Returns the names copied.
+std::vector<std::string> make_working_folder(const std::filesystem::path& data,
+                                             const std::filesystem::path& folder);

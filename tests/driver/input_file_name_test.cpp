@@ -1,0 +1,108 @@
+#include "forecast/driver/input_file_name.h"
+
+#include <gtest/gtest.h>
+
+#include "forecast/driver/field_export.h"
+#include "forecast/driver/settings_check.h"
+
+TEST(InputFileName, CutsMonthDayAndTime) {
+    struct Case {
+        const char* name;
+        float month;
+        const char* day;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"102400Z.50R", 10, "24", " 00Z"},
+        {"0315123.50R", 3, "15", " 123"},
+        {"03", 3, "", " "},         // two characters: no day, the time text a blank
+        {"0315", 3, "15", " "},
+        {"03151", 3, "15", " 1"},
+        {"AB1500Z.50R", 0, "15", " 00Z"},  // letters: month 0
+        {"1A", 1, "", " "},                // a number as far as the characters form one
+        {"", 0, "", " "},
+    };
+    for (const Case& c : cases) {
+        const InputDate date = cut_input_file_name(c.name);
+        EXPECT_EQ(date.month, c.month) << c.name;
+        EXPECT_EQ(date.day_text, c.day) << c.name;
+        EXPECT_EQ(date.time_text, c.time) << c.name;
+    }
+}
+
+TEST(InputFileName, MonthNamesOnlyForOneToTwelve) {
+    const MonthNames names = make_month_names();
+    EXPECT_EQ(month_name(names, 1), " January");
+    EXPECT_EQ(month_name(names, 3), " March");
+    EXPECT_EQ(month_name(names, 12), " December");
+    for (float month : {0.0f, 13.0f, 99.0f, -1.0f, 2.5f}) {
+        EXPECT_EQ(month_name(names, month), "") << month;
+    }
+    EXPECT_EQ(cut_input_file_name("9915").month, 99);
+}
+
+TEST(SettingsCheck, RefusesLayoutsAndScreensTheProgramCannotDraw) {
+    RunSettings s;
+    s.smooth_every = 3;
+    s.time_step_seconds = 3600;
+    s.allowed_error_growth = 1;
+    s.initial_field_source = 0;
+    const struct {
+        float layout, mode;
+        const char* refusal;  // a part of the message, or "" for accepted
+    } cases[] = {
+        {1, 12, ""},
+        {1, 9, ""},
+        {1, 2, ""},
+        {4, 12, ""},
+        {2, 12, "map_layout is 2; the values allowed are 1"},
+        {0, 12, "map_layout is 0"},
+        {1, 1, "screen_mode is 1; the values allowed are 2 (640 x 200), 9 (640 x 350) and 12"},
+        {1, 12.5f, "screen_mode is 12.5"},
+        {4, 9, "map_layout 4 (four panels) needs screen_mode 12; screen_mode is 9"},
+        {4, 2, "screen_mode is 2"},
+    };
+    for (const auto& c : cases) {
+        s.map_layout = c.layout;
+        s.screen_mode = c.mode;
+        const std::string refusal = check_run_settings(s);
+        if (std::string(c.refusal).empty()) {
+            EXPECT_EQ(refusal, "") << c.layout << " " << c.mode;
+        } else {
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+        }
+    }
+}
+
+TEST(SettingsCheck, PassesOnTheModelsRefusals) {
+    RunSettings s;
+    s.map_layout = 1;
+    s.screen_mode = 12;
+    s.smooth_every = 3;
+    s.time_step_seconds = 3600;
+    s.initial_field_source = 2;
+    EXPECT_EQ(check_run_settings(s), check_model_settings(s));
+    EXPECT_NE(check_run_settings(s), "");
+}
+
+TEST(GridProjection, PlacesTheGridOverNorthAmerica) {
+    // Straight below the pole the meridian is 105 W.
+    const LatLon below_pole = grid_point_position(13, 10);
+    EXPECT_NEAR(below_pole.longitude_deg, -105.0, 1e-9);
+    // r = R (1 + sin 60) tan(45 - lat / 2) with r = 18 grid lengths.
+    EXPECT_NEAR(below_pole.latitude_deg, 47.9, 0.1);
+    // At the pole itself.
+    EXPECT_NEAR(grid_point_position(13, -8).latitude_deg, 90.0, 1e-9);
+    // East of the meridian is east: column 25 lies at a longitude greater than 105 W.
+    EXPECT_GT(grid_point_position(25, 10).longitude_deg, -105.0);
+    EXPECT_LT(grid_point_position(1, 10).longitude_deg, -105.0);
+    // The south-east corner lies over the western Atlantic or the Caribbean, the grid's
+    // north-west corner in the Pacific off Alaska.
+    const LatLon south_east = grid_point_position(25, 20);
+    EXPECT_GT(south_east.latitude_deg, 15);
+    EXPECT_LT(south_east.latitude_deg, 35);
+    EXPECT_GT(south_east.longitude_deg, -85);
+    EXPECT_LT(south_east.longitude_deg, -50);
+    const LatLon north_west = grid_point_position(1, 1);
+    EXPECT_LT(north_west.longitude_deg, -140);
+}

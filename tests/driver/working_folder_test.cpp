@@ -1,0 +1,70 @@
+#include "forecast/driver/working_folder.h"
+
+#include <gtest/gtest.h>
+
+#include "forecast/driver/program.h"
+#include "forecast/services/service_error.h"
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
+
+TEST(WorkingFolder, CopiesTheWorkingFilesAndSamplesOnly) {
+    TempFolder temp;
+    const fs::path data = temp.path / "data";
+    fs::create_directories(data);
+    for (const char* name : {"KOVRA.d", "file2", "BARODATA.D", "letter.d", "num.d", "map4.vga",
+                             "map.CGA", "map.EGA", "map.vga", "102400Z.50R", "CMakeLists.txt",
+                             "world.stn", "README.md"}) {
+        std::ofstream(data / name) << name;
+    }
+    const std::vector<std::string> copied = make_working_folder(data, temp.path / "work" / "a");
+    EXPECT_EQ(copied.size(), 10u);
+    EXPECT_TRUE(fs::exists(temp.path / "work" / "a" / "102400Z.50R"));
+    EXPECT_TRUE(fs::exists(temp.path / "work" / "a" / "map.EGA"));
+    EXPECT_FALSE(fs::exists(temp.path / "work" / "a" / "CMakeLists.txt"));
+    EXPECT_FALSE(fs::exists(temp.path / "work" / "a" / "world.stn"));
+}
+
+TEST(WorkingFolder, RefusesToReplaceAFileOfAnyCaseAndCopiesNothing) {
+    TempFolder temp;
+    const fs::path data = temp.path / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "KOVRA.d") << "new";
+    std::ofstream(data / "file2") << "new";
+    const fs::path work = temp.path / "work";
+    fs::create_directories(work);
+    std::ofstream(work / "FILE2") << "mine";
+    try {
+        make_working_folder(data, work);
+        FAIL() << "no refusal";
+    } catch (const ServiceError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "--init: " + (work / "file2").string() + " already exists; nothing was copied");
+    }
+    EXPECT_FALSE(fs::exists(work / "KOVRA.d"));
+    EXPECT_EQ(temp.read("work/FILE2"), "mine");
+}
+
+TEST(WorkingFolder, FindsTheDataOfTheSourceTreeFromTheBuildTree) {
+    const fs::path data = find_installed_data(fs::path(BUILD_ROOT) / "forecast" / "driver" / "KOVRA");
+    EXPECT_EQ(fs::weakly_canonical(data), fs::weakly_canonical(fs::path(SOURCE_ROOT) / "data"));
+}
+
+TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
+    std::vector<std::string> args = {"--headless", "--init", "w", "--keys", "x",
+                                     "--export=out", "-h"};
+    DriverOptions options;
+    std::string error;
+    ASSERT_TRUE(take_driver_options(args, options, &error)) << error;
+    EXPECT_EQ(options.init_folder, "w");
+    EXPECT_EQ(options.export_folder, "out");
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--keys", "x"}));
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--init"},
+                                         std::vector<std::string>{"--export="}}) {
+        DriverOptions none;
+        EXPECT_FALSE(take_driver_options(bad, none, &error));
+        EXPECT_NE(error.find("needs a folder"), std::string::npos) << error;
+    }
+}
