@@ -1,0 +1,201 @@
+// The four-triangle contour plotter.
+//
+// The scan runs over the rows from the highest index down and within a row over the columns
+// upward; for each cell the levels between its smallest and largest corner go upward, and
+// for each level the triangles 1 to 4. Triangle t has the vertices T1 = corner t, T2 = the
+// centre, T3 = corner t + 1 (corner 1 after corner 4); corners 1..4 are (i, j), (i + 1, j),
+// (i + 1, j + 1), (i, j + 1). Each vertex gets a class from the sign of its value minus the
+// level (0 below, 1 on, 2 above) and the three classes pick a case of CONTOUR_CASE_TABLE.
+// The order matters: the colour a segment takes and the labels that appear at the top and
+// bottom frame edges depend on what the segments before it did.
+//
+// Segments are never joined. Each goes at once to draw_contour_segment, which snaps its ends
+// onto the frame, applies the sign colours, draws it and writes the level outside the frame
+// where the segment meets it.
+#include "forecast/graphics/contour_plotter.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "forecast/graphics/whole_numbers.h"
+
+namespace {
+
+// Indexed by 9 * s(T1) + 3 * s(T2) + s(T3).
+constexpr std::array<int, 27> CONTOUR_CASE_TABLE = {0, 0, 8, 0, 2, 5, 7, 6, 9, 0, 3, 4, 1, 3,
+                                                    1, 4, 3, 0, 9, 6, 7, 5, 2, 0, 8, 0, 0};
+
+constexpr float SNAP_X = 2;  // world units
+constexpr float SNAP_Y = 3;  // world units
+constexpr int EDGE_LABEL_SPACING = 50;  // world units between top and bottom labels
+
+struct Vertex {
+    float h;  // value minus the level
+    float x, y;
+    int s;    // class: 0 below, 1 on, 2 above
+};
+
+struct Point {
+    float x, y;
+};
+
+// Where the level crosses the side from p to q; the table only asks for sides whose ends lie
+// strictly on opposite sides of the level.
+Point crossing(const Vertex& p, const Vertex& q) {
+    double dh = double(q.h) - double(p.h);
+    return {static_cast<float>((double(q.h) * p.x - double(p.h) * q.x) / dh),
+            static_cast<float>((double(q.h) * p.y - double(p.h) * q.y) / dh)};
+}
+
+void snap(float& value, int edge, float tolerance) {
+    if (std::fabs(double(value) - edge) < tolerance) value = static_cast<float>(edge);
+}
+
+}  // namespace
+
+void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
+                          float x1, float y1, float x2, float y2, float level, int frame_x1,
+                          int frame_x2, int frame_y1, int frame_y2, float& line_colour,
+                          float contour_style, float map_layout, float screen_mode) {
+    snap(x1, frame_x1, SNAP_X);
+    snap(x1, frame_x2, SNAP_X);
+    snap(x2, frame_x1, SNAP_X);
+    snap(x2, frame_x2, SNAP_X);
+    snap(y1, frame_y1, SNAP_Y);
+    snap(y1, frame_y2, SNAP_Y);
+    snap(y2, frame_y1, SNAP_Y);
+    snap(y2, frame_y2, SNAP_Y);
+
+    if (contour_style == 0) {
+        if (level > 0 && level < 100)
+            line_colour = 9;
+        else if (level < 0)
+            line_colour = 12;
+        else if (level == 0)
+            line_colour = 15;
+    }
+
+    ContourSegmentRecord record{x1, y1, x2, y2, level, rounded_whole(line_colour),
+                                true, SOLID_LINE, false, 0, 0};
+    if (contour_style == 1) {
+        if (map_layout == 4)
+            record.pattern = 0xC000;
+        else if (map_layout == 1)
+            record.pattern = 0xF000;
+        else
+            record.drawn = false;
+    }
+    if (record.drawn) draw_line(pc, x1, y1, x2, y2, record.colour, record.pattern);
+
+    if (contour_style != 1) {
+        // Later rules override earlier ones; the frame positions are exact after snapping.
+        auto side_label = [&](float end_y, int px) {
+            record.labelled = true;
+            record.label_x = static_cast<int16_t>(px);
+            record.label_y = rounded_pen(double(end_y) - 12);
+        };
+        auto edge_label = [&](float end_x, int ty) {
+            int16_t tx = rounded_pen(double(end_x) - 10);
+            if (std::abs(int(tx) - int(state.last_edge_label_x)) > EDGE_LABEL_SPACING) {
+                record.labelled = true;
+                record.label_x = tx;
+                record.label_y = static_cast<int16_t>(ty);
+                state.last_edge_label_x = tx;
+            }
+        };
+        if (x1 == frame_x1) side_label(y1, frame_x1 - 48);
+        if (x2 == frame_x1) side_label(y2, frame_x1 - 48);
+        if (x1 == frame_x2) side_label(y1, frame_x2 + 5);
+        if (x2 == frame_x2) side_label(y2, frame_x2 + 5);
+        if (y1 == frame_y1) edge_label(x1, frame_y1 - 40);
+        if (y2 == frame_y1) edge_label(x2, frame_y1 - 40);
+        if (y1 == frame_y2) edge_label(x1, frame_y2 - 1);
+        if (y2 == frame_y2) edge_label(x2, frame_y2 - 1);
+
+        if (record.labelled) {
+            int16_t px = record.label_x, py = record.label_y;
+            draw_number_label(pc, fonts, px, py, 2, line_colour, whole_part(level), map_layout,
+                              screen_mode);
+        }
+    }
+    if (state.recorder) state.recorder->push_back(record);
+}
+
+bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
+                   const GridField& field, int last_column, int last_row, int first_column,
+                   int first_row, std::span<const float> column_x, std::span<const float> row_y,
+                   int level_count, std::span<const float> levels, int frame_x1, int frame_x2,
+                   int frame_y1, int frame_y2, float& line_colour, float contour_style,
+                   float map_layout, float screen_mode) {
+    bool valid = last_column > 0 && last_row > 0 && level_count > 0;
+    // The scan reads columns first_column..last_column and rows first_row..last_row of the
+    // field and the tables; a range they do not hold is refused like the other bad input.
+    valid = valid && first_column >= 0 && first_row >= 0 && last_column <= MAX_GRID_COLUMNS &&
+            last_row <= MAX_GRID_ROWS && size_t(last_column) < column_x.size() &&
+            size_t(last_row) < row_y.size() && size_t(level_count) <= levels.size();
+    for (int k = 1; valid && k < level_count; ++k)
+        if (!(levels[k] > levels[k - 1])) valid = false;  // NaN levels fail too
+    if (!valid) {
+        state.error_text = CONTOUR_INPUT_ERROR;
+        return false;
+    }
+    state.error_text.clear();
+
+    const float lowest = levels[0];
+    const float highest = levels[level_count - 1];
+    for (int j = last_row - 1; j >= first_row; --j) {
+        for (int i = first_column; i <= last_column - 1; ++i) {
+            const std::array<float, 5> value = {0, field(i, j), field(i + 1, j),
+                                                field(i + 1, j + 1), field(i, j + 1)};
+            float dmin = value[1], dmax = value[1];
+            for (int m = 2; m <= 4; ++m) {
+                dmin = std::fmin(dmin, value[m]);
+                dmax = std::fmax(dmax, value[m]);
+            }
+            if (lowest > dmax || highest < dmin) continue;
+
+            std::array<Vertex, 5> v{};
+            v[1].x = v[4].x = column_x[i];
+            v[2].x = v[3].x = column_x[i + 1];
+            v[1].y = v[2].y = row_y[j];
+            v[3].y = v[4].y = row_y[j + 1];
+            v[0].x = static_cast<float>((double(column_x[i]) + column_x[i + 1]) / 2);
+            v[0].y = static_cast<float>((double(row_y[j]) + row_y[j + 1]) / 2);
+
+            for (int k = 0; k < level_count; ++k) {
+                const float level = levels[k];
+                if (level > dmax) break;  // the levels increase: none further lies in the cell
+                if (level < dmin) continue;
+                for (int m = 1; m <= 4; ++m)
+                    v[m].h = static_cast<float>(double(value[m]) - double(level));
+                v[0].h = static_cast<float>(
+                    (double(v[1].h) + double(v[2].h) + double(v[3].h) + double(v[4].h)) / 4);
+                for (Vertex& vertex : v) vertex.s = vertex.h < 0 ? 0 : vertex.h == 0 ? 1 : 2;
+
+                for (int t = 1; t <= 4; ++t) {
+                    const Vertex& a = v[t];
+                    const Vertex& b = v[0];
+                    const Vertex& c = v[t == 4 ? 1 : t + 1];
+                    Point p{}, q{};
+                    switch (CONTOUR_CASE_TABLE[9 * a.s + 3 * b.s + c.s]) {
+                        case 0: continue;
+                        case 1: p = {a.x, a.y}; q = {b.x, b.y}; break;
+                        case 2: p = {b.x, b.y}; q = {c.x, c.y}; break;
+                        case 3: p = {c.x, c.y}; q = {a.x, a.y}; break;
+                        case 4: p = {a.x, a.y}; q = crossing(b, c); break;
+                        case 5: p = {b.x, b.y}; q = crossing(c, a); break;
+                        case 6: p = {c.x, c.y}; q = crossing(a, b); break;
+                        case 7: p = crossing(a, b); q = crossing(b, c); break;
+                        case 8: p = crossing(b, c); q = crossing(c, a); break;
+                        case 9: p = crossing(c, a); q = crossing(a, b); break;
+                    }
+                    draw_contour_segment(pc, fonts, state, p.x, p.y, q.x, q.y, level, frame_x1,
+                                         frame_x2, frame_y1, frame_y2, line_colour, contour_style,
+                                         map_layout, screen_mode);
+                }
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,138 @@
+// Loading and drawing of the two stroke fonts.
+//
+// A font file is a run of whole numbers, one per glyph row: all glyphs' row 1 first, then
+// all glyphs' row 2, and so on to row 7. Bit b (value 2^b) of a row value lights column
+// b + 1; bits above 6 are ignored. The numbers come through the services' item reader, so
+// commas, blanks and line ends all separate them.
+//
+// A glyph cell (c, r) lands at (x + c * sx, y + r * sy) from the pen; in compact mode columns
+// and rows 2 and 6 do not advance, folding the 7 x 7 cells onto 5 x 5 points.
+#include "forecast/graphics/stroke_font.h"
+
+#include <cmath>
+#include <string>
+
+#include "forecast/graphics/whole_numbers.h"
+
+namespace {
+
+constexpr std::string_view LETTER_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ >";
+
+template <size_t N>
+void load_font(VirtualPc& pc, const char* file_name, std::array<Glyph, N>& glyphs) {
+    constexpr int glyph_count = static_cast<int>(N) - 1;
+    std::array<std::array<int16_t, GLYPH_SIZE + 1>, N> raw{};  // raw[g][r]
+    int file = open_text_input(pc.files, file_name);
+    int position = 0;
+    for (int r = 1; r <= GLYPH_SIZE; ++r) {
+        for (int g = 1; g <= glyph_count; ++g) {
+            ++position;
+            float value = 0;
+            try {
+                value = read_item_number(pc.files, file);
+            } catch (const ServiceError& e) {
+                close_file(pc.files, file);
+                throw ServiceError(std::string(file_name) + ": number " + std::to_string(position) +
+                                   " of " + std::to_string(glyph_count * GLYPH_SIZE) +
+                                   " cannot be read: " + e.what());
+            }
+            if (value != std::trunc(value) || value < -32768.0f || value > 32767.0f) {
+                close_file(pc.files, file);
+                throw ServiceError(std::string(file_name) + ": number " + std::to_string(position) +
+                                   " (" + format_number(value) +
+                                   ") is not a whole 16-bit number");
+            }
+            raw[g][r] = static_cast<int16_t>(value);
+        }
+    }
+    for (int g = 1; g <= glyph_count; ++g)
+        for (int r = 1; r <= GLYPH_SIZE; ++r)
+            for (int b = 0; b < GLYPH_SIZE; ++b)
+                if (raw[g][r] & (1 << b)) glyphs[g].cells[b + 1][r] = true;
+    close_file(pc.files, file);
+}
+
+// The offset of column or row n (1..7) in compact mode: 2 and 6 share the offset before them.
+constexpr std::array<int, GLYPH_SIZE + 1> COMPACT_OFFSET = {0, 1, 1, 2, 3, 4, 4, 5};
+
+// colour < 0: the current foreground colour.
+void draw_glyph(VirtualPc& pc, const Glyph& glyph, int16_t x, int16_t y, float sx, float sy,
+                bool compact, int colour) {
+    float dy = 0;
+    for (int r = 1; r <= GLYPH_SIZE; ++r) {
+        dy = compact ? static_cast<float>(COMPACT_OFFSET[r]) : dy + sy;
+        float dx = 0;
+        for (int c = 1; c <= GLYPH_SIZE; ++c) {
+            dx = compact ? static_cast<float>(COMPACT_OFFSET[c]) : dx + sx;
+            if (!glyph.cells[c][r]) continue;
+            float px = static_cast<float>(x) + dx;
+            float py = static_cast<float>(y) + dy;
+            if (colour < 0)
+                plot_point(pc, px, py);
+            else
+                plot_point(pc, px, py, colour);
+        }
+    }
+}
+
+void move_pen(int16_t& pen, int by) { pen = static_cast<int16_t>(pen + by); }
+
+}  // namespace
+
+void load_letter_font(VirtualPc& pc, StrokeFonts& fonts) {
+    load_font(pc, "letter.d", fonts.letter_glyphs);
+}
+
+void load_digit_font(VirtualPc& pc, StrokeFonts& fonts) {
+    load_font(pc, "num.d", fonts.digit_glyphs);
+}
+
+void draw_text_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int16_t& y,
+                     std::string_view text, float map_layout) {
+    constexpr int extra_gap = 2;
+    const float step = map_layout == 4 ? 1.5f : 1.0f;
+    move_pen(y, 10);
+    for (size_t n = 1; n < text.size(); ++n) {
+        size_t position = LETTER_ALPHABET.find(text[n]);  // 0-based; npos draws nothing
+        if (position != std::string_view::npos && text[n] != ' ') {
+            int g = position == 27 ? 27 : static_cast<int>(position) + 1;
+            draw_glyph(pc, fonts.letter_glyphs[g], x, y, step, step, false, -1);
+        }
+        move_pen(x, 6 + extra_gap);
+    }
+}
+
+void draw_number_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int16_t& y,
+                       float compact, float colour, float value, float map_layout,
+                       float screen_mode) {
+    float sx = 1, sy = 1;
+    int extra_gap = 5;
+    if (map_layout == 4) {
+        sx = sy = 1.5f;
+        extra_gap = 9;
+    } else if (screen_mode == 2) {
+        sy = 1.7f;
+    }
+    const bool folded = compact == 1;
+    if (folded) extra_gap = 0;
+    const int drawing_colour = rounded_whole(colour);
+
+    move_pen(x, 7);
+    move_pen(y, 10);
+    if (value < 0)
+        draw_line(pc, static_cast<float>(x - 7), static_cast<float>(y + 3),
+                  static_cast<float>(x - 3), static_cast<float>(y + 3), drawing_colour,
+                  SOLID_LINE);
+
+    // The default number form without its trailing blank: a sign position, then the digits.
+    std::string digits = format_number(value);
+    while (!digits.empty() && digits.back() == ' ') digits.pop_back();
+    if (digits == "-9999") digits = " .";
+
+    for (size_t n = 1; n < digits.size(); ++n) {
+        char ch = digits[n];
+        int g = ch == '.' ? 11 : (ch >= '1' && ch <= '9') ? ch - '0' : 10;
+        draw_glyph(pc, fonts.digit_glyphs[g], x, y, sx, sy, folded, drawing_colour);
+        move_pen(x, 6 + extra_gap);
+    }
+}
