@@ -18,7 +18,7 @@
 #include "analysis_error.h"
 #include "barnes_analysis.h"
 #include "grid_projection.h"
-#include "model_input_file.h"
+#include "forecast_input_writer.h"
 #include "quality_control.h"
 #include "upper_air_records.h"
 

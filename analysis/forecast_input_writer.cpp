@@ -1,4 +1,4 @@
-#include "model_input_file.h"
+#include "forecast_input_writer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
