@@ -1,0 +1,90 @@
+// BARODATA.D as KOVRA reads it, and the screen layout it gives on every screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data_test_support.h"
+#include "map_design.h"
+#include "screen_layout.h"
+
+TEST(MapGeometry, BarodataGivesARectangularSquareGridThatFillsTheFrame) {
+    const std::vector<std::string> items = split_items(read_whole_file(data_path("BARODATA.D")));
+    auto number = [&](size_t item) { return std::stof(items.at(item - 1)); };
+    ASSERT_EQ(number(6), 25.0f);
+    ASSERT_EQ(number(7), 20.0f);
+    ASSERT_EQ(items.size(), 19u + 2u * 25u * 20u);
+    // The frame as KOVRA works it out: whole part of (corner + offset) * scale, in single precision.
+    auto cut = [](float v) { return std::trunc(v); };
+    const float x1 = cut((number(12) + number(17)) * number(19)), y1 = cut((number(13) + number(18)) * number(19));
+    const float x2 = cut((number(14) + number(17)) * number(19)), y2 = cut((number(15) + number(18)) * number(19));
+    EXPECT_EQ(x1, map_design::FRAME_X1);
+    EXPECT_EQ(y1, map_design::FRAME_Y1);
+    EXPECT_EQ(x2, map_design::FRAME_X2);
+    EXPECT_EQ(y2, map_design::FRAME_Y2);
+
+    auto pair_x = [&](int row, int column) { return number(20 + 2 * ((row - 1) * 25 + (column - 1))); };
+    auto pair_y = [&](int row, int column) { return number(21 + 2 * ((row - 1) * 25 + (column - 1))); };
+    for (int r = 1; r <= 20; ++r)
+        for (int c = 1; c <= 25; ++c) {
+            ASSERT_EQ(pair_x(r, c), pair_x(1, c)) << "row " << r << " column " << c;
+            ASSERT_EQ(pair_y(r, c), pair_y(r, 1)) << "row " << r << " column " << c;
+            ASSERT_GE(pair_x(r, c), x1);
+            ASSERT_LE(pair_x(r, c), x2);
+            ASSERT_GE(pair_y(r, c), y1);
+            ASSERT_LE(pair_y(r, c), y2);
+        }
+    const float step = pair_x(1, 2) - pair_x(1, 1);
+    for (int c = 2; c <= 25; ++c) EXPECT_EQ(pair_x(1, c) - pair_x(1, c - 1), step);
+    for (int r = 2; r <= 20; ++r) EXPECT_EQ(pair_y(r, 1) - pair_y(r - 1, 1), step);  // square cells
+    EXPECT_EQ(pair_x(1, 1), x1);
+    EXPECT_EQ(pair_y(1, 1), y1);
+    EXPECT_EQ(pair_x(1, 25), x2);
+    EXPECT_EQ(pair_y(20, 1), y2);
+}
+
+TEST(MapGeometry, NothingCollidesOnAnyScreen) {
+    const auto screens = screen_layout::kovra_screens();
+    ASSERT_EQ(screens.size(), 4u);
+    for (const auto& screen : screens) {
+        const auto faults = screen_layout::layout_faults(screen);
+        for (const auto& fault : faults) ADD_FAILURE() << fault;
+    }
+}
+
+TEST(MapGeometry, LayoutCheckFindsOverlapsAndElementsOffTheScreen) {
+    screen_layout::Screen s{"test", 640, 200, {}};
+    s.elements.push_back({"map frame", {100, 20, 500, 160}, {}});
+    s.elements.push_back({"title", {48, 160, 271, 167}, {}});   // shares row 160 with the frame
+    s.elements.push_back({"hour", {608, 112, 640, 119}, {}});   // one pixel past the right edge
+    s.elements.push_back({"marks", {120, 30, 480, 150}, {"map frame"}});
+    const auto faults = screen_layout::layout_faults(s);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0], "test: map frame meets title");
+    EXPECT_EQ(faults[1], "test: hour leaves the screen");
+}
+
+TEST(MapGeometry, PicturesOfTheFrameFitTheirBuffers) {
+    // The picture of each screen is the frame's pixel rectangle as an image block.
+    struct Case {
+        int width, height;
+        screen_layout::WorldWindow window;
+        int bits_per_pixel;
+        size_t buffer;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 837, 627}, 4, 64876},   // map.vga
+        {640, 350, {0, 0, 700, 550}, 4, 64876},   // map.EGA
+        {640, 200, {0, 0, 639, 479}, 1, 64876},   // map.CGA
+        {640, 480, {-30, 0, 1400, 1100}, 4, 21844},  // map4.vga
+    };
+    for (const Case& c : cases) {
+        using namespace screen_layout;
+        const int px1 = int(std::nearbyint(world_to_pixel_x(c.window, c.width, map_design::FRAME_X1)));
+        const int px2 = int(std::nearbyint(world_to_pixel_x(c.window, c.width, map_design::FRAME_X2)));
+        const int py1 = int(std::nearbyint(world_to_pixel_y(c.window, c.height, map_design::FRAME_Y1)));
+        const int py2 = int(std::nearbyint(world_to_pixel_y(c.window, c.height, map_design::FRAME_Y2)));
+        const int w = px2 - px1 + 1, h = py2 - py1 + 1;
+        const size_t block = 4 + size_t((w * c.bits_per_pixel + 7) / 8) * h;
+        EXPECT_LE(block, c.buffer) << w << " x " << h;  // the block's 4-byte header included
+    }
+}

@@ -1,0 +1,37 @@
+// make_geometry OUTPUT   writes BARODATA.D for the model grid;
+// make_geometry --layout prints the pixel boxes of every map element on every screen and the
+//                        collisions, if any (exit status 1 when there are some).
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "map_design.h"
+#include "screen_layout.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_geometry BARODATA.D | make_geometry --layout\n");
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--layout") == 0) {
+        std::fputs(screen_layout::layout_table().c_str(), stdout);
+        int faults = 0;
+        for (const auto& screen : screen_layout::kovra_screens())
+            for (const auto& fault : screen_layout::layout_faults(screen)) {
+                std::printf("COLLISION %s\n", fault.c_str());
+                ++faults;
+            }
+        return faults == 0 ? 0 : 1;
+    }
+    const std::string text = map_design::barodata_text();
+    std::ofstream out(argv[1], std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "make_geometry: %s: cannot write the file\n", argv[1]);
+        return 1;
+    }
+    std::printf("wrote %s (%d x %d grid, frame %d,%d-%d,%d)\n", argv[1], map_design::GRID_COLUMNS, map_design::GRID_ROWS,
+                map_design::FRAME_X1, map_design::FRAME_Y1, map_design::FRAME_X2, map_design::FRAME_Y2);
+    return 0;
+}

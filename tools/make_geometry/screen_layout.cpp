@@ -1,0 +1,167 @@
+#include "screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "map_design.h"
+
+namespace screen_layout {
+
+using namespace map_design;
+
+double world_to_pixel_x(const WorldWindow& w, int width, double x) {
+    return (x - w.x1) * (width - 1) / (w.x2 - w.x1);
+}
+double world_to_pixel_y(const WorldWindow& w, int height, double y) {
+    return (y - w.y1) * (height - 1) / (w.y2 - w.y1);
+}
+
+namespace {
+
+// How number labels are drawn on a screen: cell steps and the distance between digits.
+struct LabelStyle {
+    double sx, sy;   // world units per glyph cell
+    double advance;  // world units from one digit to the next
+};
+
+constexpr int LABEL_DIGITS = 3;  // heights 450..744 dam, height changes -240..250 m
+
+struct WorldBox {
+    double x1, y1, x2, y2;
+};
+
+PixelBox to_pixels(const WorldWindow& w, int width, int height, WorldBox b) {
+    return {static_cast<int>(std::nearbyint(world_to_pixel_x(w, width, b.x1))),
+            static_cast<int>(std::nearbyint(world_to_pixel_y(w, height, b.y1))),
+            static_cast<int>(std::nearbyint(world_to_pixel_x(w, width, b.x2))),
+            static_cast<int>(std::nearbyint(world_to_pixel_y(w, height, b.y2)))};
+}
+
+// The world box of a label whose pen is anywhere in [px1, px2] x [py1, py2]: the minus stroke
+// from the pen x, the digits from pen x + 7, rows from pen y + 10.
+WorldBox label_box(const LabelStyle& s, double px1, double py1, double px2, double py2) {
+    const double width = 7 + (LABEL_DIGITS - 1) * s.advance + 7 * s.sx;
+    return {px1, py1 + 10 + s.sy, px2 + width, py2 + 10 + 7 * s.sy};
+}
+
+// The map of one panel: its frame, the four label strips and the extremum marks (a letter
+// just right of and below an interior grid point, the value after it).
+void add_map(Screen& screen, const std::string& prefix, const WorldWindow& w, const LabelStyle& s) {
+    auto box = [&](WorldBox b) { return to_pixels(w, screen.width, screen.height, b); };
+    const std::string frame = prefix + "map frame";
+    const std::string right = prefix + "right labels";
+    const std::string marks = prefix + "extremum marks";
+    const std::string left = prefix + "left labels";
+    const std::string top = prefix + "top labels";
+    const std::string bottom = prefix + "bottom labels";
+    // Labels of different edges can only meet at the frame's corners, where the program puts
+    // them by its own rules. On a four-panel map a left label's last cell column lies half a
+    // unit left of the frame line, so it touches the line whatever the frame.
+    const bool panel_size = s.sx > 1;
+    screen.elements.push_back({frame, box({FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2}), {marks}});
+    std::vector<std::string> left_may{top, bottom, right};
+    if (panel_size) left_may.push_back(frame);
+    screen.elements.push_back({left, box(label_box(s, FRAME_X1 - 48, FRAME_Y1 - 12, FRAME_X1 - 48, FRAME_Y2 - 12)), left_may});
+    screen.elements.push_back({right, box(label_box(s, FRAME_X2 + 5, FRAME_Y1 - 12, FRAME_X2 + 5, FRAME_Y2 - 12)), {marks, top, bottom}});
+    screen.elements.push_back({top, box(label_box(s, FRAME_X1 - 10, FRAME_Y1 - 40, FRAME_X2 - 10, FRAME_Y1 - 40)), {bottom}});
+    screen.elements.push_back({bottom, box(label_box(s, FRAME_X1 - 10, FRAME_Y2 - 1, FRAME_X2 - 10, FRAME_Y2 - 1)), {}});
+    const double letter_width = 7 * s.sx;
+    const double first_x = FRAME_X1 + GRID_STEP, last_x = FRAME_X2 - GRID_STEP;
+    const double first_y = FRAME_Y1 + GRID_STEP, last_y = FRAME_Y2 - GRID_STEP;
+    const WorldBox number = label_box(s, last_x + 8, last_y - 12, last_x + 8, last_y - 12);
+    screen.elements.push_back({marks, box({first_x + s.sx, first_y - 2 + s.sy, std::max(last_x + letter_width, number.x2), last_y - 2 + 7 * s.sy}), {frame, right}});
+}
+
+// Text at a row and column, so many characters long, on a screen of 8-pixel-wide cells.
+void add_text(Screen& screen, const std::string& name, int cell_height, int row, int column, int length, int last_row = 0) {
+    if (last_row == 0) last_row = row;
+    screen.elements.push_back({name, {(column - 1) * 8, (row - 1) * cell_height, (column - 1 + length) * 8 - 1, last_row * cell_height - 1}, {}});
+}
+
+// The longest titles of each place (a month name of up to ten characters, " September").
+constexpr int TITLE_12 = 43;      // " 12 Hour Forecast  (Heights and Vorticity) "
+constexpr int TITLE_9_2 = 28;     // " Analysis - 24 September 00Z"
+constexpr int PANEL_TITLE_TL = 26;  // " ANALYSIS - 24 September 00Z" from column 4: 28
+constexpr int PANEL_TITLE = 30;   // " 36 HOUR Heights and Vorticity"
+
+}  // namespace
+
+std::vector<Screen> kovra_screens() {
+    std::vector<Screen> screens;
+    const LabelStyle normal{1, 1, 11};
+    const LabelStyle tall{1, 1.7, 11};     // mode 2: cells 1.7 units high
+    const LabelStyle panel{1.5, 1.5, 15};  // four panels: 1.5 times larger
+
+    Screen s12{"mode 12 full size (640 x 480, window 0,0-837,627)", 640, 480, {}};
+    add_map(s12, "", {0, 0, 837, 627}, normal);
+    add_text(s12, "title (row 24)", 16, 24, 9, TITLE_12);
+    add_text(s12, "smoothing, hour and sweep texts", 16, 22, 54, 14, 24);
+    add_text(s12, "run-parameter block", 16, 9, 61, 17, 19);
+    s12.elements.push_back({"menu bar (boxes and labels)", {50, 410, 390, 440}, {}});
+    screens.push_back(s12);
+
+    Screen s9{"mode 9 full size (640 x 350, window 0,0-700,550)", 640, 350, {}};
+    add_map(s9, "", {0, 0, 700, 550}, normal);
+    add_text(s9, "title (row 23)", 14, 23, 7, TITLE_9_2);
+    add_text(s9, "print prompt (row 22)", 14, 22, 35, 36);
+    add_text(s9, "continue prompt (row 23)", 14, 23, 35, 29);
+    add_text(s9, "sweep and hour texts", 14, 12, 72, 5, 16);
+    screens.push_back(s9);
+
+    Screen s2{"mode 2 full size (640 x 200, window 0,0-639,479)", 640, 200, {}};
+    add_map(s2, "", {0, 0, 639, 479}, tall);
+    add_text(s2, "title (row 23)", 8, 23, 7, TITLE_9_2);
+    add_text(s2, "height-change prompt (row 23)", 8, 23, 35, 23);
+    add_text(s2, "sweep and hour texts", 8, 12, 77, 4, 15);
+    screens.push_back(s2);
+
+    Screen s4{"mode 12 four panels (640 x 480)", 640, 480, {}};
+    add_map(s4, "top left: ", {-30, 0, 1400, 1100}, panel);
+    add_map(s4, "top right: ", {-730, 0, 700, 1100}, panel);
+    add_map(s4, "bottom left: ", {-30, -515, 1400, 585}, panel);
+    add_map(s4, "bottom right: ", {-730, -515, 700, 585}, panel);
+    add_text(s4, "top left title (row 14)", 16, 14, 4, PANEL_TITLE_TL + 2);
+    add_text(s4, "top right title (row 14)", 16, 14, 45, 27);
+    add_text(s4, "bottom left title (row 28)", 16, 28, 4, PANEL_TITLE - 2);
+    add_text(s4, "bottom right title (row 28)", 16, 28, 45, PANEL_TITLE);
+    screens.push_back(s4);
+    return screens;
+}
+
+std::vector<std::string> layout_faults(const Screen& screen) {
+    std::vector<std::string> faults;
+    auto overlap = [](const PixelBox& a, const PixelBox& b) {
+        return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+    };
+    const auto& e = screen.elements;
+    for (size_t a = 0; a < e.size(); ++a) {
+        const PixelBox& b = e[a].box;
+        if (b.x1 < 0 || b.y1 < 0 || b.x2 >= screen.width || b.y2 >= screen.height)
+            faults.push_back(screen.name + ": " + e[a].name + " leaves the screen");
+        for (size_t c = a + 1; c < e.size(); ++c) {
+            auto lists = [](const Element& x, const Element& y) {
+                return std::find(x.may_overlap.begin(), x.may_overlap.end(), y.name) != x.may_overlap.end();
+            };
+            const bool allowed = lists(e[a], e[c]) || lists(e[c], e[a]);
+            if (!allowed && overlap(b, e[c].box))
+                faults.push_back(screen.name + ": " + e[a].name + " meets " + e[c].name);
+        }
+    }
+    return faults;
+}
+
+std::string layout_table() {
+    std::string t;
+    char line[200];
+    for (const Screen& s : kovra_screens()) {
+        t += s.name + "\n";
+        for (const Element& e : s.elements) {
+            std::snprintf(line, sizeof line, "  %-38s x %3d..%3d  y %3d..%3d\n", e.name.c_str(), e.box.x1, e.box.x2, e.box.y1, e.box.y2);
+            t += line;
+        }
+    }
+    return t;
+}
+
+}  // namespace screen_layout
