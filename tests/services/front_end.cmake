@@ -6,3 +6,9 @@ if(TARGET test_support)
   add_suite_test(front_end_reference_test ${CMAKE_CURRENT_LIST_DIR}/front_end_reference_test.cpp
     LIBS test_support)
 endif()
+if(TARGET kovra_front_ends)
+  add_suite_test(front_end_key_script_test ${CMAKE_CURRENT_LIST_DIR}/front_end_key_script_test.cpp
+    LIBS kovra_front_ends)
+  add_suite_test(front_end_headless_test ${CMAKE_CURRENT_LIST_DIR}/front_end_headless_test.cpp
+    LIBS kovra_front_ends)
+endif()

@@ -1,0 +1,183 @@
+#include "front_end_options.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "front_end_headless.h"
+#include "front_end_window.h"
+
+namespace {
+
+// Options that take a value, as --name VALUE or --name=VALUE.
+bool take_value(std::vector<std::string>& arguments, size_t& i, const std::string& name,
+                std::string& value, bool& matched, std::string* error) {
+    const std::string& argument = arguments[i];
+    matched = false;
+    if (argument == name) {
+        matched = true;
+        if (i + 1 >= arguments.size()) {
+            if (error) *error = name + " needs a value";
+            return false;
+        }
+        value = arguments[i + 1];
+        arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    if (argument.rfind(name + "=", 0) == 0) {
+        matched = true;
+        value = argument.substr(name.size() + 1);
+        arguments.erase(arguments.begin() + static_cast<long>(i));
+        return true;
+    }
+    return true;
+}
+
+// A device file (or a pipe) is written as a device; any other name is a spool file, created
+// when missing and appended to.
+void send_printer_to_file(Printer& printer, const std::string& name) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(name, ignored);
+    const bool device = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+                        !std::filesystem::is_directory(status);
+    printer.target = device ? Printer::Target::device : Printer::Target::spool_file;
+    printer.destination = name;
+}
+
+bool fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+}  // namespace
+
+bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options,
+                             std::string* error) {
+    bool printer_given = false;
+    size_t i = 0;
+    while (i < arguments.size()) {
+        const std::string argument = arguments[i];
+        if (argument == "--") break;  // the rest is the driver's, as it stands
+        if (argument == "--headless" || argument == "--window") {
+            const auto choice = argument == "--headless" ? FrontEndOptions::Choice::headless
+                                                         : FrontEndOptions::Choice::window;
+            if (options.choice != FrontEndOptions::Choice::automatic && options.choice != choice)
+                return fail(error, "--headless and --window cannot be used together");
+            options.choice = choice;
+            arguments.erase(arguments.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (argument == "--batch") {
+            options.batch = true;
+            arguments.erase(arguments.begin() + static_cast<long>(i));
+            continue;
+        }
+        std::string value;
+        bool matched = false;
+        if (!take_value(arguments, i, "--keys", value, matched, error)) return false;
+        if (matched) {
+            if (options.keys) return fail(error, "--keys is given twice");
+            options.keys = value;
+            continue;
+        }
+        if (!take_value(arguments, i, "--snapshots", value, matched, error)) return false;
+        if (matched) {
+            if (value.empty()) return fail(error, "--snapshots needs a folder name");
+            if (!options.snapshot_folder.empty()) return fail(error, "--snapshots is given twice");
+            options.snapshot_folder = value;
+            continue;
+        }
+        for (const char* name : {"--printer", "--printer-command"}) {
+            if (!take_value(arguments, i, name, value, matched, error)) return false;
+            if (!matched) continue;
+            if (printer_given)
+                return fail(error, "--printer and --printer-command: give only one printer");
+            if (value.empty())
+                return fail(error, std::string(name) +
+                                       (name == std::string("--printer") ? " needs a file name"
+                                                                        : " needs a command"));
+            printer_given = true;
+            options.printer_target = name == std::string("--printer") ? Printer::Target::device
+                                                                      : Printer::Target::command;
+            options.printer_destination = value;
+            break;
+        }
+        if (matched) continue;
+        ++i;
+    }
+    const bool headless_only = options.keys || options.batch || !options.snapshot_folder.empty();
+    if (headless_only && options.choice == FrontEndOptions::Choice::window)
+        return fail(error, "--keys, --batch and --snapshots are for headless runs, not --window");
+    if (headless_only) options.choice = FrontEndOptions::Choice::headless;
+    return true;
+}
+
+const char* front_end_options_help() {
+    return "  --headless             run without a window, even when a display is there\n"
+           "  --window               show the screen in a window (an error when none opens)\n"
+           "  --keys SCRIPT          keys and answer lines of a headless run: the script\n"
+           "                         itself, @FILE for a script file, - for standard input\n"
+           "                         (plain characters are keys; {Enter} {Esc} {Backspace}\n"
+           "                         {Up} {Down} {Left} {Right} ...; {Line:TEXT} answers a line)\n"
+           "  --batch                answer every wait the script leaves as the continue key\n"
+           "                         does: \"c\" at a key or menu, Enter at an answer line\n"
+           "  --snapshots DIR        write the screen at every wait and at the end as\n"
+           "                         DIR/NNN-key.png, NNN-answer.png, NNN-end.png and .txt\n"
+           "  --printer FILE         send the printer's bytes to a device or file\n"
+           "  --printer-command CMD  send the printer's bytes to a shell command's input\n"
+           "Without --headless or --window a window opens when a display is there; --keys,\n"
+           "--batch and --snapshots make the run headless. A headless run without --keys or\n"
+           "--batch reads its key script from standard input. The printer's bytes go to the\n"
+           "spool file KOVRA.PRN unless KOVRA_PRINTER names a device or file, or |command.\n";
+}
+
+bool apply_printer_setting(Printer& printer, const FrontEndOptions& options,
+                           const char* environment_value, std::string* error) {
+    if (options.printer_target == Printer::Target::command) {
+        printer.target = Printer::Target::command;
+        printer.destination = options.printer_destination;
+        return true;
+    }
+    if (options.printer_target) {
+        send_printer_to_file(printer, options.printer_destination);
+        return true;
+    }
+    if (!environment_value) return true;
+    const std::string value = environment_value;
+    if (value.empty()) return fail(error, "KOVRA_PRINTER is set but empty (name a file, or |command)");
+    if (value[0] == '|') {
+        if (value.find_first_not_of(" \t", 1) == std::string::npos)
+            return fail(error, "KOVRA_PRINTER: \"|\" needs a command after it");
+        printer.target = Printer::Target::command;
+        printer.destination = value.substr(1);
+        return true;
+    }
+    send_printer_to_file(printer, value);
+    return true;
+}
+
+bool install_front_end(VirtualPc& pc, const FrontEndOptions& options, std::string* error,
+                       std::string* notice) {
+    if (!apply_printer_setting(pc.printer, options, std::getenv("KOVRA_PRINTER"), error))
+        return false;
+    std::string why;
+    if (options.choice == FrontEndOptions::Choice::window)
+        return install_window_front_end(pc, &why) || fail(error, "--window: " + why);
+    if (options.choice == FrontEndOptions::Choice::automatic && install_window_front_end(pc, &why))
+        return true;
+
+    HeadlessSettings settings;
+    settings.batch = options.batch;
+    settings.snapshot_folder = options.snapshot_folder;
+    if (options.keys) {
+        if (!load_key_script(*options.keys, settings.script, error)) return false;
+    } else if (!options.batch) {
+        load_key_script("-", settings.script, error);
+    }
+    const bool from_terminal = settings.script.more == stdin && isatty(STDIN_FILENO);
+    if (notice && options.choice == FrontEndOptions::Choice::automatic && from_terminal)
+        *notice = "KOVRA: running without a window (" + why +
+                  "); type the keys as a key script, see KOVRA --help";
+    return install_headless_front_end(pc, std::move(settings), error);
+}

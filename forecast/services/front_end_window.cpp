@@ -1,0 +1,233 @@
+// The window shows one streaming texture of the visible picture (the framebuffer, or the text
+// screen drawn with its font), copied with nearest-neighbour scaling into the 4:3 picture
+// rectangle of the window. A picture is converted and uploaded only when it differs from the
+// one on show or the window needs repainting, so a program waiting for a key costs next to
+// nothing: fetch_keys sleeps in SDL_WaitEventTimeout while no key comes.
+#include "front_end_window.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "png_image.h"
+#include "snapshot.h"
+
+#if KOVRA_WITH_SDL2
+#include <SDL.h>
+#endif
+
+PictureRect picture_rect(int window_width, int window_height) {
+    if (window_width <= 0 || window_height <= 0) return {};
+    long width = window_width, height = window_width * 3L / 4;
+    if (height > window_height) {
+        height = window_height;
+        width = window_height * 4L / 3;
+    }
+    // Whole multiples of 640 x 480 when they lose little of the window.
+    const long times = width / 640;
+    if (times >= 1 && width - 640 * times <= width / 8) {
+        width = 640 * times;
+        height = 480 * times;
+    }
+    return {static_cast<int>((window_width - width) / 2), static_cast<int>((window_height - height) / 2),
+            static_cast<int>(width), static_cast<int>(height)};
+}
+
+namespace {
+bool display_named() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+}  // namespace
+
+#if KOVRA_WITH_SDL2
+
+namespace {
+
+constexpr Uint32 KEY_WAIT_SLICE_MS = 15;  // how long fetch_keys sleeps when no key is there
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0, texture_height = 0;  // pixels
+    Framebuffer shown;          // the picture on show
+    bool repaint = true;        // the window needs drawing even if the picture is the same
+    bool closed = false;        // the person closed the window
+    std::vector<uint32_t> argb;  // conversion buffer
+
+    ~Window() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+void present(Window& w, const VirtualPc& pc) {
+    Framebuffer picture = visible_picture(pc);
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const bool same = picture.width == w.shown.width && picture.height == w.shown.height &&
+                      picture.pixels == w.shown.pixels;
+    if (same && !w.repaint) return;
+    if (!w.texture || w.texture_width != picture.width || w.texture_height != picture.height) {
+        if (w.texture) SDL_DestroyTexture(w.texture);
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
+        if (!w.texture) throw ServiceError("window: " + sdl_error("cannot make the screen texture"));
+        w.texture_width = picture.width;
+        w.texture_height = picture.height;
+    }
+    const std::span<const Rgb> palette = picture_palette(picture);
+    w.argb.resize(picture.pixels.size());
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const uint8_t index = picture.pixels[i];
+        const Rgb c = index < palette.size() ? palette[index] : Rgb{255, 255, 255};
+        w.argb[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+    SDL_UpdateTexture(w.texture, nullptr, w.argb.data(), picture.width * 4);
+    int window_width = 0, window_height = 0;
+    SDL_GetRendererOutputSize(w.renderer, &window_width, &window_height);
+    const PictureRect r = picture_rect(window_width, window_height);
+    const SDL_Rect target{r.x, r.y, r.width, r.height};
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+    SDL_RenderPresent(w.renderer);
+    w.shown = std::move(picture);
+    w.repaint = false;
+}
+
+// The key text of a key that gives no text input, or "" for keys that mean nothing here.
+std::string key_text(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "\r";
+        case SDLK_BACKSPACE: return "\b";
+        case SDLK_ESCAPE: return "\x1b";
+        case SDLK_TAB: return "\t";
+        case SDLK_UP: return std::string("\0H", 2);
+        case SDLK_DOWN: return std::string("\0P", 2);
+        case SDLK_LEFT: return std::string("\0K", 2);
+        case SDLK_RIGHT: return std::string("\0M", 2);
+        case SDLK_HOME: return std::string("\0G", 2);
+        case SDLK_END: return std::string("\0O", 2);
+        case SDLK_PAGEUP: return std::string("\0I", 2);
+        case SDLK_PAGEDOWN: return std::string("\0Q", 2);
+        case SDLK_INSERT: return std::string("\0R", 2);
+        case SDLK_DELETE: return std::string("\0S", 2);
+        default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10)
+        return std::string{'\0', static_cast<char>(';' + (key - SDLK_F1))};
+    return "";
+}
+
+void handle_event(Window& w, VirtualPc& pc, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: w.closed = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) w.closed = true;
+            else w.repaint = true;  // exposed, resized, restored: draw again
+            break;
+        case SDL_TEXTINPUT:
+            // Printable ASCII only: the keyboard of the program's machine had no others.
+            for (const char* p = event.text.text; *p; ++p)
+                if (*p >= 32 && *p <= 126) pc.keys.pending.push_back(std::string(1, *p));
+            break;
+        case SDL_KEYDOWN: {
+            const std::string text = key_text(event.key.keysym.sym);
+            if (!text.empty()) pc.keys.pending.push_back(text);
+            break;
+        }
+        default: break;
+    }
+}
+
+void fetch_keys(Window& w, VirtualPc& pc) {
+    present(w, pc);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(w, pc, event);
+    if (pc.keys.pending.empty() && !w.closed && SDL_WaitEventTimeout(&event, KEY_WAIT_SLICE_MS)) {
+        handle_event(w, pc, event);
+        while (SDL_PollEvent(&event)) handle_event(w, pc, event);
+    }
+    if (w.closed) {
+        close_everything(pc);
+        throw ProgramEnd{0, ""};
+    }
+    if (w.repaint) present(w, pc);
+}
+
+// The largest of 1 or 2 times 640 x 480 that fits the desktop with room to spare.
+int first_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return (usable.w >= 1280 * 10 / 9 && usable.h >= 960 * 10 / 9) ? 2 : 1;
+}
+
+}  // namespace
+
+bool window_display_available(std::string* why) {
+    if (!display_named()) {
+        if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = sdl_error("cannot open the display");
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool install_window_front_end(VirtualPc& pc, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!display_named()) {
+        if (error) *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = sdl_error("cannot open the display");
+        return false;
+    }
+    auto w = std::make_shared<Window>();
+    const int scale = first_scale();
+    w->window = SDL_CreateWindow("KOVRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                                 480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    if (!w->renderer && w->window)
+        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->window || !w->renderer) {
+        if (error) *error = sdl_error("cannot open the window");
+        return false;
+    }
+    SDL_SetWindowMinimumSize(w->window, 320, 240);
+    SDL_StartTextInput();
+    pc.front = FrontEnd{};
+    pc.front.present = [w](VirtualPc& machine) { present(*w, machine); };
+    pc.front.wait_begins = [w](VirtualPc& machine, WaitKind kind) {
+        if (kind != WaitKind::end) present(*w, machine);
+    };
+    pc.front.fetch_keys = [w](VirtualPc& machine, WaitKind) { fetch_keys(*w, machine); };
+    present(*w, pc);
+    return true;
+}
+
+#else  // built without SDL2
+
+bool window_display_available(std::string* why) {
+    if (why) *why = display_named() ? "KOVRA was built without its window (SDL2)" : "no display";
+    return false;
+}
+
+bool install_window_front_end(VirtualPc&, std::string* error) {
+    if (error) *error = "KOVRA was built without its window (SDL2)";
+    return false;
+}
+
+#endif

@@ -1,0 +1,194 @@
+#include "key_script.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "service_error.h"
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    std::string_view text;
+};
+
+using namespace std::string_view_literals;
+
+// Extended keys give the character 0 and the key's scan code.
+constexpr std::array<NamedKey, 26> NAMED_KEYS = {{
+    {"enter", "\r"sv},     {"esc", "\x1b"sv},     {"escape", "\x1b"sv}, {"backspace", "\b"sv},
+    {"tab", "\t"sv},       {"space", " "sv},      {"up", "\0H"sv},      {"down", "\0P"sv},
+    {"left", "\0K"sv},     {"right", "\0M"sv},    {"home", "\0G"sv},    {"end", "\0O"sv},
+    {"pgup", "\0I"sv},     {"pgdn", "\0Q"sv},     {"ins", "\0R"sv},     {"del", "\0S"sv},
+    {"f1", "\0;"sv},       {"f2", "\0<"sv},       {"f3", "\0="sv},      {"f4", "\0>"sv},
+    {"f5", "\0?"sv},       {"f6", "\0@"sv},       {"f7", "\0A"sv},      {"f8", "\0B"sv},
+    {"f9", "\0C"sv},       {"f10", "\0D"sv},
+}};
+
+bool is_printable(char ch) { return ch >= 32 && ch <= 126; }
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return out;
+}
+
+std::string describe(char ch) {
+    char code[48];
+    std::snprintf(code, sizeof code, "character code 0x%02X is not a key",
+                  static_cast<unsigned>(static_cast<unsigned char>(ch)));
+    return code;
+}
+
+}  // namespace
+
+bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items,
+                      std::string* error) {
+    const bool one_line = text.find_first_of("\r\n") == std::string_view::npos;
+    std::deque<KeyScriptItem> parsed;
+    int line = 1;
+    size_t line_start = 0;
+    auto fail = [&](const std::string& cause, size_t at) {
+        if (error) {
+            const std::string character = "character " + std::to_string(at - line_start + 1);
+            *error = cause + " at " +
+                     (one_line ? character : "line " + std::to_string(line) + ", " + character);
+        }
+        return false;
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            ++i;
+            ++line;
+            line_start = i;
+            continue;
+        }
+        if (ch == '#' && i == line_start) {
+            while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+            continue;
+        }
+        if (ch == '\t' || (is_printable(ch) && ch != '{')) {
+            parsed.push_back({KeyScriptItem::Kind::key, std::string(1, ch)});
+            ++i;
+            continue;
+        }
+        if (ch != '{') return fail(describe(ch), i);
+
+        // A brace: a single character, an answer line or a key name.
+        if (i + 2 < text.size() && text[i + 2] == '}' && is_printable(text[i + 1])) {
+            parsed.push_back({KeyScriptItem::Kind::key, std::string(1, text[i + 1])});
+            i += 3;
+            continue;
+        }
+        if (lower(text.substr(i + 1, 5)) == "line:") {
+            std::string answer;
+            size_t j = i + 6;
+            bool closed = false;
+            while (j < text.size()) {
+                const char c = text[j];
+                if (c == '}') {
+                    if (j + 1 < text.size() && text[j + 1] == '}') {
+                        answer += '}';
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                if (c == '\r' || c == '\n') break;
+                if (!is_printable(c)) return fail(describe(c) + " of an answer line", j);
+                answer += c;
+                ++j;
+            }
+            if (!closed) return fail("unclosed {Line:", i);
+            parsed.push_back({KeyScriptItem::Kind::line, answer});
+            i = j + 1;
+            continue;
+        }
+        const size_t close = text.find_first_of("}\r\n", i + 1);
+        if (close == std::string_view::npos || text[close] != '}') return fail("unclosed {", i);
+        const std::string_view name = text.substr(i + 1, close - i - 1);
+        if (name.empty()) return fail("empty {}", i);
+        const std::string wanted = lower(name);
+        const NamedKey* found = nullptr;
+        for (const NamedKey& key : NAMED_KEYS)
+            if (wanted == key.name) found = &key;
+        if (!found) return fail("unknown key name {" + std::string(name) + "}", i);
+        parsed.push_back({KeyScriptItem::Kind::key, std::string(found->text)});
+        i = close + 1;
+    }
+    items.insert(items.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+namespace {
+
+// Reads lines of the stream until one gives items or the stream ends.
+void read_more(KeyScript& script) {
+    while (script.items.empty() && script.more) {
+        std::string line;
+        int ch;
+        while ((ch = std::fgetc(script.more)) != EOF && ch != '\n') line += static_cast<char>(ch);
+        if (ch == EOF) script.more = nullptr;
+        if (line.empty() && ch == EOF) break;
+        ++script.more_lines_read;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string error;
+        if (!parse_key_script(line, script.items, &error))
+            throw ServiceError("key script: " + script.more_name + " line " +
+                               std::to_string(script.more_lines_read) + ": " + error);
+    }
+}
+
+}  // namespace
+
+bool next_script_item(KeyScript& script, KeyScriptItem& item) {
+    read_more(script);
+    if (script.items.empty()) return false;
+    item = std::move(script.items.front());
+    script.items.pop_front();
+    return true;
+}
+
+const KeyScriptItem* peek_script_item(KeyScript& script) {
+    read_more(script);
+    return script.items.empty() ? nullptr : &script.items.front();
+}
+
+bool load_key_script(std::string_view argument, KeyScript& script, std::string* error) {
+    if (argument == "-") {
+        script.more = stdin;
+        script.more_name = "standard input";
+        return true;
+    }
+    if (!argument.empty() && argument[0] == '@') {
+        const std::string path(argument.substr(1));
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (error) *error = "--keys: " + path + ": cannot open the key script (" +
+                                std::strerror(errno) + ")";
+            return false;
+        }
+        std::ostringstream content;
+        content << in.rdbuf();
+        std::string cause;
+        if (!parse_key_script(content.str(), script.items, &cause)) {
+            if (error) *error = "--keys: " + path + ": " + cause;
+            return false;
+        }
+        return true;
+    }
+    std::string cause;
+    if (!parse_key_script(argument, script.items, &cause)) {
+        if (error) *error = "--keys: " + cause;
+        return false;
+    }
+    return true;
+}
