@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "files.h"
+#include "number_format.h"
 #include "service_error.h"
 
 struct VirtualPc;
@@ -54,6 +55,9 @@ struct TextScreen {
     int window_top = 1;  // set_text_window: text scrolls inside these rows
     int window_bottom = 25;
     uint8_t colour = 7;  // current foreground colour
+    // The last text filled column 80: the cursor stays there and the next character (or the
+    // new line) moves on to the next row, so a full row followed by a new line takes one row.
+    bool wrap_pending = false;
 };
 
 struct WorldWindow {
@@ -119,10 +123,7 @@ void clear_screen(VirtualPc& pc);  // the viewport while one is set, else the sc
 void set_colour(VirtualPc& pc, int foreground);
 void move_cursor(VirtualPc& pc, int row, int column);
 void put_text(VirtualPc& pc, std::string_view text, bool newline);
-// The default number form: a sign position (blank or "-"), the digits, one trailing blank.
-std::string format_number(float value);
-// A picture such as "##.#": digits right-aligned in the # positions, rounded at the last one.
-std::string format_number(float value, std::string_view picture);
+// The number forms (format_number, format_number_text) are in number_format.h.
 void put_number(VirtualPc& pc, float value);
 void put_number(VirtualPc& pc, float value, std::string_view picture);
 void set_text_window(VirtualPc& pc, int top_row, int bottom_row);
@@ -171,6 +172,13 @@ void save_image_file(const std::string& path, std::span<const uint8_t> block);
 // Printer.
 void open_printer(VirtualPc& pc, int width);  // width 255: no line ends added (none ever are)
 void printer_put_byte(VirtualPc& pc, uint8_t byte);
+// Hands every byte sent so far on to the spool file, device or command (a dump may call it at
+// its end); a refusal is a ServiceError.
+void printer_flush(VirtualPc& pc);
+// Sets where the printer goes from a setting text: "" or "file:NAME" (a spool file, default
+// "KOVRA.PRN"), "device:PATH" (an existing device file) or "command:COMMAND" (the command's
+// standard input). Anything else is a ServiceError. Takes effect from the next open_printer.
+void configure_printer(Printer& printer, std::string_view setting);
 
 // Closes every file and the printer, then ends the program with status 0 (throws ProgramEnd).
 [[noreturn]] void end_program(VirtualPc& pc);

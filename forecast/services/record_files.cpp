@@ -1,0 +1,87 @@
+// Fixed-length record files: opened for reading only (a missing file is refused, never created),
+// records numbered from 1, record n at byte (n - 1) x length. Only whole records count: a
+// piece of a record at the end of the file is beyond the last record. Fields are decoded from
+// their little-endian bytes, so the result is the same on any machine.
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "files.h"
+
+static OpenFile& record_file(FileTable& fs, int file, const char* operation) {
+    auto it = fs.open.find(file);
+    if (it == fs.open.end() || it->second.kind != OpenFile::Kind::records) {
+        throw ServiceError(std::string(operation) + ": file " + std::to_string(file) +
+                           " is not open as a record file");
+    }
+    return it->second;
+}
+
+int open_record_file(FileTable& fs, std::string_view name, int record_length) {
+    OpenFile entry;
+    entry.kind = OpenFile::Kind::records;
+    entry.name = std::string(name);
+    if (record_length < 1) {
+        throw ServiceError("open_record_file: " + entry.name + ": record length " +
+                           std::to_string(record_length) + " is not a positive number of bytes");
+    }
+    entry.path = resolve_file_name(fs, name);
+    entry.handle = std::fopen(entry.path.c_str(), "rb");
+    if (!entry.handle) {
+        throw ServiceError("open_record_file: " + entry.name + ": " + std::strerror(errno));
+    }
+    long size = -1;
+    if (std::fseek(entry.handle, 0, SEEK_END) == 0) size = std::ftell(entry.handle);
+    if (size < 0) {
+        std::string cause = std::strerror(errno);
+        std::fclose(entry.handle);
+        throw ServiceError("open_record_file: " + entry.name + ": " + cause);
+    }
+    entry.record_length = record_length;
+    entry.record_count = size / record_length;
+    entry.record.assign(static_cast<size_t>(record_length), 0);
+    int number = fs.next_number++;
+    fs.open.emplace(number, std::move(entry));
+    return number;
+}
+
+std::span<const uint8_t> read_record(FileTable& fs, int file, long n) {
+    OpenFile& entry = record_file(fs, file, "read_record");
+    if (n < 1) {
+        throw ServiceError("read_record: " + entry.name + ": record " + std::to_string(n) +
+                           " does not exist (records are numbered from 1)");
+    }
+    if (n > entry.record_count) {
+        throw ServiceError("read_record: " + entry.name + ": record " + std::to_string(n) +
+                           " is beyond the end of the file (" + std::to_string(entry.record_count) +
+                           (entry.record_count == 1 ? " record)" : " records)"));
+    }
+    long offset = (n - 1) * static_cast<long>(entry.record_length);
+    if (std::fseek(entry.handle, offset, SEEK_SET) != 0 ||
+        std::fread(entry.record.data(), 1, entry.record.size(), entry.handle) != entry.record.size()) {
+        throw ServiceError("read_record: " + entry.name + ": record " + std::to_string(n) +
+                           " could not be read (" + std::strerror(errno) + ")");
+    }
+    return entry.record;
+}
+
+long record_count(const FileTable& fs, int file) {
+    auto it = fs.open.find(file);
+    if (it == fs.open.end() || it->second.kind != OpenFile::Kind::records) {
+        throw ServiceError("record_count: file " + std::to_string(file) +
+                           " is not open as a record file");
+    }
+    return it->second.record_count;
+}
+
+float record_field(std::span<const uint8_t> record, int i) {
+    if (i < 1 || static_cast<size_t>(i) * 4 > record.size()) {
+        throw ServiceError("record_field: field " + std::to_string(i) + " is not in a record of " +
+                           std::to_string(record.size()) + " bytes (" +
+                           std::to_string(record.size() / 4) + " fields)");
+    }
+    const uint8_t* b = record.data() + (i - 1) * 4;
+    uint32_t bits = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return std::bit_cast<float>(bits);
+}

@@ -1,0 +1,38 @@
+// Helpers shared by the screen services: the geometry of each mode, the colour a drawing colour
+// number becomes on the current screen, the clip rectangle and world-to-pixel rounding.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "bitmap_fonts.h"
+#include "virtual_pc.h"
+
+constexpr int CELL_WIDTH = 8;  // pixels of one text cell on a graphics screen
+
+bool is_graphics_mode(int video_mode);
+// The font of the current graphics mode (the 8 x 16 font on the text screen, which draws none).
+const BitmapFont& mode_font(int video_mode);
+
+// A colour number 0..15 as it is stored on this screen: mode 2 keeps 0 and turns 1..15 into 1.
+// A number outside 0..15 is a ServiceError naming the operation.
+uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operation);
+
+// The inclusive pixel rectangle that drawing may touch: the viewport while one is set, else the
+// screen. Empty (x1 > x2) on the text screen.
+struct ClipRect {
+    int x1, y1, x2, y2;
+    bool contains(long x, long y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+ClipRect clip_rect(const VirtualPc& pc);
+
+// World position to pixel: the device value rounded half to even (std::nearbyint). Values that
+// are not finite or lie far off the screen come back as PIXEL_FAR_AWAY, which every clip test
+// rejects; nothing here overflows an int.
+constexpr long PIXEL_FAR_AWAY = 1L << 40;
+long device_pixel(double device);
+inline long pixel_x(const VirtualPc& pc, float x) { return device_pixel(world_to_device_x(pc, x)); }
+inline long pixel_y(const VirtualPc& pc, float y) { return device_pixel(world_to_device_y(pc, y)); }
+
+// Draws one text character into its opaque cell of the framebuffer (graphics screens only).
+void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour);

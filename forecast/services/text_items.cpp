@@ -1,0 +1,257 @@
+// Sequential text item files: the item reader and writer, and the table of open files.
+//
+// Reading: blanks (spaces, tabs) and line ends before an item are skipped. A quoted item runs
+// to the closing quote (or the line end) and keeps everything inside as written; anything
+// between the closing quote and the next comma or line end is passed over. An unquoted text
+// item runs to the next comma or line end, its blanks at both ends dropped. A number item runs
+// to the next comma, line end or blank, and must be a whole decimal number: an optional sign,
+// digits with at most one point, an optional exponent (E or D); anything else, an empty item
+// included, is an error. After an item the blanks and one comma or one line end (CR LF, CR or
+// LF) that close it are taken. Byte 26 ends the file, as on the old machine.
+//
+// Writing: items of a line are separated by commas; a text item is written in quotes (a text
+// holding a quote cannot be written back as one item and is refused); a number is written in
+// the default form without its blanks; a line ends with CR LF.
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "files.h"
+#include "number_format.h"
+
+constexpr int END_OF_FILE_BYTE = 26;
+
+static OpenFile& open_file(FileTable& fs, int file, const char* operation, OpenFile::Kind kind) {
+    auto it = fs.open.find(file);
+    if (it == fs.open.end()) {
+        throw ServiceError(std::string(operation) + ": file " + std::to_string(file) + " is not open");
+    }
+    if (it->second.kind != kind) {
+        throw ServiceError(std::string(operation) + ": " + it->second.name +
+                           ": the file is not open for this kind of access");
+    }
+    return it->second;
+}
+
+static int add_file(FileTable& fs, OpenFile entry) {
+    int number = fs.next_number++;
+    fs.open.emplace(number, std::move(entry));
+    return number;
+}
+
+int open_text_input(FileTable& fs, std::string_view name) {
+    OpenFile entry;
+    entry.kind = OpenFile::Kind::text_input;
+    entry.name = std::string(name);
+    entry.path = resolve_file_name(fs, name);
+    entry.handle = std::fopen(entry.path.c_str(), "rb");
+    if (!entry.handle) {
+        throw ServiceError("open_text_input: " + entry.name + ": " + std::strerror(errno));
+    }
+    return add_file(fs, std::move(entry));
+}
+
+int open_text_output(FileTable& fs, std::string_view name) {
+    OpenFile entry;
+    entry.kind = OpenFile::Kind::text_output;
+    entry.name = std::string(name);
+    entry.path = resolve_file_name(fs, name);
+    entry.handle = std::fopen(entry.path.c_str(), "wb");
+    if (!entry.handle) {
+        throw ServiceError("open_text_output: " + entry.name + ": " + std::strerror(errno));
+    }
+    return add_file(fs, std::move(entry));
+}
+
+static int next_byte(std::FILE* handle) {
+    int ch = std::getc(handle);
+    if (ch == END_OF_FILE_BYTE) {
+        std::ungetc(ch, handle);
+        return EOF;
+    }
+    return ch;
+}
+
+static int peek_byte(std::FILE* handle) {
+    int ch = next_byte(handle);
+    if (ch != EOF) std::ungetc(ch, handle);
+    return ch;
+}
+
+static bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
+static bool is_line_end(int ch) { return ch == '\r' || ch == '\n'; }
+
+// Takes the blanks and the one comma or line end that close an item.
+static void take_item_end(std::FILE* handle) {
+    while (is_blank(peek_byte(handle))) next_byte(handle);
+    int ch = peek_byte(handle);
+    if (ch == ',') {
+        next_byte(handle);
+    } else if (ch == '\r') {
+        next_byte(handle);
+        if (peek_byte(handle) == '\n') next_byte(handle);
+    } else if (ch == '\n') {
+        next_byte(handle);
+    }
+}
+
+// Skips what stands before an item; false when the file has ended first.
+static bool reach_item(OpenFile& file) {
+    int ch;
+    while ((ch = peek_byte(file.handle)) != EOF && (is_blank(ch) || is_line_end(ch))) {
+        next_byte(file.handle);
+    }
+    return ch != EOF;
+}
+
+static ServiceError missing_item(const OpenFile& file) {
+    long item = file.items_read + 1;
+    return ServiceError("read_item: " + file.name + ": item " + std::to_string(item) +
+                        " is missing (the file holds " + std::to_string(file.items_read) +
+                        (file.items_read == 1 ? " item)" : " items)"));
+}
+
+std::string read_item_text(FileTable& fs, int number) {
+    OpenFile& file = open_file(fs, number, "read_item", OpenFile::Kind::text_input);
+    if (!reach_item(file)) throw missing_item(file);
+    std::string text;
+    int ch = peek_byte(file.handle);
+    if (ch == '"') {
+        next_byte(file.handle);
+        while ((ch = next_byte(file.handle)) != EOF && ch != '"' && !is_line_end(ch)) text += char(ch);
+        if (is_line_end(ch)) std::ungetc(ch, file.handle);
+        while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch)) {
+            next_byte(file.handle);
+        }
+    } else {
+        while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch)) {
+            text += char(next_byte(file.handle));
+        }
+        while (!text.empty() && is_blank(text.back())) text.pop_back();
+    }
+    take_item_end(file.handle);
+    ++file.items_read;
+    return text;
+}
+
+// A decimal number in the item syntax, or false.
+static bool parse_number(const std::string& item, float& value) {
+    std::string text;
+    size_t i = 0;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) {
+        if (item[i] == '-') text += '-';
+        ++i;
+    }
+    size_t digits = 0;
+    bool point = false;
+    for (; i < item.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(item[i]))) {
+            ++digits;
+        } else if (item[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        text += item[i];
+    }
+    if (digits == 0) return false;
+    if (i < item.size() && std::strchr("EeDd", item[i])) {
+        text += 'e';
+        ++i;
+        if (i < item.size() && (item[i] == '+' || item[i] == '-')) text += item[i++];
+        size_t first = i;
+        while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i]))) text += item[i++];
+        if (i == first) return false;
+    }
+    if (i != item.size()) return false;
+    double parsed = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    value = static_cast<float>(parsed);
+    return std::isfinite(value);
+}
+
+float read_item_number(FileTable& fs, int number) {
+    OpenFile& file = open_file(fs, number, "read_item", OpenFile::Kind::text_input);
+    if (!reach_item(file)) throw missing_item(file);
+    std::string item;
+    int ch;
+    while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch) && !is_blank(ch)) {
+        item += char(next_byte(file.handle));
+    }
+    take_item_end(file.handle);
+    ++file.items_read;
+    float value = 0;
+    if (!parse_number(item, value)) {
+        throw ServiceError("read_item: " + file.name + ": item " + std::to_string(file.items_read) +
+                           " (\"" + item + "\") is not a number");
+    }
+    return value;
+}
+
+static void write_text(OpenFile& file, const char* operation, const std::string& text) {
+    if (std::fputs(text.c_str(), file.handle) == EOF) {
+        throw ServiceError(std::string(operation) + ": " + file.name + ": " + std::strerror(errno));
+    }
+}
+
+static void start_item(OpenFile& file) {
+    if (file.line_has_items) write_text(file, "write_item", ",");
+    file.line_has_items = true;
+}
+
+void write_item_text(FileTable& fs, int number, std::string_view text) {
+    OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
+    if (text.find_first_of("\"\r\n") != std::string_view::npos) {
+        throw ServiceError("write_item: " + file.name + ": the text \"" + std::string(text) +
+                           "\" holds a quote or a line end, which a quoted item cannot carry");
+    }
+    start_item(file);
+    write_text(file, "write_item", "\"" + std::string(text) + "\"");
+}
+
+void write_item_number(FileTable& fs, int number, float value) {
+    OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
+    std::string text = format_number_text(value);
+    if (text[0] == ' ') text.erase(0, 1);
+    start_item(file);
+    write_text(file, "write_item", text);
+}
+
+void end_item_line(FileTable& fs, int number) {
+    OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
+    write_text(file, "write_item", "\r\n");
+    file.line_has_items = false;
+}
+
+// Closes one entry; a failure to write out what is buffered is the caller's to report.
+static std::string close_entry(OpenFile& file) {
+    if (!file.handle) return "";
+    bool ok = std::fclose(file.handle) == 0;
+    file.handle = nullptr;
+    if (ok || file.kind != OpenFile::Kind::text_output) return "";
+    return "close_file: " + file.name + ": " + std::strerror(errno);
+}
+
+void close_file(FileTable& fs, int number) {
+    auto it = fs.open.find(number);
+    if (it == fs.open.end()) {
+        throw ServiceError("close_file: file " + std::to_string(number) + " is not open");
+    }
+    std::string refusal = close_entry(it->second);
+    fs.open.erase(it);
+    if (!refusal.empty()) throw ServiceError(refusal);
+}
+
+void close_all_files(FileTable& fs) {
+    std::string refusal;
+    for (auto& [number, file] : fs.open) {
+        std::string cause = close_entry(file);
+        if (refusal.empty()) refusal = cause;
+    }
+    fs.open.clear();
+    if (!refusal.empty()) throw ServiceError(refusal);
+}

@@ -1,0 +1,342 @@
+// The graphics primitives, pixel by pixel: lines and their patterns, boxes, points, world
+// windows and viewports, flood fills on shapes that would overflow a recursive fill, image
+// blocks in both packings and the picture files that hold them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "virtual_pc.h"
+
+namespace {
+
+VirtualPc screen(int mode) {
+    VirtualPc pc;
+    init_virtual_pc(pc);
+    set_video_mode(pc, mode);
+    return pc;
+}
+
+// The pixels of a small corner of the screen as text: '.' for colour 0, else the colour in hex.
+std::string corner(const VirtualPc& pc, int width, int height) {
+    std::string text;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int c = pc.screen.at(x, y);
+            text += c == 0 ? '.' : "0123456789ABCDEF"[c];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+long count_colour(const VirtualPc& pc, int colour) {
+    return std::count(pc.screen.pixels.begin(), pc.screen.pixels.end(), colour);
+}
+
+std::filesystem::path scratch(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("services_drawing_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST(ServicesDrawing, LineHasBothEndPixelsAndBresenhamSteps) {
+    VirtualPc pc = screen(12);
+    draw_line(pc, 0, 0, 7, 3, 4, SOLID_LINE);
+    EXPECT_EQ(corner(pc, 9, 5),
+              "44.......\n"
+              "..44.....\n"
+              "....44...\n"
+              "......44.\n"
+              ".........\n");
+    VirtualPc back = screen(12);
+    draw_line(back, 7, 3, 0, 0, 4, SOLID_LINE);
+    EXPECT_EQ(count_colour(back, 4), 8);
+    EXPECT_EQ(back.screen.at(0, 0), 4);
+    EXPECT_EQ(back.screen.at(7, 3), 4);
+    VirtualPc dot = screen(12);
+    draw_line(dot, 3, 2, 3, 2, 9, SOLID_LINE);
+    EXPECT_EQ(count_colour(dot, 9), 1);
+    EXPECT_EQ(dot.screen.at(3, 2), 9);
+}
+
+TEST(ServicesDrawing, PatternStartsWithTheTopBitAndRunsOnAlongTheLine) {
+    VirtualPc pc = screen(12);
+    draw_line(pc, 0, 0, 39, 0, 15, 0xC000);
+    draw_line(pc, 0, 1, 39, 1, 15, 0xF000);
+    draw_line(pc, 0, 2, 39, 2, 15, 0xA001);
+    EXPECT_EQ(corner(pc, 40, 3),
+              "FF..............FF..............FF......\n"
+              "FFFF............FFFF............FFFF....\n"
+              "F.F............FF.F............FF.F.....\n");
+    // Drawn from the other end, the pattern starts at that end.
+    VirtualPc back = screen(12);
+    draw_line(back, 19, 0, 0, 0, 15, 0xC000);
+    EXPECT_EQ(corner(back, 20, 1), "..FF..............FF\n");
+}
+
+TEST(ServicesDrawing, LinesFarOffTheScreenAreClippedWithTheirPatternInStep) {
+    VirtualPc pc = screen(12);
+    draw_line(pc, -1000000, 5, 1000000, 5, 3, 0xFF00);
+    // Pixel x of the line is step x + 1000000 of the pattern: 1000000 mod 16 = 0.
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(pc.screen.at(x, 5), (x % 16) < 8 ? 3 : 0) << x;
+    EXPECT_EQ(count_colour(pc, 3), 320);
+    draw_line(pc, 0, 0, 1e30f, 1e30f, 3, SOLID_LINE);  // nothing drawable: no hang, no fault
+    draw_line(pc, 0, 0, std::nanf(""), 4, 3, SOLID_LINE);
+}
+
+TEST(ServicesDrawing, ModeTwoDrawsEveryColourAboveZeroAsOne) {
+    VirtualPc pc = screen(2);
+    draw_line(pc, 0, 0, 3, 0, 14, SOLID_LINE);
+    plot_point(pc, 5, 0, 0);
+    plot_point(pc, 6, 0, 9);
+    EXPECT_EQ(corner(pc, 8, 1), "1111..1.\n");
+    EXPECT_EQ(read_point(pc, 6, 0), 1);
+    EXPECT_THROW(draw_line(pc, 0, 0, 1, 1, 16, SOLID_LINE), ServiceError);
+}
+
+TEST(ServicesDrawing, WorldWindowCornersLandOnTheScreenCorners) {
+    VirtualPc pc = screen(12);
+    set_world_window(pc, -30, 0, 1400, 1100);
+    EXPECT_FLOAT_EQ(world_to_device_x(pc, -30), 0);
+    EXPECT_FLOAT_EQ(world_to_device_x(pc, 1400), 639);
+    EXPECT_FLOAT_EQ(world_to_device_y(pc, 0), 0);
+    EXPECT_FLOAT_EQ(world_to_device_y(pc, 1100), 479);
+    plot_point(pc, -30, 0, 1);
+    plot_point(pc, 1400, 1100, 2);
+    plot_point(pc, 1400, 0, 3);
+    plot_point(pc, -30, 1100, 4);
+    reset_world_window(pc);
+    EXPECT_EQ(read_point(pc, 0, 0), 1);
+    EXPECT_EQ(read_point(pc, 639, 479), 2);
+    EXPECT_EQ(read_point(pc, 639, 0), 3);
+    EXPECT_EQ(read_point(pc, 0, 479), 4);
+    EXPECT_EQ(read_point(pc, 640, 0), -1);
+    EXPECT_EQ(read_point(pc, 0, -1), -1);
+    // Rounding to the nearest pixel is half to even: 0.5 -> 0, 1.5 -> 2.
+    set_world_window(pc, 0, 0, 1278, 958);  // half a pixel a world unit
+    plot_point(pc, 1, 1, 5);
+    plot_point(pc, 3, 3, 6);
+    reset_world_window(pc);
+    EXPECT_EQ(read_point(pc, 0, 0), 5);
+    EXPECT_EQ(read_point(pc, 2, 2), 6);
+    EXPECT_THROW(set_world_window(pc, 5, 0, 5, 10), ServiceError);
+}
+
+TEST(ServicesDrawing, ViewportClipsDrawingAndBoxesAreOutlines) {
+    VirtualPc pc = screen(12);
+    set_viewport(pc, 2, 1, 5, 3);
+    draw_line(pc, 0, 2, 9, 2, 7, SOLID_LINE);
+    reset_viewport(pc);
+    draw_box(pc, 1, 5, 4, 7, 15);
+    EXPECT_EQ(corner(pc, 8, 9),
+              "........\n"
+              "........\n"
+              "..7777..\n"
+              "........\n"
+              "........\n"
+              ".FFFF...\n"
+              ".F..F...\n"
+              ".FFFF...\n"
+              "........\n");
+}
+
+TEST(ServicesDrawing, FillStopsAtTheBorderAndRepaintsItsRegion) {
+    VirtualPc pc = screen(12);
+    draw_box(pc, 0, 0, 6, 4, 15);
+    plot_point(pc, 3, 2, 12);  // another colour inside is filled over
+    paint_region(pc, 2, 2, 8, 15);
+    EXPECT_EQ(corner(pc, 8, 6),
+              "FFFFFFF.\n"
+              "F88888F.\n"
+              "F88888F.\n"
+              "F88888F.\n"
+              "FFFFFFF.\n"
+              "........\n");
+    paint_region(pc, 1, 1, 7, 15);  // a second fill in another colour repaints the region
+    EXPECT_EQ(count_colour(pc, 7), 15);
+    paint_region(pc, 0, 0, 3, 15);  // a start on the border colour does nothing
+    EXPECT_EQ(count_colour(pc, 3), 0);
+    // A diagonal border of single pixels holds: the fill goes through edges, not corners.
+    VirtualPc diagonal = screen(12);
+    draw_line(diagonal, 0, 5, 5, 0, 15, SOLID_LINE);
+    paint_region(diagonal, 0, 0, 2, 15);
+    EXPECT_EQ(count_colour(diagonal, 2), 15);
+}
+
+TEST(ServicesDrawing, FillFlowsAroundALetterAndLeavesItsInside) {
+    VirtualPc pc = screen(12);
+    draw_box(pc, 50, 410, 90, 440, 15);
+    set_colour(pc, 15);
+    move_cursor(pc, 27, 8);
+    put_text(pc, "Prnt", true);
+    paint_region(pc, 55, 420, 8, 15);
+    // The closed bowl of the P keeps colour 0; outside the letters the box is colour 8.
+    int bowl_x = -1, bowl_y = -1;
+    for (int y = 416; y < 424 && bowl_x < 0; ++y) {
+        for (int x = 57; x < 63; ++x) {
+            if (pc.screen.at(x, y) == 0) {
+                bowl_x = x, bowl_y = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(bowl_x, 0) << "no unfilled pixel inside the P";
+    EXPECT_EQ(pc.screen.at(51, 411), 8);
+    EXPECT_EQ(pc.screen.at(89, 439), 8);
+    EXPECT_EQ(pc.screen.at(49, 411), 0);
+    for (int y = 411; y < 440; ++y) {
+        for (int x = 51; x < 90; ++x) {
+            int c = pc.screen.at(x, y);
+            ASSERT_TRUE(c == 8 || c == 15 || c == 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(pc.screen.at(bowl_x, bowl_y), 0);
+}
+
+TEST(ServicesDrawing, FillCoversAWholeSpiralAndAComb) {
+    // A square spiral corridor of one pixel: a recursive fill would go about 150000 deep.
+    VirtualPc pc = screen(12);
+    std::fill(pc.screen.pixels.begin(), pc.screen.pixels.end(), uint8_t{15});
+    int left = 0, top = 0, right = 639, bottom = 479, x = 0, y = 0;
+    long corridor = 0;
+    auto open_pixel = [&](int px, int py) {
+        if (pc.screen.at(px, py) != 0) ++corridor;
+        pc.screen.at(px, py) = 0;
+    };
+    while (left <= right && top <= bottom) {
+        for (x = left; x <= right; ++x) open_pixel(x, top);
+        for (y = top; y <= bottom; ++y) open_pixel(right, y);
+        if (top + 2 > bottom || left + 2 > right) break;
+        for (x = right; x >= left; --x) open_pixel(x, bottom);
+        for (y = bottom; y >= top + 2; --y) open_pixel(left, y);
+        open_pixel(left + 1, top + 2);
+        left += 2, top += 2, right -= 2, bottom -= 2;
+    }
+    paint_region(pc, 0, 0, 4, 15);
+    EXPECT_EQ(count_colour(pc, 4), corridor);
+    EXPECT_EQ(count_colour(pc, 0), 0);
+
+    // A comb: 320 teeth one pixel wide hanging from one spine.
+    VirtualPc comb = screen(12);
+    for (int tooth = 0; tooth < 640; tooth += 2) draw_line(comb, tooth + 1, 1, tooth + 1, 479, 15, SOLID_LINE);
+    paint_region(comb, 0, 479, 6, 15);
+    EXPECT_EQ(count_colour(comb, 6), 640L * 480 - 320L * 479);
+}
+
+TEST(ServicesDrawing, FillStaysInsideTheViewport) {
+    VirtualPc pc = screen(9);
+    set_viewport(pc, 10, 10, 19, 14);
+    paint_region(pc, 12, 12, 5, 15);
+    EXPECT_EQ(count_colour(pc, 5), 50);
+    paint_region(pc, 0, 0, 6, 15);  // outside the viewport: nothing
+    EXPECT_EQ(count_colour(pc, 6), 0);
+}
+
+TEST(ServicesDrawing, ImageBlocksRoundTripInBothPackings) {
+    for (int mode : {2, 12}) {
+        VirtualPc pc = screen(mode);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 11; ++x) plot_point(pc, 20 + x, 30 + y, (x * 3 + y) % 16);
+        }
+        std::vector<uint8_t> block(image_block_size(mode, 11, 7));
+        EXPECT_EQ(block.size(), mode == 2 ? 4u + 2 * 7 : 4u + 6 * 7);
+        get_image(pc, 30, 36, 20, 30, block);  // corners in either order
+        EXPECT_EQ(block[0], 11);
+        EXPECT_EQ(block[2], 7);
+        VirtualPc copy = screen(mode);
+        put_image(copy, 100, 50, block);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 11; ++x) {
+                ASSERT_EQ(copy.screen.at(100 + x, 50 + y), pc.screen.at(20 + x, 30 + y)) << mode;
+            }
+        }
+        EXPECT_EQ(copy.screen.at(111, 50), 0);
+        EXPECT_EQ(copy.screen.at(99, 50), 0);
+    }
+}
+
+TEST(ServicesDrawing, ImageBlockPackingIsLeftmostPixelHighest) {
+    VirtualPc two = screen(2);
+    plot_point(two, 8, 3, 1);
+    plot_point(two, 15, 3, 1);
+    std::vector<uint8_t> capture(6, 0);  // three 16-bit words, as the printer dump holds it
+    get_image(two, 15, 3, 8, 3, capture);
+    EXPECT_EQ(capture, (std::vector<uint8_t>{8, 0, 1, 0, 0x81, 0}));
+
+    VirtualPc sixteen = screen(12);
+    plot_point(sixteen, 0, 0, 0xA);
+    plot_point(sixteen, 1, 0, 0x3);
+    plot_point(sixteen, 2, 0, 0xF);
+    std::vector<uint8_t> block(image_block_size(12, 3, 1));
+    get_image(sixteen, 0, 0, 2, 0, block);
+    EXPECT_EQ(block, (std::vector<uint8_t>{3, 0, 1, 0, 0xA3, 0xF0}));
+}
+
+TEST(ServicesDrawing, ImageBlocksThatDoNotFitAreRefused) {
+    VirtualPc pc = screen(12);
+    std::vector<uint8_t> small(10);
+    try {
+        get_image(pc, 0, 0, 9, 9, small);
+        FAIL();
+    } catch (const ServiceError& error) {
+        EXPECT_STREQ(error.what(), "get_image: the block of 10 x 10 pixels needs 54 bytes, the buffer holds 10");
+    }
+    EXPECT_THROW(get_image(pc, 630, 0, 640, 0, small), ServiceError);
+    std::vector<uint8_t> block(image_block_size(12, 10, 10));
+    get_image(pc, 0, 0, 9, 9, block);
+    EXPECT_THROW(put_image(pc, 631, 0, block), ServiceError);
+    EXPECT_THROW(put_image(pc, 0, 0, std::span<const uint8_t>(block).first(20)), ServiceError);
+}
+
+TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
+    VirtualPc pc = screen(12);
+    pc.files.directory = scratch("").string();
+    std::vector<uint8_t> block(image_block_size(12, 4, 2));
+    plot_point(pc, 1, 1, 9);
+    get_image(pc, 0, 0, 3, 1, block);
+    save_image_file((scratch("map.vga")).string(), block);
+
+    std::vector<uint8_t> buffer(64, 0xEE);
+    load_image(pc, "MAP.VGA", buffer);  // found without regard to case
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), buffer.begin()));
+    EXPECT_EQ(buffer[block.size()], 0xEE);  // nothing beyond the data is touched
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        size_t buffer;
+        const char* message;
+    } cases[] = {
+        {{0xFD, 0, 0}, 64, "load_image: bad.vga: the file is too short for a picture header (3 bytes)"},
+        {{0x41, 0, 0, 0, 0, 4, 0, 1, 0, 1, 0}, 64, "load_image: bad.vga: not a picture file (first byte 0x41, not 0xFD)"},
+        {{0xFD, 0, 0, 0, 0, 200, 0}, 64, "load_image: bad.vga: the picture data (200 bytes) is longer than the buffer (64 bytes)"},
+        {{0xFD, 0, 0, 0, 0, 8, 0, 1, 0, 1, 0}, 64, "load_image: bad.vga: the file ends after 4 of 8 data bytes"},
+        {{0xFD, 0, 0, 0, 0, 5, 0, 0x81, 2, 1, 0, 0}, 64, "load_image: bad.vga: the picture of 641 x 1 pixels is larger than the 640 x 480 screen"},
+        {{0xFD, 0, 0, 0, 0, 5, 0, 4, 0, 4, 0, 0}, 64, "load_image: bad.vga: the picture of 4 x 4 pixels needs 12 bytes, the file holds 5"},
+    };
+    for (const Case& c : cases) {
+        write_bytes(scratch("bad.vga"), c.bytes);
+        std::vector<uint8_t> target(c.buffer, 0);
+        try {
+            load_image(pc, "bad.vga", target);
+            ADD_FAILURE() << c.message;
+        } catch (const ServiceError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    EXPECT_THROW(load_image(pc, "none.vga", buffer), ServiceError);
+    std::filesystem::remove_all(scratch(""));
+}
