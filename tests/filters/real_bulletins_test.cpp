@@ -1,0 +1,153 @@
+// VELDRIX and RAOB over real upper-air bulletins, read from the shared data folder and skipped
+// when it is absent. The bulletins have LF line ends; converted to CR LF they are what a data
+// line delivered, and each program must keep one output line per input line with the report
+// parts trimmed, the 925-hPa groups gone and no "=" left where it turns them into ";".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path BULLETINS = "../shared/data/temp";
+const std::vector<std::string> BULLETIN_FILES = {
+    "skewt_Current.rawins", "geode_usus01_kwbc_061200.txt", "geode_usus04_kwbc_301800.txt"};
+
+std::vector<std::string> split(const std::string& text, const std::string& end) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t found; (found = text.find(end, start)) != std::string::npos; start = found + end.size()) {
+        lines.push_back(text.substr(start, found - start));
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+std::string with_crlf(const std::string& text) {
+    std::string converted;
+    for (char c : text) {
+        if (c == '\n') {
+            converted += '\r';
+        }
+        converted += c;
+    }
+    return converted;
+}
+
+size_t first_part(const std::string& line) {
+    return std::min(line.find("TTAA"), line.find("TTBB"));
+}
+
+class FiltersRealBulletins : public testing::Test {
+protected:
+    ScratchFolder folder;
+
+    void SetUp() override {
+        if (!fs::is_directory(BULLETINS)) {
+            GTEST_SKIP() << "no real bulletins in " << BULLETINS;
+        }
+    }
+
+    // Runs program on the CR LF form of bulletin; returns input and output lines.
+    std::pair<std::vector<std::string>, std::vector<std::string>> filter_bulletin(
+        const std::string& program, const std::string& bulletin,
+        std::vector<std::string> switches = {}) {
+        std::string text = read_bytes(BULLETINS / bulletin);
+        write_bytes(folder.path / "in.txt", with_crlf(text));
+        std::vector<std::string> arguments = {"in.txt", "out.txt"};
+        arguments.insert(arguments.end(), switches.begin(), switches.end());
+        ProgramRun run = run_program(program, arguments, folder.path);
+        EXPECT_EQ(run.exit_status, 0) << run.errors;
+        std::string output = read_bytes(folder.path / "out.txt");
+        EXPECT_TRUE(output.size() >= 2 && output.ends_with("\r\n"));
+        std::vector<std::string> lines = split(text, "\n");
+        for (std::string& line : lines) {
+            line.resize(std::min<size_t>(line.size(), 255));  // the reading rule's cut
+        }
+        return {lines, split(output, "\r\n")};
+    }
+};
+
+TEST_F(FiltersRealBulletins, VeldrixTrimsReportsAndLeavesNoEquals) {
+    for (const std::string& bulletin : BULLETIN_FILES) {
+        auto [in, out] = filter_bulletin(VELDRIX_PROGRAM, bulletin);
+        ASSERT_EQ(out.size(), in.size()) << bulletin;
+        size_t trimmed = 0;
+        for (size_t i = 0; i < in.size(); ++i) {
+            EXPECT_EQ(out[i].find('='), std::string::npos) << bulletin << " line " << i + 1;
+            EXPECT_LE(out[i].size(), in[i].size());
+            if (first_part(in[i]) != std::string::npos && first_part(in[i]) > 0) {
+                ++trimmed;
+                EXPECT_LE(out[i].size(), 80u) << bulletin << " line " << i + 1;
+                EXPECT_TRUE(out[i].starts_with("TTAA") || out[i].starts_with("TTBB"))
+                    << bulletin << " line " << i + 1 << ": " << out[i];
+            }
+        }
+        if (bulletin == BULLETIN_FILES[0]) {
+            EXPECT_GT(trimmed, 0u);  // the big capture has station numbers before "TTAA"
+        }
+    }
+}
+
+TEST_F(FiltersRealBulletins, VeldrixRemovesThe925HpaGroups) {
+    auto [in, out] = filter_bulletin(VELDRIX_PROGRAM, "geode_usus01_kwbc_061200.txt");
+    // The block 92839 06869 01021 runs over the line end; the next line loses its start.
+    ASSERT_GE(out.size(), 9u);
+    EXPECT_EQ(out[2], "TTAA 56121 72403 99013 08642 30503 00195 10258 34010");
+    EXPECT_EQ(out[3], "85530 06078 31519 70125 04079 28530 50579 10762 29035 40746");
+    // 72440: ///// ///// 92829 17861 and 19010 on the next line.
+    EXPECT_EQ(out[7], "TTAA 56121 72440 99974 13249 16505 00165 ///// /////");
+    EXPECT_EQ(out[8], "85545 12458 27508 70167 09079 28008 50585 11962 29515 40752");
+}
+
+TEST_F(FiltersRealBulletins, RaobPutsStationsBeforeCutReports) {
+    for (const std::string& bulletin : BULLETIN_FILES) {
+        auto [in, out] = filter_bulletin(RAOB_PROGRAM, bulletin, {"/S"});
+        ASSERT_EQ(out.size(), in.size()) << bulletin;
+        for (size_t i = 0; i < in.size(); ++i) {
+            EXPECT_EQ(out[i].find('='), std::string::npos) << bulletin << " line " << i + 1;
+            EXPECT_LE(out[i].size(), std::max<size_t>(in[i].size(), 86));
+            if (first_part(in[i]) != std::string::npos && first_part(in[i]) > 0) {
+                EXPECT_LE(out[i].size(), 86u);
+                EXPECT_LE(first_part(out[i]), 6u) << bulletin << " line " << i + 1 << ": " << out[i];
+            } else if (in[i].find("PPBB") != std::string::npos && in[i].find("PPBB") > 0) {
+                EXPECT_TRUE(out[i].starts_with("PPBB"));
+            } else {
+                std::string tidied = in[i];
+                std::replace(tidied.begin(), tidied.end(), '=', ';');
+                EXPECT_EQ(out[i], tidied);
+            }
+        }
+    }
+}
+
+TEST_F(FiltersRealBulletins, RaobWithoutSwitchKeepsReportEnds) {
+    auto [in, out] = filter_bulletin(RAOB_PROGRAM, "geode_usus04_kwbc_301800.txt", {"-s"});
+    ASSERT_EQ(out.size(), in.size());
+    EXPECT_EQ(out, in);  // every line already begins with its report part or has none
+}
+
+TEST_F(FiltersRealBulletins, LineFeedOnlyFileIsOneLongLine) {
+    // A lone line feed is an ordinary character: the whole file is one line, kept to 255.
+    std::string text = read_bytes(BULLETINS / BULLETIN_FILES[0]);
+    write_bytes(folder.path / "in.txt", text);
+    for (const char* program : {VELDRIX_PROGRAM, RAOB_PROGRAM}) {
+        ProgramRun run = run_program(program, {"in.txt", "out.txt", "/S"}, folder.path);
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_NE(run.console.find("reports.....\n\nFile converted and copied!\n"), std::string::npos);
+        std::string output = read_bytes(folder.path / "out.txt");
+        EXPECT_LE(output.size(), 255u + 2u);
+        EXPECT_EQ(output.find("\r\n"), output.size() - 2);
+        EXPECT_EQ(read_bytes(folder.path / "in.txt"), text);
+    }
+}
+
+}  // namespace
