@@ -5,6 +5,7 @@
 // left (or the first guess from the input file), which is why a few sweeps usually do.
 #include "tendency_solver.h"
 
+#include <array>
 #include <cmath>
 
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
@@ -31,23 +32,37 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
         chi(n, j) = 0.0f;
     }
 
+    // What a sweep needs of each point but the tendency itself does not change from sweep to
+    // sweep; it is formed once per call, with the same roundings as in the sweep.
+    struct PointTerms {
+        double centre;      // 4 + c
+        double relaxation;  // 1.7 / (4 + c)
+        double forcing;     // (F / m2) * d2
+    };
+    std::array<std::array<PointTerms, MAX_GRID_ROWS + 1>, MAX_GRID_COLUMNS + 1> terms;
+    for (int j = 2; j <= m - 1; ++j) {
+        for (int i = 2; i <= n - 1; ++i) {
+            const double mu2 = double(mu(i, j)) * double(mu(i, j));
+            const float c = float((d2 / mu2) * lambda);
+            terms[i][j] = {4.0 + double(c), relaxation / (4.0 + double(c)),
+                           (double(forcing(i, j)) / mu2) * d2};
+        }
+    }
+
     for (;;) {
         float largest_residual = 0.0f;
         for (int j = 2; j <= m - 1; ++j) {
             for (int i = 2; i <= n - 1; ++i) {
-                const double mu2 = double(mu(i, j)) * double(mu(i, j));
-                const float c = float((d2 / mu2) * lambda);
+                const PointTerms& t = terms[i][j];
                 const double neighbours =
                     double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
                 const float residual = float(
-                    neighbours + ((double(chi(i - 1, j)) - (4.0 + double(c)) * double(chi(i, j))) -
-                                  (double(forcing(i, j)) / mu2) * d2));
+                    neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
                 const float magnitude = std::fabs(residual);
                 if (float(double(magnitude) - double(largest_residual)) > 0.0f) {
                     largest_residual = magnitude;
                 }
-                chi(i, j) = float((relaxation / (4.0 + double(c))) * double(residual) +
-                                  double(chi(i, j)));
+                chi(i, j) = float(t.relaxation * double(residual) + double(chi(i, j)));
             }
         }
         ++sweep_count;

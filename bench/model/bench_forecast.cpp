@@ -1,0 +1,53 @@
+// A whole 36-hour forecast on the 25 x 20 grid with a one-hour step and no display: the
+// model's own cost. The input is the Eta analysis of 1995-10-24 when it is at hand, else a
+// westerly wave. The sweep counts of the run are reported as counters.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "model_input.h"
+#include "time_loop.h"
+
+namespace {
+
+ModelInput bench_input() {
+    const std::string path =
+        std::string(SOURCE_ROOT) + "/../shared/data/analyses/eta_1995102400_grid6_500hpa.txt";
+    if (auto analysis = analysis_input(path)) return *analysis;
+    return wave_input();
+}
+
+void BM_Forecast36Hours(benchmark::State& state) {
+    const ModelInput input = bench_input();
+    ModelGrid initial;
+    set_initial_state(initial, input);
+    const RunSettings settings = ordinary_settings();
+    const ForecastDisplay no_display;
+
+    ModelGrid grid;
+    for (auto _ : state) {
+        grid = initial;
+        const ModelStatus status = run_forecast(grid, settings, no_display);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(grid.display_heights);
+    }
+
+    // One more run to count the sweeps.
+    grid = initial;
+    int sweeps = 0, steps = 0, most = 0;
+    ForecastDisplay counting;
+    counting.show_sweep_count = [&](int count) {
+        ++sweeps;
+        if (count == 1) ++steps;
+        if (count > most) most = count;
+    };
+    run_forecast(grid, settings, counting);
+    state.counters["steps"] = steps;
+    state.counters["sweeps_per_step"] = steps ? double(sweeps) / steps : 0.0;
+    state.counters["most_sweeps"] = most;
+}
+BENCHMARK(BM_Forecast36Hours)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
