@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@ struct ScriptStep {
 };
 inline ScriptStep key(std::string text) { return {false, std::move(text)}; }
 inline ScriptStep line(std::string text) { return {true, std::move(text)}; }
+using Script = std::vector<ScriptStep>;
+inline Script keys(std::initializer_list<const char*> texts) {
+    Script steps;
+    for (const char* text : texts) {
+        steps.push_back(key(text));
+    }
+    return steps;
+}
+inline Script operator+(Script a, const Script& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 struct WaitSnapshot {
     WaitKind kind = WaitKind::key;

@@ -1,0 +1,103 @@
+// The command line of KOVRA: the driver's options, the front ends' options, then one run in
+// the current folder.
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "forecast/driver/program.h"
+#include "forecast/driver/working_folder.h"
+#include "forecast/services/front_end_options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int USAGE_STATUS = 2;  // a bad command line
+
+const char* const USAGE =
+    "Usage: KOVRA [options]\n"
+    "\n"
+    "The barotropic forecast of 500 hPa heights and vorticity, from an analysis to 36 hours.\n"
+    "KOVRA runs in the current folder: it reads KOVRA.d (the run settings), file2 (the\n"
+    "hand-over), BARODATA.D, letter.d, num.d, the map pictures and the *.50R input files there,\n"
+    "and rewrites FILE2. Without options it opens a window when a display is there, and else\n"
+    "runs headless, reading keys and answer lines from standard input.\n"
+    "\n"
+    "Options:\n";
+
+fs::path executable_path(const char* argv0) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error || self.empty()) {
+        self = fs::absolute(argv0 != nullptr ? argv0 : "KOVRA", error);
+    }
+    return self;
+}
+
+int make_working_folder_from_installation(const char* argv0, const std::string& folder) {
+    const fs::path data = find_installed_data(executable_path(argv0));
+    if (data.empty()) {
+        std::cerr << "KOVRA --init: the installed data folder (share/kovra) was not found\n";
+        return 1;
+    }
+    try {
+        const std::vector<std::string> copied = make_working_folder(data, folder);
+        std::cout << "Made the working folder " << folder << " from " << data.string() << ":";
+        for (const std::string& name : copied) {
+            std::cout << " " << name;
+        }
+        std::cout << "\nRun KOVRA in " << folder << " (cd " << folder << " && KOVRA).\n";
+    } catch (const ServiceError& error) {
+        std::cerr << "KOVRA " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int kovra_main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    DriverOptions options;
+    FrontEndOptions front;
+    std::string error;
+    if (!take_driver_options(args, options, &error) ||
+        !parse_front_end_options(args, front, &error)) {
+        std::cerr << "KOVRA: " << error << " (KOVRA --help lists the options)\n";
+        return USAGE_STATUS;
+    }
+    if (!args.empty()) {
+        std::cerr << "KOVRA: unknown argument '" << args.front()
+                  << "' (KOVRA --help lists the options)\n";
+        return USAGE_STATUS;
+    }
+    if (options.help) {
+        std::cout << USAGE << front_end_options_help() << driver_options_help();
+        return 0;
+    }
+    if (!options.init_folder.empty()) {
+        return make_working_folder_from_installation(argc > 0 ? argv[0] : nullptr,
+                                                     options.init_folder);
+    }
+    if (!options.export_folder.empty()) {
+        std::error_code made;
+        fs::create_directories(options.export_folder, made);
+        if (made || !fs::is_directory(options.export_folder)) {
+            std::cerr << "KOVRA: --export: cannot make the folder " << options.export_folder
+                      << (made ? ": " + made.message() : std::string()) << "\n";
+            return USAGE_STATUS;
+        }
+    }
+
+    VirtualPc pc;
+    init_virtual_pc(pc);
+    std::string notice;
+    if (!install_front_end(pc, front, &error, &notice)) {
+        std::cerr << "KOVRA: " << error << "\n";
+        return USAGE_STATUS;
+    }
+    if (!notice.empty()) {
+        std::cerr << notice << "\n";
+    }
+    return run_kovra(pc, options);
+}

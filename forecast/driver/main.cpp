@@ -1,0 +1,3 @@
+#include "forecast/driver/program.h"
+
+int main(int argc, char** argv) { return kovra_main(argc, argv); }

@@ -1,0 +1,207 @@
+// The hand-over file, the catalogue, the orderly stops of the model, and every file or setting
+// the program refuses, each in a working folder of its own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "forecast/driver/catalogue.h"
+#include "scripted_run.h"
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string AUTO_START_HANDOVER = "\"102400Z.50R\",1\r\n";
+
+Script batch_keys(size_t count) {
+    return Script(count, key("c"));
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Replaces field `field` (1..25) of record `record` (from 1) of a model input file.
+void patch_record_field(const fs::path& file, int record, int field, float value) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp((record - 1) * 100 + (field - 1) * 4);
+    uint8_t bytes[4];
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    for (int b = 0; b < 4; ++b) {
+        bytes[b] = static_cast<uint8_t>(bits >> (8 * b));
+    }
+    io.write(reinterpret_cast<const char*>(bytes), 4);
+}
+
+}  // namespace
+
+TEST(HandOver, AnAutomaticStartIsUsedOnceAndTheSameFileIsRewritten) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    folder.write("file2", AUTO_START_HANDOVER);
+
+    const ScriptedRun first = run_scripted(folder.path, batch_keys(8));
+    EXPECT_EQ(first.status, 0) << first.error_output;
+    for (const WaitSnapshot& wait : first.waits) {
+        EXPECT_NE(wait.kind, WaitKind::answer_line) << "an automatic start asks nothing";
+    }
+    // The name handed over is shown where the question would offer it.
+    ASSERT_FALSE(first.waits.empty());
+    const std::vector<std::string> after = names_in(folder.path);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const std::string& n) { return n == "file2" || n == "FILE2"; }),
+              1);
+    const std::string handover_name = fs::exists(folder.path / "file2") ? "file2" : "FILE2";
+    EXPECT_EQ(folder.read(handover_name), "\"102400Z.50R\",0\r\n");
+
+    // The next run asks, offering the same name; Enter takes it.
+    const ScriptedRun second = run_scripted(folder.path, Script{line("")} + batch_keys(8));
+    EXPECT_EQ(second.status, 0) << second.error_output;
+    ASSERT_FALSE(second.waits.empty());
+    EXPECT_EQ(second.waits[0].kind, WaitKind::answer_line);
+    EXPECT_EQ(text_row(second.waits[0].text, 10),
+              " INPUT FILE OF INITIALIZED DATA ? 102400Z.50R");
+}
+
+TEST(Catalogue, ScrollsInsideRows13To24) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    for (int n = 1; n <= 40; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "01%02d12Z.50R", n % 28 + 1);
+        folder.write(std::to_string(n) + name, "");
+    }
+    const ScriptedRun run = run_scripted(folder.path, {});
+    EXPECT_EQ(run.status, 99);
+    ASSERT_FALSE(run.waits.empty());
+    const TextScreen& screen = run.waits[0].text;
+    EXPECT_EQ(text_row(screen, 1), " Map = Full Size");
+    EXPECT_EQ(text_row(screen, 12), std::string(CATALOGUE_HEADER).substr(0, 77));
+    EXPECT_EQ(text_row(screen, 10), " INPUT FILE OF INITIALIZED DATA ? 102400Z.50R");
+    bool footer_in_window = false;
+    for (int row = 13; row <= 24; ++row) {
+        footer_in_window |= text_row(screen, row) == std::string(CATALOGUE_FOOTER).substr(0, 77);
+    }
+    EXPECT_TRUE(footer_in_window);
+    EXPECT_EQ(text_row(screen, 25), "");
+}
+
+TEST(OrderlyStops, UnusableInitialHeightsStopWithTheirTwoLines) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    patch_record_field(folder.path / "102400Z.50R", 20, 25, -99.0f);  // the last height
+    const ScriptedRun run = run_scripted(folder.path, {line("")});
+    EXPECT_NE(run.status, 0);
+    ASSERT_FALSE(run.waits.empty());
+    const TextScreen& screen = run.waits.back().text;
+    EXPECT_NE(text_row(screen, 10).find("Not Available !!") == std::string::npos &&
+                  text_row(screen, 10).find("Unusable Heights !!") == std::string::npos,
+              true)
+        << text_row(screen, 10);
+    EXPECT_EQ(text_row(screen, 10).substr(0, 10), std::string(9, ' ') + " ");
+    EXPECT_NE(text_row(screen, 11).find("run 'KOVRA' using"), std::string::npos);
+    EXPECT_NE(run.error_output.find("102400Z.50R"), std::string::npos) << run.error_output;
+    EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1);
+}
+
+TEST(OrderlyStops, TheSolverFailureStopsMidStep) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    set_kovra_setting(folder.path, 6, "0");  // no error growth allowed: the solver never settles
+    const ScriptedRun run = run_scripted(folder.path, Script{line("")} + batch_keys(1));
+    EXPECT_NE(run.status, 0);
+    ASSERT_FALSE(run.waits.empty());
+    const TextScreen& screen = run.waits.back().text;
+    EXPECT_EQ(text_row(screen, 24).substr(53), "Iteration  71");
+    EXPECT_EQ(text_row(screen, 25), "relaxation scheme failed convergence test!!!");
+    EXPECT_NE(run.error_output.find("converge"), std::string::npos) << run.error_output;
+}
+
+TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
+    const struct {
+        const char* what;
+        std::function<void(const TempFolder&)> spoil;
+        const char* message;  // a part of the one line on standard error
+        bool handover_kept;
+    } cases[] = {
+        {"no settings file", [](const TempFolder& f) { fs::remove(f.path / "KOVRA.d"); },
+         "KOVRA.d not found in the current folder: run 'KOVRA --init DIR'", true},
+        {"no hand-over file", [](const TempFolder& f) { fs::remove(f.path / "file2"); },
+         "file2 not found in the current folder", false},
+        {"layout 2", [](const TempFolder& f) { set_kovra_setting(f.path, 1, "2"); },
+         "KOVRA.d: map_layout is 2; the values allowed are 1", true},
+        {"screen 1", [](const TempFolder& f) { set_kovra_setting(f.path, 4, "1"); },
+         "KOVRA.d: screen_mode is 1", true},
+        {"four panels on screen 9",
+         [](const TempFolder& f) {
+             set_kovra_setting(f.path, 1, "4");
+             set_kovra_setting(f.path, 4, "9");
+         },
+         "KOVRA.d: map_layout 4 (four panels) needs screen_mode 12", true},
+        {"time step", [](const TempFolder& f) { set_kovra_setting(f.path, 8, "1000"); },
+         "time_step_seconds", true},
+        {"smoothing interval", [](const TempFolder& f) { set_kovra_setting(f.path, 5, "0"); },
+         "smooth_every", true},
+        {"initial fields", [](const TempFolder& f) { set_kovra_setting(f.path, 9, "2"); },
+         "initial_field_source", true},
+        {"short settings file",
+         [](const TempFolder& f) {
+             const std::string text = f.read("KOVRA.d");
+             size_t at = 0;
+             for (int n = 0; n < 5; ++n) {
+                 at = text.find('\n', at) + 1;
+             }
+             f.write("KOVRA.d", text.substr(0, at));
+         },
+         "KOVRA.d", true},
+        {"geometry too large",
+         [](const TempFolder& f) {
+             std::string text = f.read("BARODATA.D");
+             // Items 6 and 7, the grid size, make the second line.
+             const size_t at = text.find("\n25,20");
+             text.replace(at + 1, 2, "30");
+             f.write("BARODATA.D", text);
+         },
+         "BARODATA.D: grid size 30 x 20", false},
+        {"picture too large",
+         [](const TempFolder& f) {
+             std::string picture = f.read("map.vga");
+             const uint16_t length = 64877;
+             picture[5] = static_cast<char>(length & 0xFF);
+             picture[6] = static_cast<char>(length >> 8);
+             picture.resize(7 + length, '\0');
+             f.write("map.vga", picture);
+         },
+         "map.vga", false},
+        {"missing input file", [](const TempFolder& f) { fs::remove(f.path / "102400Z.50R"); },
+         "102400Z.50R", false},
+        {"short input file",
+         [](const TempFolder& f) { f.write("102400Z.50R", f.read("102400Z.50R").substr(0, 16000)); },
+         "102400Z.50R", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        make_test_working_folder(folder.path);
+        folder.write("file2", AUTO_START_HANDOVER);
+        c.spoil(folder);
+        const ScriptedRun run = run_scripted(folder.path, {});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.error_output.find(c.message), std::string::npos) << run.error_output;
+        EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1)
+            << run.error_output;
+        if (c.handover_kept) {
+            EXPECT_EQ(folder.read("file2"), AUTO_START_HANDOVER);
+        }
+        ASSERT_FALSE(run.waits.empty());
+        EXPECT_EQ(run.waits.back().kind, WaitKind::end);
+    }
+}
