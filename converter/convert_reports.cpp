@@ -47,14 +47,15 @@ void convert_reports(ConverterRun& run) {
         if (!hour_passes(run.hour_window, report_hour(*working))) {
             continue;
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2 && !report_ended(*working); ++i) {
             next_input_line(run, continuation);
             append_continuation(*working, continuation);
         }
-        if (position.elevation_text.empty()) {
-            continue;  // a station not in the table
+        const std::optional<std::string_view> group = find_500_group(*working);
+        if (position.elevation_text.empty() || !group) {
+            continue;  // a station not in the table, or a report without 500-hPa data
         }
-        decode_500_group(find_500_group(*working), record);
+        decode_500_group(*group, record);
         record.latitude_text = std::move(position.latitude_text);
         record.longitude_text = std::move(position.longitude_text);
         record.elevation_text = std::move(position.elevation_text);

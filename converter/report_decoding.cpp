@@ -70,17 +70,21 @@ void append_continuation(std::string& working, std::string_view line) {
     }
 }
 
-std::string_view find_500_group(std::string_view working) {
+bool report_ended(std::string_view working) { return working.find('=') != std::string_view::npos; }
+
+std::optional<std::string_view> find_500_group(std::string_view working) {
+    // Text after the report's "=" belongs to the next report.
+    const std::string_view report = working.substr(0, working.find('='));
     const std::string_view at_109 =
-        text_columns(working, GROUP_500_POSITION, GROUP_500_POSITION + GROUP_500_LENGTH - 1);
+        text_columns(report, GROUP_500_POSITION, GROUP_500_POSITION + GROUP_500_LENGTH - 1);
     if (at_109.starts_with("50")) {
         return at_109;
     }
-    const size_t found = working.find(" 50");
+    const size_t found = report.find(" 50");
     if (found != std::string_view::npos) {
-        return working.substr(found + 1, GROUP_500_LENGTH);
+        return report.substr(found + 1, GROUP_500_LENGTH);
     }
-    return working.substr(0, GROUP_500_LENGTH);
+    return std::nullopt;
 }
 
 int temperature_tenths(std::string_view group) {

@@ -2,9 +2,11 @@
 //
 // The scan works on one working line of at most 255 characters. A line that holds "TTAA" is
 // cut to begin there, given two blanks after the identifier, and prefixed with its station
-// number; the two input lines after it are appended as the report's continuation. The 500-hPa
-// group (50hhh TTTDD dddff) is taken at position 109 of the working line, where it stands in a
-// regular report, or else after the first " 50", or else from the line's start. Its fields are
+// number; the two input lines after it are appended as the report's continuation, unless the
+// report has already ended with "=" (a NIL report, or one cut short), so that a following
+// report is never taken for part of it. The 500-hPa group (50hhh TTTDD dddff) is taken at
+// position 109 of the working line, where it stands in a regular report, or else after the
+// first " 50" of the report's text; a report without one gives no record. Its fields are
 // cut out as received: the temperature's sign comes from the parity of the tenths digit, the
 // dew point from the depression code, the wind speed's hundreds from the direction's last digit.
 #pragma once
@@ -44,8 +46,12 @@ std::string_view report_station(std::string_view working);
 // Appends a continuation line as read (a space added when it does not end with one).
 void append_continuation(std::string& working, std::string_view line);
 
-// The 17 characters of the 500-hPa group, or fewer when the line ends first.
-std::string_view find_500_group(std::string_view working);
+// True once the working line holds the report's closing "=".
+bool report_ended(std::string_view working);
+
+// The 17 characters of the 500-hPa group (fewer when the report ends first), looked for in
+// the report's text before its "=". Nothing when the report has no such group.
+std::optional<std::string_view> find_500_group(std::string_view working);
 
 // Fills the five group fields of record from a 500-hPa group text.
 void decode_500_group(std::string_view group, UpperAirRecord& record);

@@ -1,0 +1,105 @@
+// Small helpers for the converter tests: a scratch folder, whole-file reads and writes, and
+// runs of `process` in this test program or as the built program.
+#pragma once
+
+#include "process_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace converter_test {
+
+inline const std::string TABLE = std::string(SOURCE_ROOT) + "/data/world.stn";
+
+// A fresh folder under the system's temporary folder, removed when the test ends.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "process-test-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a scratch folder";
+        }
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Lines joined with CR LF, each ended by it.
+inline std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// A path in single quotes for a shell command line.
+inline std::string quoted(const std::string& path) {
+    std::string text;
+    text.push_back('\'');
+    text.append(path);
+    text.push_back('\'');
+    return text;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string console;
+    std::string errors;
+};
+
+inline std::string read_back(std::FILE* file) {
+    std::string text;
+    std::fflush(file);
+    std::rewind(file);
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    return text;
+}
+
+// Runs the program's frame in this process.
+inline RunResult run(const std::vector<std::string>& arguments, const std::string& table = TABLE) {
+    std::FILE* console = std::tmpfile();
+    std::FILE* errors = std::tmpfile();
+    RunResult result;
+    result.status = run_process(arguments, table, console, errors);
+    result.console = read_back(console);
+    result.errors = read_back(errors);
+    return result;
+}
+
+inline const std::string BANNER = crlf({" ", "QUILLOX 1.0A", "February 1994", " "});
+inline const std::string CLOSING =
+    "\rStripping and processing file....(100% done) \r\n" + crlf({" ", "New file processed!"});
+inline const std::string END_OF_DATA =
+    crlf({"-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9"});
+
+}  // namespace converter_test

@@ -1,0 +1,73 @@
+// Station lookups against small tables: the last matching line wins, an absent station gives
+// empty texts, and a table that cannot be read is a file error naming it.
+#include "converter_test_support.h"
+#include "file_error.h"
+#include "station_table.h"
+
+using namespace converter_test;
+
+TEST(ConverterStationLookup, LastMatchingLineWins) {
+    ScratchFolder folder;
+    const std::string path = folder.file("world.stn");
+    write_file(path, crlf({
+                         "KEY  72201 2433N 08147W    43 KEY WEST",
+                         "BRO  72250 2555N 09725W    23 BROWNSVILLE",
+                         "KEY  72201 4503N 08130W  1000 MOVED",
+                         "",
+                         "     7220",
+                     }));
+    StationTable table = make_station_table(path);
+    const StationPosition moved = lookup_station(table, "72201");
+    EXPECT_EQ(moved.latitude_text, "45.05");
+    EXPECT_EQ(moved.longitude_text, "081.50");
+    EXPECT_EQ(moved.elevation_text, "304");
+    EXPECT_EQ(lookup_station(table, "72250").latitude_text, "25.91");
+    // The table is read afresh: a changed file is seen by the next lookup.
+    write_file(path, crlf({"KEY  72201 2433N 08147W    43 KEY WEST"}));
+    EXPECT_EQ(lookup_station(table, "72201").latitude_text, "24.55");
+
+    const StationPosition absent = lookup_station(table, "99999");
+    EXPECT_EQ(absent.latitude_text, "");
+    EXPECT_EQ(absent.longitude_text, "");
+    EXPECT_EQ(absent.elevation_text, "");
+    // Columns 6-10 are compared exactly: "7220" matches no five-character number.
+    EXPECT_EQ(lookup_station(table, "7220").elevation_text, "");
+}
+
+TEST(ConverterStationLookup, TableWithLineFeedsOnlyIsOneLine) {
+    ScratchFolder folder;
+    const std::string path = folder.file("world.stn");
+    write_file(path, "KEY  72201 2433N 08147W    43 KEY WEST\nBRO  72250 2555N 09725W    23\n");
+    StationTable table = make_station_table(path);
+    EXPECT_EQ(lookup_station(table, "72201").elevation_text, "13");
+    EXPECT_EQ(lookup_station(table, "72250").elevation_text, "");
+}
+
+TEST(ConverterStationLookup, UnreadableTableIsAFileError) {
+    ScratchFolder folder;
+    StationTable missing = make_station_table(folder.file("absent.stn"));
+    try {
+        lookup_station(missing, "72201");
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot open the station table \"" + folder.file("absent.stn") +
+                      "\": No such file or directory");
+    }
+    StationTable folder_table = make_station_table(folder.path.string());
+    EXPECT_THROW(lookup_station(folder_table, "72201"), FileError);
+}
+
+TEST(ConverterStationLookup, BundledTableHoldsKnownStations) {
+    StationTable table = make_station_table(TABLE);
+    const StationPosition key_west = lookup_station(table, "72201");
+    EXPECT_EQ(key_west.latitude_text, "24.55");
+    EXPECT_EQ(key_west.longitude_text, "081.78");
+    EXPECT_EQ(key_west.elevation_text, "13");
+    const StationPosition south_pole = lookup_station(table, "89009");
+    EXPECT_EQ(south_pole.latitude_text, "-90.00");
+    EXPECT_EQ(south_pole.elevation_text, "2835");
+    // A station whose elevation is missing in the source list reads as 0 m.
+    EXPECT_EQ(lookup_station(table, "16113").elevation_text, "0");
+    EXPECT_EQ(lookup_station(table, "16113").longitude_text, "-007.61");
+}
