@@ -1,6 +1,8 @@
 #include "text_line.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -25,7 +27,13 @@ bool fill(TextLineReader& reader) {
         reader.at_end = true;
         return false;
     }
-    return true;
+    // Nothing after a byte 26 belongs to the file: the buffer ends there.
+    const void* mark = std::memchr(reader.buffer.data(), END_OF_FILE_MARK, reader.end);
+    if (mark != nullptr) {
+        reader.end = static_cast<size_t>(static_cast<const char*>(mark) - reader.buffer.data());
+        reader.at_end = true;
+    }
+    return reader.start < reader.end;
 }
 
 }  // namespace
@@ -44,14 +52,11 @@ bool read_text_line(TextLineReader& reader, std::string& line) {
     }
     bool consumed = false;  // a byte of this line has been taken
     for (;;) {
-        if (!fill(reader)) {
-            return !reader.failed;  // the last line had no carriage return
-        }
         const char* data = reader.buffer.data();
-        size_t i = reader.start;
-        while (i < reader.end && data[i] != '\r' && data[i] != END_OF_FILE_MARK) {
-            ++i;
-        }
+        const void* carriage_return = std::memchr(data + reader.start, '\r', reader.end - reader.start);
+        size_t i = carriage_return != nullptr
+                       ? static_cast<size_t>(static_cast<const char*>(carriage_return) - data)
+                       : reader.end;
         if (line.size() < MAX_TEXT_LINE) {
             size_t take = std::min(i - reader.start, MAX_TEXT_LINE - line.size());
             line.append(data + reader.start, take);
@@ -59,12 +64,12 @@ bool read_text_line(TextLineReader& reader, std::string& line) {
         consumed = consumed || i > reader.start;
         reader.start = i;
         if (i == reader.end) {
-            continue;  // the line goes on in the next buffer
-        }
-        if (data[i] == END_OF_FILE_MARK) {
-            reader.at_end = true;
-            reader.start = reader.end;
-            return consumed;  // a byte 26 at the start of a line is no line of its own
+            // The line goes on in the next buffer, or ends with the file without a carriage
+            // return (a byte 26 at the start of a line is no line of its own).
+            if (!fill(reader)) {
+                return consumed && !reader.failed;
+            }
+            continue;
         }
         // A carriage return: skip it and a line feed directly after it.
         ++reader.start;
