@@ -7,12 +7,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "text_line.h"
 
 namespace {
 
-constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 20;  // bytes
+constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 20;  // bytes gathered per write
 // A terminal is shown new dots at most this often; a file or pipe gets them at the end.
 constexpr auto DOT_SHOW_INTERVAL = std::chrono::milliseconds(50);
 
@@ -41,6 +42,34 @@ int fail(std::string_view program_name, CopyFiles& files, const char* what,
                  program_name.data(), what, path.c_str(), std::strerror(error_number));
     return 1;
 }
+
+// Output lines gathered into one large block per write.
+struct OutputLines {
+    std::FILE* file = nullptr;
+    std::vector<char> block;
+    size_t used = 0;
+
+    bool flush() {
+        bool written = used == 0 || std::fwrite(block.data(), 1, used, file) == used;
+        used = 0;
+        return written;
+    }
+
+    // The line and CR LF; false when a write failed.
+    bool put_line(std::string_view line) {
+        if (block.size() - used < line.size() + 2 && !flush()) {
+            return false;
+        }
+        if (block.size() < line.size() + 2) {
+            return write_text_line(file, line);
+        }
+        std::memcpy(block.data() + used, line.data(), line.size());
+        used += line.size();
+        block[used++] = '\r';
+        block[used++] = '\n';
+        return true;
+    }
+};
 
 struct ProgressDots {
     int line_counter = 0;
@@ -97,7 +126,7 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
     if (files.output == nullptr) {
         return fail(program_name, files, "cannot create output file", outputfilespec, errno);
     }
-    std::setvbuf(files.output, nullptr, _IOFBF, OUTPUT_BUFFER_SIZE);
+    OutputLines output_lines{files.output, std::vector<char>(OUTPUT_BUFFER_SIZE)};
 
     put_console_lines("\n\nCopying and filtering rawinsonde reports.....");
     files.progress_line_open = true;
@@ -114,7 +143,7 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
     while (read_text_line(reader, line)) {
         dots.count_line();
         filter.filter_line(line, filter.context);
-        if (!write_text_line(files.output, line)) {
+        if (!output_lines.put_line(line)) {
             return fail(program_name, files, "cannot write output file", outputfilespec, errno);
         }
     }
@@ -124,7 +153,7 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
     }
     std::FILE* output = files.output;
     files.output = nullptr;
-    if (std::fflush(output) != 0) {
+    if (!output_lines.flush() || std::fflush(output) != 0) {
         int error_number = errno;
         std::fclose(output);
         return fail(program_name, files, "cannot write output file", outputfilespec, error_number);

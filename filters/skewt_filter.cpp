@@ -12,6 +12,17 @@ namespace {
 // 850-hPa group after it (characters).
 constexpr size_t BLOCK_REACH = 18;
 
+// Position of the first "92" in text at or after from, or npos. Report groups are mostly
+// digits, so a plain scan beats a search that stops at every "9".
+size_t find_92(std::string_view text, size_t from) {
+    for (size_t i = from; i + 1 < text.size(); ++i) {
+        if (text[i] == '9' && text[i + 1] == '2') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool is_925_hpa_block(std::string_view line, size_t position) {
     size_t group_1000 = position >= BLOCK_REACH ? position - BLOCK_REACH : 0;
     return text_at(line, group_1000, "00") || text_at(line, position + BLOCK_REACH, "85");
@@ -43,8 +54,8 @@ size_t remove_block(SkewtFilterState& state, std::string& line, size_t position)
 }  // namespace
 
 void remove_925_hpa_blocks(SkewtFilterState& state, std::string& line) {
-    size_t found = line.find("92");
-    if (found == std::string::npos) {
+    size_t found = find_92(line, 0);
+    if (found == std::string_view::npos) {
         return;
     }
     state.line_at_start.assign(line);
@@ -66,7 +77,7 @@ void remove_925_hpa_blocks(SkewtFilterState& state, std::string& line) {
         if (next_start >= search_end) {
             return;
         }
-        found = original.substr(0, search_end).find("92", next_start);
+        found = find_92(original.substr(0, search_end), next_start);
         if (found == std::string_view::npos) {
             return;
         }
