@@ -10,3 +10,7 @@ add_suite_test(data_files_test
   LIBS sample_input map_design stroke_font_design)
 add_suite_test(data_settings_run_test ${CMAKE_CURRENT_LIST_DIR}/data_settings_run_test.cpp
   LIBS kovra_model sample_input)
+if(TARGET map_pictures)
+  add_suite_test(data_map_pictures_test ${CMAKE_CURRENT_LIST_DIR}/data_map_pictures_test.cpp
+    LIBS map_pictures)
+endif()

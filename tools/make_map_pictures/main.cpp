@@ -1,0 +1,40 @@
+// make_map_pictures COAST_FOLDER OUTPUT_FOLDER [PNG_FOLDER]
+// Draws map.vga, map.EGA, map.CGA and map4.vga from the coastline and border polylines of
+// COAST_FOLDER into OUTPUT_FOLDER; with PNG_FOLDER also a PNG of each picture on its screen.
+#include <cstdio>
+#include <exception>
+
+#include "map_picture.h"
+#include "png_image.h"
+#include "virtual_pc.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_map_pictures COAST_FOLDER OUTPUT_FOLDER [PNG_FOLDER]\n");
+        return 2;
+    }
+    try {
+        const MapLines lines = read_map_lines(argv[1]);
+        for (const MapPictureSpec& spec : kovra_map_pictures()) {
+            const std::vector<uint8_t> block = draw_map_picture(spec, lines);
+            const std::string path = std::string(argv[2]) + "/" + spec.file_name;
+            save_image_file(path, block);
+            std::printf("wrote %s (%d x %d pixels, %zu bytes of %zu)\n", path.c_str(), block[0] | block[1] << 8,
+                        block[2] | block[3] << 8, block.size(), spec.buffer_bytes);
+            if (argc == 4) {
+                const std::string png = std::string(argv[3]) + "/" + spec.file_name + ".png";
+                const Framebuffer screen = picture_on_screen(spec, block);
+                std::string error;
+                if (!write_indexed_png(png, screen, &error, picture_palette(screen))) {
+                    std::fprintf(stderr, "make_map_pictures: %s\n", error.c_str());
+                    return 1;
+                }
+                std::printf("wrote %s\n", png.c_str());
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_map_pictures: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "map_picture.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "map_design.h"
+#include "virtual_pc.h"
+
+using namespace map_design;
+
+const std::vector<MapPictureSpec>& kovra_map_pictures() {
+    static const std::vector<MapPictureSpec> specs{
+        {"map.vga", 12, 0, 0, 837, 627, FULL_MAP_IMAGE_BYTES},
+        {"map.EGA", 9, 0, 0, 700, 550, FULL_MAP_IMAGE_BYTES},
+        {"map.CGA", 2, 0, 0, 639, 479, FULL_MAP_IMAGE_BYTES},
+        {"map4.vga", 12, -30, 0, 1400, 1100, PANEL_MAP_IMAGE_BYTES},
+    };
+    return specs;
+}
+
+namespace {
+
+struct LineStyle {
+    int colour;
+    uint16_t pattern;
+};
+
+struct WorldPoint {
+    double x, y;
+};
+
+WorldPoint to_world(const grid_projection::LatLon& p) {
+    const grid_projection::GridPoint g = grid_projection::latlon_to_grid(p);
+    return {column_world_x(g.i), row_world_y(g.j)};
+}
+
+// Cuts the segment a-b to the frame rectangle (Liang-Barsky); false when nothing is left.
+bool clip_to_frame(WorldPoint& a, WorldPoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - FRAME_X1, FRAME_X2 - a.x, a.y - FRAME_Y1, FRAME_Y2 - a.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const WorldPoint start = a;
+    a = {start.x + t0 * dx, start.y + t0 * dy};
+    b = {start.x + t1 * dx, start.y + t1 * dy};
+    return true;
+}
+
+void draw_polylines(VirtualPc& pc, const std::vector<Polyline>& lines, LineStyle style) {
+    for (const Polyline& line : lines) {
+        for (size_t k = 1; k < line.size(); ++k) {
+            WorldPoint a = to_world(line[k - 1]), b = to_world(line[k]);
+            if (clip_to_frame(a, b))
+                draw_line(pc, float(a.x), float(a.y), float(b.x), float(b.y), style.colour, style.pattern);
+        }
+    }
+}
+
+void prepare_screen(VirtualPc& pc, const MapPictureSpec& spec) {
+    init_virtual_pc(pc);
+    set_video_mode(pc, spec.video_mode);
+    set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
+}
+
+}  // namespace
+
+std::vector<uint8_t> draw_map_picture(const MapPictureSpec& spec, const MapLines& lines) {
+    VirtualPc pc;
+    prepare_screen(pc, spec);
+    const bool two_colour = spec.video_mode == 2;
+    const LineStyle state = two_colour ? LineStyle{1, 0x8888} : LineStyle{8, SOLID_LINE};
+    const LineStyle national = two_colour ? LineStyle{1, 0xCCCC} : LineStyle{7, SOLID_LINE};
+    const LineStyle shore = two_colour ? LineStyle{1, SOLID_LINE} : LineStyle{3, SOLID_LINE};
+    const int frame_colour = two_colour ? 1 : 7;
+    // Borders first, so that the coast is drawn over them where they meet.
+    draw_polylines(pc, lines.state, state);
+    draw_polylines(pc, lines.national, national);
+    draw_polylines(pc, lines.shore, shore);
+    draw_box(pc, FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2, frame_colour);
+
+    const int px1 = int(std::nearbyint(world_to_device_x(pc, FRAME_X1)));
+    const int px2 = int(std::nearbyint(world_to_device_x(pc, FRAME_X2)));
+    const int py1 = int(std::nearbyint(world_to_device_y(pc, FRAME_Y1)));
+    const int py2 = int(std::nearbyint(world_to_device_y(pc, FRAME_Y2)));
+    const size_t size = image_block_size(spec.video_mode, px2 - px1 + 1, py2 - py1 + 1);
+    if (size > spec.buffer_bytes)
+        throw std::runtime_error(spec.file_name + ": the picture needs " + std::to_string(size) +
+                                 " bytes, KOVRA's buffer holds " + std::to_string(spec.buffer_bytes));
+    std::vector<uint8_t> block(size);
+    get_image(pc, FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2, block);
+    return block;
+}
+
+Framebuffer picture_on_screen(const MapPictureSpec& spec, const std::vector<uint8_t>& block) {
+    VirtualPc pc;
+    prepare_screen(pc, spec);
+    // As KOVRA places it: the frame's top-left pixel of the panel's window.
+    const float px = std::nearbyint(world_to_device_x(pc, FRAME_X1));
+    const float py = std::nearbyint(world_to_device_y(pc, FRAME_Y1));
+    reset_world_window(pc);
+    put_image(pc, px, py, block);
+    return pc.screen;
+}
