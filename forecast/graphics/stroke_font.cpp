@@ -18,38 +18,48 @@ namespace {
 
 constexpr std::string_view LETTER_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ >";
 
+std::string number_text(float value) {
+    std::string text = format_number(value);
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A missing file or a missing or unreadable number comes back from the item reader, which
+// names the file and the number's position; a number that is not a whole 16-bit value is
+// refused here the same way.
 template <size_t N>
-void load_font(VirtualPc& pc, const char* file_name, std::array<Glyph, N>& glyphs) {
+void load_font(VirtualPc& pc, const char* operation, const char* file_name,
+               std::array<Glyph, N>& glyphs) {
     constexpr int glyph_count = static_cast<int>(N) - 1;
     std::array<std::array<int16_t, GLYPH_SIZE + 1>, N> raw{};  // raw[g][r]
-    int file = open_text_input(pc.files, file_name);
+    const int file = open_text_input(pc.files, file_name);
     int position = 0;
-    for (int r = 1; r <= GLYPH_SIZE; ++r) {
-        for (int g = 1; g <= glyph_count; ++g) {
-            ++position;
-            float value = 0;
-            try {
-                value = read_item_number(pc.files, file);
-            } catch (const ServiceError& e) {
-                close_file(pc.files, file);
-                throw ServiceError(std::string(file_name) + ": number " + std::to_string(position) +
-                                   " of " + std::to_string(glyph_count * GLYPH_SIZE) +
-                                   " cannot be read: " + e.what());
+    try {
+        for (int r = 1; r <= GLYPH_SIZE; ++r) {
+            for (int g = 1; g <= glyph_count; ++g) {
+                ++position;
+                const float value = read_item_number(pc.files, file);
+                if (value != std::trunc(value))
+                    throw ServiceError(std::string(operation) + ": " + file_name + ": number " +
+                                       std::to_string(position) + " is " + number_text(value) +
+                                       ", not a whole number");
+                if (value < -32768.0f || value > 32767.0f)
+                    throw ServiceError(std::string(operation) + ": " + file_name + ": number " +
+                                       std::to_string(position) + " is " + number_text(value) +
+                                       ", outside the 16-bit range");
+                raw[g][r] = static_cast<int16_t>(value);
             }
-            if (value != std::trunc(value) || value < -32768.0f || value > 32767.0f) {
-                close_file(pc.files, file);
-                throw ServiceError(std::string(file_name) + ": number " + std::to_string(position) +
-                                   " (" + format_number(value) +
-                                   ") is not a whole 16-bit number");
-            }
-            raw[g][r] = static_cast<int16_t>(value);
         }
+    } catch (const ServiceError&) {
+        close_file(pc.files, file);
+        throw;
     }
+    close_file(pc.files, file);
     for (int g = 1; g <= glyph_count; ++g)
         for (int r = 1; r <= GLYPH_SIZE; ++r)
             for (int b = 0; b < GLYPH_SIZE; ++b)
                 if (raw[g][r] & (1 << b)) glyphs[g].cells[b + 1][r] = true;
-    close_file(pc.files, file);
 }
 
 // The offset of column or row n (1..7) in compact mode: 2 and 6 share the offset before them.
@@ -80,11 +90,11 @@ void move_pen(int16_t& pen, int by) { pen = static_cast<int16_t>(pen + by); }
 }  // namespace
 
 void load_letter_font(VirtualPc& pc, StrokeFonts& fonts) {
-    load_font(pc, "letter.d", fonts.letter_glyphs);
+    load_font(pc, "load_letter_font", "letter.d", fonts.letter_glyphs);
 }
 
 void load_digit_font(VirtualPc& pc, StrokeFonts& fonts) {
-    load_font(pc, "num.d", fonts.digit_glyphs);
+    load_font(pc, "load_digit_font", "num.d", fonts.digit_glyphs);
 }
 
 void draw_text_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int16_t& y,

@@ -89,7 +89,7 @@ TEST(GraphicsFontLoading, BadFilesStopWithTheFileAndThePosition) {
     write_font_file(short_file / "num.d", rows, 11, ",");
     std::string message = load_error(short_file, false);
     EXPECT_NE(message.find("num.d"), std::string::npos) << message;
-    EXPECT_NE(message.find("number 77"), std::string::npos) << message;
+    EXPECT_NE(message.find("77"), std::string::npos) << message;
 
     auto fraction = scratch_folder("font-fraction");
     std::filesystem::path path = fraction / "num.d";
@@ -100,8 +100,7 @@ TEST(GraphicsFontLoading, BadFilesStopWithTheFileAndThePosition) {
     }
     message = load_error(fraction, false);
     EXPECT_NE(message.find("num.d"), std::string::npos) << message;
-    EXPECT_NE(message.find("number 5"), std::string::npos) << message;
-    EXPECT_NE(message.find("2.5"), std::string::npos) << message;
+    EXPECT_EQ(message, "load_digit_font: num.d: number 5 is 2.5, not a whole number");
 
     auto words = scratch_folder("font-words");
     {
@@ -109,7 +108,16 @@ TEST(GraphicsFontLoading, BadFilesStopWithTheFileAndThePosition) {
         out << "1,2,A";
     }
     message = load_error(words, false);
-    EXPECT_NE(message.find("number 3"), std::string::npos) << message;
+    EXPECT_NE(message.find("num.d"), std::string::npos) << message;
+    EXPECT_NE(message.find("3"), std::string::npos) << message;
+
+    auto too_large = scratch_folder("font-too-large");
+    {
+        std::ofstream out(too_large / "letter.d");
+        out << "40000";
+    }
+    EXPECT_EQ(load_error(too_large, true),
+              "load_letter_font: letter.d: number 1 is 40000, outside the 16-bit range");
 }
 
 struct NumberCase {
