@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,6 +186,30 @@ TEST_F(FiltersProgram, ConsoleIsClearedOnlyOnATerminal) {
     EXPECT_EQ(shown.rfind("\033[H\033[2JSKEW-T COPY AND FILTER PROGRAM", 0), 0u) << shown;
     // A file gets the banner without control sequences.
     EXPECT_EQ(run_program(VELDRIX, {}, folder.path).console.rfind("SKEW-T", 0), 0u);
+}
+
+TEST_F(FiltersProgram, BundledSampleHasCrLfReportsAndFilters) {
+    const std::string sample = read_bytes(fs::path(SOURCE_ROOT) / "data/reports/sample-raob.txt");
+    size_t lines = 0;
+    for (size_t i = 0; i < sample.size(); ++i) {
+        if (sample[i] == '\n') {
+            ASSERT_TRUE(i > 0 && sample[i - 1] == '\r') << "byte " << i;
+            ++lines;
+        }
+    }
+    for (const char* part : {"TTAA  ", "TTBB  ", "PPBB  ", " 92", "=\r\n"}) {
+        EXPECT_NE(sample.find(part), std::string::npos) << part;
+    }
+    write_bytes(in, sample);
+    ASSERT_EQ(run_program(VELDRIX, {"reports.txt", "filtered.txt"}, folder.path).exit_status, 0);
+    std::string veldrix = read_bytes(out);
+    EXPECT_EQ(std::count(veldrix.begin(), veldrix.end(), '\n'), static_cast<long>(lines));
+    EXPECT_EQ(veldrix.find('='), std::string::npos);
+    EXPECT_EQ(veldrix.find(" 92"), std::string::npos);  // every 925-hPa block is gone
+    ASSERT_EQ(run_program(RAOB, {"reports.txt", "filtered.txt", "/S"}, folder.path).exit_status, 0);
+    std::string raob = read_bytes(out);
+    EXPECT_EQ(std::count(raob.begin(), raob.end(), '\n'), static_cast<long>(lines));
+    EXPECT_NE(raob.find("\r\n72206 TTAA  75121 72206 "), std::string::npos);
 }
 
 struct FailureCase {
