@@ -3,6 +3,9 @@
 // over the grid's step, and its largest magnitude in a sweep is compared with the tolerance
 // directly. The boundary is cleared once per call; the interior starts from what the last call
 // left (or the first guess from the input file), which is why a few sweeps usually do.
+// A sweep with a residual that is not a finite number never counts as converged: a field that
+// has blown up, or a map factor of 0 in the input, ends in the solver's failure message
+// rather than in maps of nothing.
 #include "tendency_solver.h"
 
 #include <array>
@@ -51,6 +54,7 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
 
     for (;;) {
         float largest_residual = 0.0f;
+        bool residuals_finite = true;  // a NaN would slip past every comparison
         for (int j = 2; j <= m - 1; ++j) {
             for (int i = 2; i <= n - 1; ++i) {
                 const PointTerms& t = terms[i][j];
@@ -59,6 +63,7 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
                 const float residual = float(
                     neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
                 const float magnitude = std::fabs(residual);
+                residuals_finite = residuals_finite && std::isfinite(residual);
                 if (float(double(magnitude) - double(largest_residual)) > 0.0f) {
                     largest_residual = magnitude;
                 }
@@ -71,6 +76,8 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
             if (display.stop_solver_failed) display.stop_solver_failed();
             return ModelStatus::solver_failed;
         }
-        if (!(float(double(largest_residual) - double(tolerance)) > 0.0f)) return ModelStatus::ok;
+        const bool within_tolerance =
+            !(float(double(largest_residual) - double(tolerance)) > 0.0f);
+        if (within_tolerance && residuals_finite) return ModelStatus::ok;
     }
 }

@@ -45,6 +45,16 @@ TEST(ModelTendencySolver, ZeroToleranceFailsAfterTheSeventyFirstSweep) {
     EXPECT_EQ(log.events, std::vector<std::string>{"solver failed"});
 }
 
+TEST(ModelTendencySolver, ResidualThatIsNotANumberNeverConverges) {
+    ModelGrid grid;
+    fill_constant(grid.map_factor, 1.0f);
+    grid.map_factor(7, 7) = 0.0f;  // an input file with a hole in it
+    DisplayLog log;
+    EXPECT_EQ(solve_tendency(grid, 25, 20, 10.0f, D2, 12.0f, recording_display(log)),
+              ModelStatus::solver_failed);
+    EXPECT_EQ(log.events, std::vector<std::string>{"solver failed"});
+}
+
 TEST(ModelTendencySolver, ConvergedTendencySolvesTheHelmholtzEquation) {
     const int n = 25, m = 20;
     ModelGrid grid;
