@@ -1,7 +1,5 @@
 #include "forecast/driver/map_display.h"
 
-#include <chrono>
-#include <thread>
 
 #include "forecast/graphics/extremum_marks.h"
 #include "forecast/graphics/map_menu.h"
@@ -72,8 +70,6 @@ void print_screen(KovraRun& run) {
 std::string read_map_key(KovraRun& run) {
     std::string key = poll_key(run.pc);
     while (key.empty()) {
-        // Nothing pending: give the machine back for a moment rather than spin.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         key = poll_key(run.pc);
     }
     run.driver.key_text = key;

@@ -21,13 +21,6 @@ std::vector<const WaitSnapshot*> ScriptedRun::key_waits() const {
 
 void make_test_working_folder(const fs::path& folder) {
     make_working_folder(fs::path(SOURCE_ROOT) / "data", folder);
-    // TEMPORARY until the map pictures are in data/: a 1 x 1 picture.
-    for (const char* name : {"map.vga", "map4.vga", "map.EGA", "map.CGA"}) {
-        if (!fs::exists(folder / name)) {
-            const char bytes[] = {'\xfd', 0, 0, 0, 0, 5, 0, 1, 0, 1, 0, 0};
-            std::ofstream(folder / name, std::ios::binary).write(bytes, sizeof bytes);
-        }
-    }
 }
 
 void set_kovra_setting(const fs::path& folder, int setting, const std::string& value) {

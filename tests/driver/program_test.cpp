@@ -1,0 +1,108 @@
+// The program KOVRA from its command line: help, working folders, headless batch runs with
+// snapshots and the export, bad arguments, and one run in a window on a private X server.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string KOVRA = std::string(BUILD_ROOT) + "/forecast/driver/KOVRA";
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+Outcome run_in(const fs::path& folder, const std::string& arguments) {
+    const std::string command =
+        "cd '" + folder.string() + "' && '" + KOVRA + "' " + arguments + " </dev/null 2>&1";
+    Outcome outcome;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        outcome.output.append(buffer, got);
+    }
+    const int raw = pclose(pipe);
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return outcome;
+}
+
+size_t lines_in(const fs::path& file) {
+    std::ifstream in(file);
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
+    TempFolder folder;
+    const Outcome help = run_in(folder.path, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--window", "--keys", "--batch", "--snapshots",
+                               "--printer", "--init DIR", "--export DIR"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    const Outcome bad = run_in(folder.path, "--frobnicate");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("KOVRA: "), std::string::npos) << bad.output;
+    EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
+}
+
+TEST(Program, RunsAWholeForecastInAFolderMadeWithInit) {
+    TempFolder folder;
+    const Outcome made = run_in(folder.path, "--init work");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const Outcome again = run_in(folder.path, "--init work");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.output.find("already exists; nothing was copied"), std::string::npos);
+
+    const fs::path work = folder.path / "work";
+    const Outcome run = run_in(work, "--batch --snapshots snaps --export fields");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(work / "snaps" / "001-answer.png"));
+    EXPECT_TRUE(fs::exists(work / "snaps" / "010-end.png"));
+    for (const char* name :
+         {"analysis_heights", "analysis_vorticity", "12h_heights", "12h_vorticity", "24h_heights",
+          "24h_vorticity", "36h_heights", "36h_vorticity", "height_change_initial",
+          "height_change_00-12", "height_change_12-24", "height_change_24-36"}) {
+        EXPECT_EQ(lines_in(work / "fields" / (std::string(name) + ".csv")), 1u + 25 * 20) << name;
+    }
+    // One line a time step: 36 steps of an hour.
+    EXPECT_EQ(lines_in(work / "fields" / "run_log.csv"), 1u + 36);
+}
+
+TEST(Program, AMissingSettingsFileSaysHowToMakeAWorkingFolder) {
+    TempFolder folder;
+    const Outcome run = run_in(folder.path, "--batch");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("file2 not found in the current folder: run 'KOVRA --init DIR'"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(Program, RunsInAWindowDrivenByKeys) {
+    TempFolder folder;
+    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    const std::string command = "sh '" + std::string(SOURCE_ROOT) +
+                                "/tests/driver/window_run.sh' '" + KOVRA + "' '" +
+                                (folder.path / "work").string() + "'";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (status == 77) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(folder.read("work/file2"), "\"102400Z.50R\",0\r\n");
+}
