@@ -12,3 +12,7 @@ if(TARGET kovra_front_ends)
   add_suite_test(front_end_headless_test ${CMAKE_CURRENT_LIST_DIR}/front_end_headless_test.cpp
     LIBS kovra_front_ends)
 endif()
+if(TARGET kovra_front_ends)
+  add_suite_test(front_end_options_test ${CMAKE_CURRENT_LIST_DIR}/front_end_options_test.cpp
+    LIBS kovra_front_ends)
+endif()

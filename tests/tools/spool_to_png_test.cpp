@@ -1,0 +1,186 @@
+// spool_to_png: hand-made printer streams to pages, where the dots land, and bad streams.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "png_image.h"
+#include "spool_render.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes bit_image(const Bytes& columns) {
+    Bytes out = {27, 'K', static_cast<uint8_t>(columns.size() % 256), static_cast<uint8_t>(columns.size() / 256)};
+    out.insert(out.end(), columns.begin(), columns.end());
+    return out;
+}
+
+std::vector<Framebuffer> render(const Bytes& stream) {
+    std::vector<Framebuffer> pages;
+    std::string error;
+    EXPECT_TRUE(render_spool(stream, pages, &error)) << error;
+    return pages;
+}
+
+// The rows of column band (dot column x) that hold a dot, as pixel rows of the page.
+std::vector<int> dotted_rows(const Framebuffer& page, long dot_x) {
+    std::vector<int> rows;
+    const int x = static_cast<int>(dot_column_left(dot_x));
+    for (int y = 0; y < page.height; ++y)
+        if (page.at(x, y)) rows.push_back(y);
+    return rows;
+}
+
+long dots(const Framebuffer& page) { return std::count(page.pixels.begin(), page.pixels.end(), 1); }
+
+const Bytes CRLF = {13, 10};
+
+}  // namespace
+
+TEST(SpoolToPng, BitImageDotsLandAtThePinsAndColumns) {
+    const auto pages = render(cat({bit_image({0x80, 0x01, 0x00, 0xFF}), CRLF, {12}}));
+    ASSERT_EQ(pages.size(), 1u);
+    const Framebuffer& page = pages[0];
+    EXPECT_EQ(page.width, 8 * 216);
+    EXPECT_EQ(page.height, 11 * 216);
+    EXPECT_EQ(dotted_rows(page, 0), (std::vector<int>{0, 1, 2})) << "bit 7 is the top pin";
+    EXPECT_EQ(dotted_rows(page, 1), (std::vector<int>{21, 22, 23})) << "bit 0 the bottom pin";
+    EXPECT_TRUE(dotted_rows(page, 2).empty());
+    EXPECT_EQ(dotted_rows(page, 3).size(), 24u);
+    // Dot columns are 18/5 pixels wide: 3, 4, 3, 4 ... (columns 0..3 cover pixels 0..13).
+    EXPECT_EQ(dots(page), 3 * 3 + 4 * 3 + 4 * 24);
+    EXPECT_EQ(page.at(13, 0), 1);
+    EXPECT_EQ(page.at(14, 0), 0);
+}
+
+TEST(SpoolToPng, LineSpacingCommandsMoveThePaper) {
+    struct Case {
+        Bytes spacing;
+        int first_row_of_second_line;  // pixels, 216 an inch
+    };
+    const std::vector<Case> cases = {
+        {{}, 36},                 // the printer starts at 1/6 inch
+        {{27, 'A', 8}, 24},       // 8/72 inch
+        {{27, '3', 25}, 25},      // 25/216 inch
+        {{27, 'A', 8, 27, '2'}, 36},
+        {{27, '3', 0}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto pages = render(cat({c.spacing, bit_image({0x80}), CRLF, bit_image({0, 0x80})}));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(dotted_rows(pages[0], 0).front(), 0);
+        EXPECT_EQ(dotted_rows(pages[0], 1).front(), c.first_row_of_second_line);
+    }
+    // CR alone goes back to the left margin on the same line; a line goes on where the last ended.
+    const auto same_line = render(cat({bit_image({0x80}), {13}, bit_image({0x01}), bit_image({0x80})}));
+    EXPECT_EQ(dotted_rows(same_line[0], 0), (std::vector<int>{0, 1, 2, 21, 22, 23}));
+    EXPECT_EQ(dotted_rows(same_line[0], 1), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(SpoolToPng, FormFeedsMakePagesAndPaperRunsOn) {
+    EXPECT_TRUE(render({}).empty());
+    EXPECT_TRUE(render(cat({CRLF, CRLF})).empty()) << "paper moved but nothing printed";
+    EXPECT_EQ(render({12, 12}).size(), 2u) << "every form feed gives out a sheet, blank or not";
+    const auto two = render(cat({bit_image({1}), {12, 13, 10}, bit_image({2}), {12}, CRLF}));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(dotted_rows(two[1], 0), (std::vector<int>{36 + 18, 36 + 19, 36 + 20}))
+        << "pin 6, one line of 1/6 inch below the top of the sheet";
+
+    // 67 lines of 1/6 inch run past the 11-inch sheet: the last line lands on the next one.
+    Bytes long_stream;
+    for (int line = 0; line < 67; ++line) long_stream = cat({long_stream, bit_image({0x80}), CRLF});
+    const auto run_on = render(long_stream);
+    ASSERT_EQ(run_on.size(), 2u);
+    EXPECT_EQ(dotted_rows(run_on[0], 0).size(), 66u * 3);
+    EXPECT_EQ(dotted_rows(run_on[1], 0), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(SpoolToPng, TheScreenDumpStreamsFillOnePage) {
+    // The two-colour dump: 9 blank lines of 8/72 inch, 80 lines of 400 dot columns, 10 blank
+    // lines, spacing back to 1/6 inch, form feed: exactly 11 inches.
+    Bytes two_colour = {27, 'A', 8};
+    for (int i = 0; i < 9; ++i) two_colour = cat({two_colour, CRLF});
+    for (int band = 0; band < 80; ++band) {
+        Bytes columns(400, 0);
+        if (band == 0) columns[0] = columns[1] = 0x80;  // the screen's pixel (0, 199)
+        two_colour = cat({two_colour, {27, 'A', 8}, bit_image(columns), CRLF});
+    }
+    for (int i = 0; i < 10; ++i) two_colour = cat({two_colour, CRLF});
+    two_colour = cat({two_colour, {27, 'A', 12, 27, '2', 12, 13, 10}});
+    ASSERT_EQ(two_colour.size(), 32769u);
+    auto pages = render(two_colour);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].height, 11 * 216);
+    EXPECT_EQ(dotted_rows(pages[0], 0), (std::vector<int>{216, 217, 218}));
+    EXPECT_EQ(dots(pages[0]), 3 * (4 + 3));
+
+    // The pixel dump: 80 bands of 480 dot columns, 25/216 inch apart, each after CR LF.
+    Bytes pixel;
+    for (int band = 0; band < 80; ++band) {
+        Bytes columns(480, 0);
+        if (band == 79) columns[479] = 0x01;  // the screen's pixel (7, 479)
+        pixel = cat({pixel, {27, '3', 25, 13, 10}, bit_image(columns)});
+    }
+    pixel = cat({pixel, {12, 13, 10, 27, '2', 13, 10}});
+    ASSERT_EQ(pixel.size(), 39127u);
+    pages = render(pixel);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(dotted_rows(pages[0], 479), (std::vector<int>{80 * 25 + 21, 80 * 25 + 22, 80 * 25 + 23}));
+}
+
+TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
+    const std::vector<std::pair<Bytes, std::string>> cases = {
+        {{13, 10, 'A'}, "byte 2: byte 65 ('A') is not a command of the screen dump"},
+        {{0}, "byte 0: byte 0 is not a command of the screen dump"},
+        {{13, 27, '@'}, "byte 1: ESC 64 ('@') is not a command of the screen dump"},
+        {{27, 'L', 1, 0, 0}, "byte 0: ESC 76 ('L') is not a command of the screen dump"},
+        {{27}, "byte 0: ESC at the end of the stream, without its command"},
+        {{10, 27, 'A'}, "byte 1: ESC A at the end of the stream, without its count"},
+        {{27, 'K', 1}, "byte 0: ESC K at the end of the stream, without its count"},
+        {{27, 'K', 224, 1, 0, 0}, "byte 0: ESC K announces 480 dot columns, but the stream ends after 2"},
+    };
+    for (const auto& [stream, message] : cases) {
+        std::vector<Framebuffer> pages;
+        std::string error;
+        EXPECT_FALSE(render_spool(stream, pages, &error)) << message;
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(SpoolToPng, ProgramWritesNumberedPages) {
+    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "spool_to_png";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string tool = SPOOL_TO_PNG;
+    const std::string spool = (folder / "KOVRA.PRN").string();
+    {
+        const Bytes stream = cat({bit_image({0xFF}), {12}, bit_image({0x0F}), {12}});
+        std::ofstream(spool, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()),
+                                                     static_cast<long>(stream.size()));
+    }
+    const std::string log = (folder / "log.txt").string();
+    ASSERT_EQ(std::system((tool + " " + spool + " " + (folder / "print").string() + " >" + log + " 2>&1").c_str()), 0);
+    Framebuffer page;
+    ASSERT_TRUE(read_indexed_png((folder / "print-2.png").string(), page, nullptr));
+    EXPECT_EQ(dotted_rows(page, 0).size(), 12u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "print-1.png"));
+
+    {
+        std::ofstream(spool, std::ios::binary) << "\x1b" "K" "\x05";
+    }
+    EXPECT_NE(std::system((tool + " " + spool + " " + (folder / "bad").string() + " >" + log + " 2>&1").c_str()), 0);
+    std::ifstream in(log);
+    std::string message;
+    std::getline(in, message);
+    EXPECT_EQ(message, "spool_to_png: " + spool + ": byte 0: ESC K at the end of the stream, without its count");
+    EXPECT_EQ(std::system((tool + " >" + log + " 2>&1").c_str()) >> 8, 2) << "usage";
+}

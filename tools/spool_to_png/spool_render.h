@@ -1,0 +1,36 @@
+// Turns a printer spool file back into pages, as the eight-pin printer would put the dots on
+// paper, so that a printout can be looked at without the printer.
+//
+// The stream may hold the commands of the screen dump only: ESC A n (line spacing n/72 inch),
+// ESC 3 n (n/216 inch), ESC 2 (1/6 inch), ESC K n1 n2 and its n1 + 256 n2 bytes (single-density
+// bit image, 60 dot columns an inch, bit 7 the top pin, pins 1/72 inch apart), CR, LF (also
+// back to the left margin, as on these printers) and FF (next page). Anything else is refused
+// with its byte offset.
+//
+// Pages are pictures of 216 pixels an inch both ways, so every line spacing lands on whole
+// pixels and the printout keeps its shape: a pin is 3 pixels high, a dot column 18/5 pixels
+// wide (3 or 4). A page is 8 inches wide (wider when a line runs further) and 11 inches long;
+// the paper is continuous, so a line printed below the bottom of a sheet goes on the next one
+// (a line that starts on a sheet and runs over its bottom makes that page longer), and each
+// form feed starts a new page. Colour 0 is the paper, colour 1 a dot.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "virtual_pc.h"
+
+constexpr int PAGE_PIXELS_PER_INCH = 216;
+constexpr int PAGE_WIDTH_PIXELS = 8 * PAGE_PIXELS_PER_INCH;    // 8 inches
+constexpr int PAGE_LENGTH_PIXELS = 11 * PAGE_PIXELS_PER_INCH;  // 11 inches
+constexpr int PIN_PITCH_PIXELS = 3;                            // 1/72 inch
+
+// The first pixel column of dot column x (60 an inch).
+inline long dot_column_left(long x) { return x * 18 / 5; }
+
+// The pages of a stream. A page ends at a form feed, blank or not; what follows the last form
+// feed is a page only when it holds a dot. On a bad stream returns false with error "byte N:
+// cause" (N counted from 0).
+bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages, std::string* error);
