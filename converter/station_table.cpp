@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr double MINUTES_PER_HUNDREDTH = 0.6;  // minutes of arc per hundredth of a degree
 constexpr double FEET_PER_METRE = 3.2808;
+constexpr char END_OF_FILE_MARK = 26;
 
 // Closes the table however the lookup ends.
 struct TableFile {
@@ -26,8 +28,6 @@ struct TableFile {
 StationTable make_station_table(std::string path) {
     StationTable table;
     table.path = std::move(path);
-    table.reader = make_text_line_reader(nullptr);
-    table.line.reserve(MAX_TEXT_LINE);
     return table;
 }
 
@@ -68,22 +68,39 @@ StationPosition lookup_station(StationTable& table, std::string_view station_num
     if (table_file.file == nullptr) {
         throw file_error("cannot open the station table", table.path, errno);
     }
-    TextLineReader& reader = table.reader;
-    reader.file = table_file.file;
-    reader.start = 0;
-    reader.end = 0;
-    reader.at_end = false;
-    reader.failed = false;
-    reader.error_number = 0;
+    // The whole file goes into the reused buffer, then lines are cut there by the text-line
+    // rule: a line ends at CR, a LF right after the CR is skipped, byte 26 ends the file, and
+    // only the first 255 characters of a line count.
+    std::string& contents = table.contents;
+    contents.clear();
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, table_file.file)) > 0) {
+        contents.append(chunk, got);
+    }
+    if (std::ferror(table_file.file)) {
+        throw file_error("cannot read the station table", table.path, errno);
+    }
+    const char* data = contents.data();
+    size_t size = contents.size();
+    if (const void* mark = std::memchr(data, END_OF_FILE_MARK, size)) {
+        size = static_cast<size_t>(static_cast<const char*>(mark) - data);
+    }
 
     StationPosition position;
-    while (read_text_line(reader, table.line)) {
-        if (text_columns(table.line, 6, 10) == station_number) {
-            position = station_position_from_line(table.line);
+    size_t start = 0;
+    while (start < size) {
+        const void* cr = std::memchr(data + start, '\r', size - start);
+        const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data)
+                                         : size;
+        const std::string_view line(data + start, std::min(end - start, MAX_TEXT_LINE));
+        if (text_columns(line, 6, 10) == station_number) {
+            position = station_position_from_line(line);
         }
-    }
-    if (reader.failed) {
-        throw file_error("cannot read the station table", table.path, reader.error_number);
+        start = end + 1;
+        if (start < size && data[start] == '\n') {
+            ++start;
+        }
     }
     return position;
 }

@@ -20,12 +20,11 @@ struct StationPosition {
     std::string elevation_text;  // whole metres; empty when the station is not in the table
 };
 
-// Where the table is and the reading space a lookup reuses. Only the buffer and line storage
-// outlive a lookup; nothing read from the table is kept from one lookup to the next.
+// Where the table is and the reading space a lookup reuses. Only the storage outlives a
+// lookup; nothing read from the table is used again by the next one.
 struct StationTable {
     std::string path;
-    TextLineReader reader;
-    std::string line;
+    std::string contents;  // the table's bytes during a lookup
 };
 
 StationTable make_station_table(std::string path);

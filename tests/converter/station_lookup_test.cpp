@@ -1,8 +1,10 @@
 // Station lookups against small tables: the last matching line wins, an absent station gives
 // empty texts, and a table that cannot be read is a file error naming it.
 #include "converter_test_support.h"
+#include "field_integer.h"
 #include "file_error.h"
 #include "station_table.h"
+#include "text_line.h"
 
 using namespace converter_test;
 
@@ -70,4 +72,64 @@ TEST(ConverterStationLookup, BundledTableHoldsKnownStations) {
     // A station whose elevation is missing in the source list reads as 0 m.
     EXPECT_EQ(lookup_station(table, "16113").elevation_text, "0");
     EXPECT_EQ(lookup_station(table, "16113").longitude_text, "-007.61");
+}
+
+namespace {
+
+// The lookup written plainly over the shared line reader, to hold the fast one to.
+StationPosition reference_lookup(const std::string& path, std::string_view station_number) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    TextLineReader reader = make_text_line_reader(file);
+    StationPosition position;
+    std::string line;
+    while (read_text_line(reader, line)) {
+        if (text_columns(line, 6, 10) == station_number) {
+            position = station_position_from_line(line);
+        }
+    }
+    std::fclose(file);
+    return position;
+}
+
+}  // namespace
+
+TEST(ConverterStationLookup, ReadsLinesByTheTextLineRule) {
+    ScratchFolder folder;
+    const std::string path = folder.file("odd.stn");
+    const std::string long_line = "LONG 72300 3000N 09000W   100 " + std::string(300, 'x');
+    const std::string tables[] = {
+        "     72201 2433N 08147W    43\r\n\n     72201 3000N 09000W   100\r\n",
+        "     72201 2433N 08147W    43\r\r     72201 3000N 09000W   100",
+        "     72201 2433N 08147W    43\r\n\x1a     72201 3000N 09000W   100\r\n",
+        "     72201 2433N 08147W    43\x1a\r\n     72201 3000N 09000W   100\r\n",
+        long_line + "\r\n" + long_line + "     72201 3000N 09000W   100\r\n",
+        "     72201 2433N 08147W    43\n     72201 3000N 09000W   100\n",
+        "\r\n\r\n  \r\n     72201 2433N 08147W\r\n",
+        "",
+    };
+    for (const std::string& bytes : tables) {
+        write_file(path, bytes);
+        StationTable table = make_station_table(path);
+        for (const char* station : {"72201", "72300", "", "7220"}) {
+            const StationPosition fast = lookup_station(table, station);
+            const StationPosition plain = reference_lookup(path, station);
+            EXPECT_EQ(fast.latitude_text, plain.latitude_text) << station << " in " << bytes;
+            EXPECT_EQ(fast.longitude_text, plain.longitude_text) << station << " in " << bytes;
+            EXPECT_EQ(fast.elevation_text, plain.elevation_text) << station << " in " << bytes;
+        }
+    }
+    // Every station of the bundled table is found as the plain reading finds it.
+    StationTable bundled = make_station_table(TABLE);
+    std::FILE* file = std::fopen(TABLE.c_str(), "rb");
+    TextLineReader reader = make_text_line_reader(file);
+    std::string line;
+    int stations = 0;
+    while (read_text_line(reader, line)) {
+        const std::string number = line.substr(5, 5);
+        EXPECT_EQ(lookup_station(bundled, number).latitude_text,
+                  reference_lookup(TABLE, number).latitude_text);
+        ++stations;
+    }
+    std::fclose(file);
+    EXPECT_EQ(stations, 1528);
 }
