@@ -86,4 +86,6 @@ void dump_screen_to_printer(VirtualPc& pc, PrinterDump& dump, float screen_mode)
         dump_two_colour(pc);
     else
         dump_pixels(pc, dump);
+    // The whole page is handed on at once, so a refusing printer shows up here, at the print.
+    printer_flush(pc);
 }
