@@ -219,6 +219,41 @@ TEST_F(ModelRun, EmptyDisplayRunsTheSameForecast) {
     }
 }
 
+TEST_F(ModelRun, WorksOnTheActiveGridOnly) {
+    // Points outside an active grid of 18 x 14, index 0 included, hold NaN: reading any of
+    // them would spread into the forecast, writing any would change them.
+    ModelGrid small;
+    small.grid_columns = 18;
+    small.grid_rows = 14;
+    set_initial_state(small, wave_input());
+    const float nan = std::nanf("");
+    auto outside = [&](int i, int j) { return i == 0 || j == 0 || i > 18 || j > 14; };
+    for (int i = 0; i <= 25; ++i) {
+        for (int j = 0; j <= 20; ++j) {
+            if (!outside(i, j)) continue;
+            for (int level = 0; level <= 3; ++level) small.geopotential[level](i, j) = nan;
+            small.map_factor(i, j) = nan;
+            small.geopotential_tendency(i, j) = nan;
+            small.absolute_vorticity(i, j) = nan;
+            small.vorticity_advection(i, j) = nan;
+            small.previous_height(i, j) = nan;
+        }
+    }
+    ASSERT_EQ(run_forecast(small, settings, recording_display(log)), ModelStatus::ok);
+    for (int i = 0; i <= 25; ++i) {
+        for (int j = 0; j <= 20; ++j) {
+            if (outside(i, j)) {
+                ASSERT_TRUE(std::isnan(small.geopotential[2](i, j))) << i << "," << j;
+                ASSERT_TRUE(std::isnan(small.geopotential_tendency(i, j))) << i << "," << j;
+                ASSERT_EQ(small.display_heights(i, j), 0.0f) << i << "," << j;
+            } else {
+                ASSERT_TRUE(std::isfinite(small.display_heights(i, j))) << i << "," << j;
+                ASSERT_TRUE(std::isfinite(small.height_change[3](i, j))) << i << "," << j;
+            }
+        }
+    }
+}
+
 TEST_F(ModelRun, RefusedSettingsDoNothing) {
     settings.time_step_seconds = 1000.0f;
     EXPECT_EQ(run_forecast(grid, settings, recording_display(log)),
