@@ -6,7 +6,10 @@
 // fill in another colour repaints the whole region. The fill works span by span with a stack of
 // its own (no recursion): a span is widened left and right as far as the region goes, painted,
 // and the rows above and below it are searched for the start of every run of region pixels,
-// each pushed as a seed. A map of visited pixels keeps every pixel to one visit.
+// each pushed as a seed. Painted pixels carry a mark bit (0x80, above every colour number)
+// until the fill is done, which keeps every pixel to one visit without a map of its own; the
+// marks are taken off over the rectangle the fill reached.
+#include <algorithm>
 #include <vector>
 
 #include "screen_access.h"
@@ -21,11 +24,12 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
     Framebuffer& fb = pc.screen;
     if (fb.at(static_cast<int>(start_x), static_cast<int>(start_y)) == edge) return;
 
+    constexpr uint8_t PAINTED = 0x80;
     const int width = fb.width;
-    std::vector<uint8_t> visited(fb.pixels.size(), 0);
+    uint8_t* pixels = fb.pixels.data();
     auto open = [&](int px, int py) {
-        size_t i = static_cast<size_t>(py) * width + px;
-        return !visited[i] && fb.pixels[i] != edge;
+        uint8_t c = pixels[static_cast<size_t>(py) * width + px];
+        return c != edge && !(c & PAINTED);
     };
     struct Seed {
         int x, y;
@@ -33,6 +37,8 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
     std::vector<Seed> stack;
     stack.reserve(1024);
     stack.push_back({static_cast<int>(start_x), static_cast<int>(start_y)});
+    int reach_x1 = static_cast<int>(start_x), reach_x2 = reach_x1;
+    int reach_y1 = static_cast<int>(start_y), reach_y2 = reach_y1;
     while (!stack.empty()) {
         Seed seed = stack.back();
         stack.pop_back();
@@ -40,11 +46,13 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
         int left = seed.x, right = seed.x;
         while (left > clip.x1 && open(left - 1, seed.y)) --left;
         while (right < clip.x2 && open(right + 1, seed.y)) ++right;
-        size_t row = static_cast<size_t>(seed.y) * width;
-        for (int px = left; px <= right; ++px) {
-            visited[row + px] = 1;
-            fb.pixels[row + px] = paint;
-        }
+        std::fill(pixels + static_cast<size_t>(seed.y) * width + left,
+                  pixels + static_cast<size_t>(seed.y) * width + right + 1,
+                  static_cast<uint8_t>(paint | PAINTED));
+        reach_x1 = std::min(reach_x1, left);
+        reach_x2 = std::max(reach_x2, right);
+        reach_y1 = std::min(reach_y1, seed.y);
+        reach_y2 = std::max(reach_y2, seed.y);
         for (int ny : {seed.y - 1, seed.y + 1}) {
             if (ny < clip.y1 || ny > clip.y2) continue;
             bool in_run = false;
@@ -54,5 +62,9 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
                 in_run = here;
             }
         }
+    }
+    for (int py = reach_y1; py <= reach_y2; ++py) {
+        uint8_t* row = pixels + static_cast<size_t>(py) * width;
+        for (int px = reach_x1; px <= reach_x2; ++px) row[px] &= static_cast<uint8_t>(~PAINTED);
     }
 }
