@@ -48,9 +48,9 @@ TEST(ConverterStationTexts, MinutesBecomeTruncatedHundredths) {
     EXPECT_EQ(degrees_text("45", "", false), "45.00");
     // Every minute gives floor(minutes * 100 / 60), the exact value.
     for (int minutes = 0; minutes < 60; ++minutes) {
-        char field[3];
+        char field[16];
         std::snprintf(field, sizeof field, "%02d", minutes);
-        char expected[8];
+        char expected[32];
         std::snprintf(expected, sizeof expected, "10.%02d", minutes * 100 / 60);
         EXPECT_EQ(degrees_text("10", field, false), expected) << minutes;
     }
