@@ -28,5 +28,5 @@ constexpr int LINES_PER_DOT = 11;
 int copy_reports(std::string_view program_name, const std::string& inputfilespec,
                  const std::string& outputfilespec, ReportLineFilter filter);
 
-// Writes the lines of text (each followed by a line end) to standard output.
+// Writes text to standard output as it stands.
 void put_console_lines(std::string_view text);
