@@ -106,3 +106,18 @@ TEST(GridProjection, PlacesTheGridOverNorthAmerica) {
     const LatLon north_west = grid_point_position(1, 1);
     EXPECT_LT(north_west.longitude_deg, -140);
 }
+
+#ifdef HAVE_GRID_PROJECTION
+#include "grid_projection.h"
+
+TEST(GridProjection, AgreesWithTheDataToolsProjection) {
+    for (int j = 1; j <= 20; j += 3) {
+        for (int i = 1; i <= 25; i += 4) {
+            const LatLon ours = grid_point_position(i, j);
+            const grid_projection::LatLon theirs = grid_projection::grid_to_latlon({double(i), double(j)});
+            EXPECT_NEAR(ours.latitude_deg, theirs.lat_deg, 1e-9) << i << "," << j;
+            EXPECT_NEAR(ours.longitude_deg, theirs.lon_deg, 1e-9) << i << "," << j;
+        }
+    }
+}
+#endif
