@@ -13,7 +13,8 @@ namespace {
 ModelInput bench_input() {
     const std::string path =
         std::string(SOURCE_ROOT) + "/../shared/data/analyses/eta_1995102400_grid6_500hpa.txt";
-    if (auto analysis = analysis_input(path)) return *analysis;
+    if (auto analysis = analysis_input(path))
+        return *analysis;
     return wave_input();
 }
 
@@ -38,8 +39,10 @@ void BM_Forecast36Hours(benchmark::State& state) {
     ForecastDisplay counting;
     counting.show_sweep_count = [&](int count) {
         ++sweeps;
-        if (count == 1) ++steps;
-        if (count > most) most = count;
+        if (count == 1)
+            ++steps;
+        if (count > most)
+            most = count;
     };
     run_forecast(grid, settings, counting);
     state.counters["steps"] = steps;

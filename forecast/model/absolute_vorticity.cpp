@@ -1,8 +1,7 @@
 #include "absolute_vorticity.h"
 
-void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns,
-                           int rows, double grid_spacing_squared, float mean_coriolis,
-                           GridField& eta) {
+void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns, int rows,
+                           double grid_spacing_squared, float mean_coriolis, GridField& eta) {
     const int n = columns;
     const int m = rows;
     for (int j = 2; j <= m - 1; ++j) {
@@ -30,8 +29,8 @@ void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, in
     eta(1, m) = eta(2, m - 1);
 }
 
-void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows,
-                                double grid_spacing_squared, float mean_coriolis) {
+void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double grid_spacing_squared,
+                                float mean_coriolis) {
     absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, columns, rows,
                           grid_spacing_squared, mean_coriolis, grid.absolute_vorticity);
 }

@@ -5,10 +5,10 @@
 #include "grid.h"
 
 // Writes grid.absolute_vorticity from geopotential level 2 over the active grid.
-void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows,
-                                double grid_spacing_squared, float mean_coriolis);
+void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double grid_spacing_squared,
+                                float mean_coriolis);
 
 // The same operator from any geopotential field into any result field.
-void absolute_vorticity_of(const GridField& geopotential, const GridField& map_factor,
-                           int columns, int rows, double grid_spacing_squared,
-                           float mean_coriolis, GridField& result);
+void absolute_vorticity_of(const GridField& geopotential, const GridField& map_factor, int columns,
+                           int rows, double grid_spacing_squared, float mean_coriolis,
+                           GridField& result);

@@ -18,18 +18,18 @@
 
 #include "grid_field.h"
 
-constexpr double GRID_SPACING_M = 254000.0;        // m, grid spacing d (only d * d is used)
-constexpr float GRAVITY = 9.8016f;                 // m s-2, heights to geopotential and back
-constexpr float HEIGHT_DISPLAY_DIVISOR = 98.016f;  // m2 s-2 per dam, geopotential to decametres
-constexpr float MISSING_VALUE = -99.0f;            // marks a missing input value
-constexpr float MIN_VALID_HEIGHT_M = 2500.0f;      // m, smallest accepted initial height
-constexpr double SECONDS_PER_12_HOURS = 43200.0;   // s
-constexpr float VORTICITY_OFFSET = 0.0001f;        // s-1, added to the relative vorticity
+constexpr double GRID_SPACING_M = 254000.0;           // m, grid spacing d (only d * d is used)
+constexpr float GRAVITY = 9.8016f;                    // m s-2, heights to geopotential and back
+constexpr float HEIGHT_DISPLAY_DIVISOR = 98.016f;     // m2 s-2 per dam, geopotential to decametres
+constexpr float MISSING_VALUE = -99.0f;               // marks a missing input value
+constexpr float MIN_VALID_HEIGHT_M = 2500.0f;         // m, smallest accepted initial height
+constexpr double SECONDS_PER_12_HOURS = 43200.0;      // s
+constexpr float VORTICITY_OFFSET = 0.0001f;           // s-1, added to the relative vorticity
 constexpr float VORTICITY_DISPLAY_SCALE = 100000.0f;  // absolute vorticity to units of 1e-5 s-1
-constexpr float OVER_RELAXATION = 1.7f;            // solver's over-relaxation factor
+constexpr float OVER_RELAXATION = 1.7f;               // solver's over-relaxation factor
 constexpr double HELMHOLTZ_COEFFICIENT = double(8.7e-13f);  // m-2, lambda of the solver
-constexpr float TOLERANCE_FACTOR = 2.315e-05f;     // per s, tolerance = error growth * this
-constexpr int MAX_SWEEPS = 70;                     // the solver gives up after one sweep more
+constexpr float TOLERANCE_FACTOR = 2.315e-05f;  // per s, tolerance = error growth * this
+constexpr int MAX_SWEEPS = 70;                  // the solver gives up after one sweep more
 
 constexpr int LEVEL_PREVIOUS = 1;  // geopotential at step n - 1
 constexpr int LEVEL_CURRENT = 2;   // geopotential at step n
@@ -49,15 +49,15 @@ struct ModelGrid {
     int grid_rows = MAX_GRID_ROWS;
     double grid_spacing_squared = 0.0;  // m2, d * d, set by load_model_fields
 
-    std::array<GridField, 4> geopotential{};  // m2 s-2, levels 1..3 (LEVEL_*), index 0 spare
-    GridField geopotential_tendency{};        // m2 s-3, zero on the boundary once solved
-    GridField absolute_vorticity{};           // s-1
-    GridField vorticity_advection{};          // s-3, the Jacobian forcing
-    GridField coriolis{};                     // s-1, from the input file
-    GridField map_factor{};                   // 1, from the input file
-    GridField initial_height_change{};        // m per 12 h before the analysis, -99 = missing
-    GridField analysis_height{};              // m, the initial heights as read
-    GridField previous_height{};              // m, heights at the last saved forecast hour
+    std::array<GridField, 4> geopotential{};   // m2 s-2, levels 1..3 (LEVEL_*), index 0 spare
+    GridField geopotential_tendency{};         // m2 s-3, zero on the boundary once solved
+    GridField absolute_vorticity{};            // s-1
+    GridField vorticity_advection{};           // s-3, the Jacobian forcing
+    GridField coriolis{};                      // s-1, from the input file
+    GridField map_factor{};                    // 1, from the input file
+    GridField initial_height_change{};         // m per 12 h before the analysis, -99 = missing
+    GridField analysis_height{};               // m, the initial heights as read
+    GridField previous_height{};               // m, heights at the last saved forecast hour
     std::array<GridField, 5> height_change{};  // m, k = 1..3: the 12 hours ending at save k
     GridField display_heights{};               // dam (or m for height changes): plotted heights
     GridField display_vorticity{};             // 1e-5 s-1: plotted absolute vorticity

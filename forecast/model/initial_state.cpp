@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int HEIGHT_ANALYSIS_RECORD = 1;         // records 1-20
-constexpr int CORIOLIS_RECORD = 21;               // records 21-40
-constexpr int MAP_FACTOR_RECORD = 41;             // records 41-60
+constexpr int HEIGHT_ANALYSIS_RECORD = 1;          // records 1-20
+constexpr int CORIOLIS_RECORD = 21;                // records 21-40
+constexpr int MAP_FACTOR_RECORD = 41;              // records 41-60
 constexpr int INITIAL_HEIGHT_CHANGE_RECORD = 101;  // records 101-120
-constexpr int BALANCE_HEIGHT_RECORD = 121;        // records 121-140
+constexpr int BALANCE_HEIGHT_RECORD = 121;         // records 121-140
 
 // Reads the block of 20 records from first into field (row j = record - first + 1).
 void read_block(FileTable& files, int input_file, int first, GridField& field) {

@@ -60,8 +60,9 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
                 const PointTerms& t = terms[i][j];
                 const double neighbours =
                     double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
-                const float residual = float(
-                    neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
+                const float residual =
+                    float(neighbours +
+                          ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
                 const float magnitude = std::fabs(residual);
                 residuals_finite = residuals_finite && std::isfinite(residual);
                 if (float(double(magnitude) - double(largest_residual)) > 0.0f) {
@@ -71,13 +72,15 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
             }
         }
         ++sweep_count;
-        if (display.show_sweep_count) display.show_sweep_count(sweep_count);
+        if (display.show_sweep_count)
+            display.show_sweep_count(sweep_count);
         if (sweep_count > MAX_SWEEPS) {
-            if (display.stop_solver_failed) display.stop_solver_failed();
+            if (display.stop_solver_failed)
+                display.stop_solver_failed();
             return ModelStatus::solver_failed;
         }
-        const bool within_tolerance =
-            !(float(double(largest_residual) - double(tolerance)) > 0.0f);
-        if (within_tolerance && residuals_finite) return ModelStatus::ok;
+        const bool within_tolerance = !(float(double(largest_residual) - double(tolerance)) > 0.0f);
+        if (within_tolerance && residuals_finite)
+            return ModelStatus::ok;
     }
 }

@@ -66,8 +66,7 @@ void shift_levels(ModelGrid& grid, int columns, int rows) {
 }
 
 // Smoothing at the loop top; shows or blanks "SMOOTHING" in screen mode 12.
-void smooth_when_due(ModelGrid& grid, const RunSettings& settings,
-                     const ForecastDisplay& display) {
+void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const ForecastDisplay& display) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
     if (settings.smooth_every == 1.0f) {
@@ -82,12 +81,15 @@ void smooth_when_due(ModelGrid& grid, const RunSettings& settings,
         smooth_geopotential(grid, n, m, settings.smoothing_parameter);
         grid.steps_since_smoothing = 0.0f;
     }
-    if (settings.screen_mode == 12.0f && display.show_smoothing) display.show_smoothing(due);
+    if (settings.screen_mode == 12.0f && display.show_smoothing)
+        display.show_smoothing(due);
 }
 
 MapContinuation fields_and_wait(const ForecastDisplay& display, int map_hour) {
-    if (display.show_fields_and_wait) return display.show_fields_and_wait(map_hour);
-    if (map_hour == 0) return MapContinuation::begin_time_steps;
+    if (display.show_fields_and_wait)
+        return display.show_fields_and_wait(map_hour);
+    if (map_hour == 0)
+        return MapContinuation::begin_time_steps;
     return map_hour < 36 ? MapContinuation::next_time_step : MapContinuation::height_change_maps;
 }
 
@@ -108,8 +110,8 @@ void save_forecast_hour(ModelGrid& grid, int k) {
     fill_display_heights(grid.display_heights, phi, n, m);
 
     GridField eta;
-    absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared,
-                          grid.mean_coriolis, eta);
+    absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared, grid.mean_coriolis,
+                          eta);
     fill_display_vorticity(grid.display_vorticity, eta, n, m);
 }
 
@@ -133,17 +135,19 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
         if (first_pass) {
             // The analysis shows the heights as read, before any smoothing.
             fill_display_heights(grid.display_heights, grid.geopotential[LEVEL_PREVIOUS], n, m);
-            if (display.show_analysis_panel) display.show_analysis_panel();
+            if (display.show_analysis_panel)
+                display.show_analysis_panel();
             if (fields_and_wait(display, 0) == MapContinuation::height_change_maps) {
                 return ModelStatus::ok;
             }
         }
 
         compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
-        const ModelStatus solved = solve_tendency(grid, n, m, settings.allowed_error_growth,
-                                                  grid.grid_spacing_squared,
-                                                  settings.screen_mode, display);
-        if (solved != ModelStatus::ok) return solved;
+        const ModelStatus solved =
+            solve_tendency(grid, n, m, settings.allowed_error_growth, grid.grid_spacing_squared,
+                           settings.screen_mode, display);
+        if (solved != ModelStatus::ok)
+            return solved;
         if (first_pass) {
             forward_step(grid, n, m, dt);
         } else {
@@ -152,15 +156,18 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
         grid.forecast_hour = float(double(dt) / 3600.0 + double(grid.forecast_hour));
         shift_levels(grid, n, m);
         ++grid.steps_taken;
-        if (display.show_hour) display.show_hour(grid.forecast_hour);
+        if (display.show_hour)
+            display.show_hour(grid.forecast_hour);
 
         if (grid.steps_taken % steps_per_save == 0) {
             const int k = grid.steps_taken / steps_per_save;
             const int hour = 12 * k;
             save_forecast_hour(grid, k);
-            if (display.show_forecast_frame) display.show_forecast_frame(hour);
+            if (display.show_forecast_frame)
+                display.show_forecast_frame(hour);
             const MapContinuation next = fields_and_wait(display, hour);
-            if (next == MapContinuation::height_change_maps || k >= 3) return ModelStatus::ok;
+            if (next == MapContinuation::height_change_maps || k >= 3)
+                return ModelStatus::ok;
         }
     }
 }

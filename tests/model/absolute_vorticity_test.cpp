@@ -6,11 +6,15 @@
 namespace {
 
 constexpr double D2 = GRID_SPACING_M * GRID_SPACING_M;  // m2
-constexpr float F_MEAN = 1.0e-4f;                        // s-1
+constexpr float F_MEAN = 1.0e-4f;                       // s-1
 
-float varying_map_factor(int i, int j) { return float(0.9 + 0.01 * i + 0.005 * j); }
+float varying_map_factor(int i, int j) {
+    return float(0.9 + 0.01 * i + 0.005 * j);
+}
 
-TEST(ModelAbsoluteVorticity, SpacingSquaredIsExact) { EXPECT_EQ(D2, 64516000000.0); }
+TEST(ModelAbsoluteVorticity, SpacingSquaredIsExact) {
+    EXPECT_EQ(D2, 64516000000.0);
+}
 
 TEST(ModelAbsoluteVorticity, LinearGeopotentialGivesTheOffsetEverywhere) {
     ModelGrid grid;
@@ -64,8 +68,8 @@ TEST(ModelAbsoluteVorticity, BoundaryRepeatsItsInwardNeighbour) {
     EXPECT_EQ(eta(n, m), eta(n - 1, m - 1));
     EXPECT_EQ(eta(n, 1), eta(n - 1, 2));
     EXPECT_EQ(eta(1, m), eta(2, m - 1));
-    EXPECT_NE(eta(5, 5), 0.0001f);  // the field is not flat, so the copies mean something
-    EXPECT_EQ(eta(n + 1, 3), 0.0f);   // outside the active grid nothing is written
+    EXPECT_NE(eta(5, 5), 0.0001f);   // the field is not flat, so the copies mean something
+    EXPECT_EQ(eta(n + 1, 3), 0.0f);  // outside the active grid nothing is written
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ Low find_low(const GridField& heights) {
     Low low;
     for (int i = 10; i <= 22; ++i) {
         for (int j = 9; j <= 16; ++j) {
-            if (heights(i, j) < low.height) low = {i, j, heights(i, j)};
+            if (heights(i, j) < low.height)
+                low = {i, j, heights(i, j)};
         }
     }
     return low;
@@ -32,7 +33,8 @@ Low find_low(const GridField& heights) {
 
 TEST(ModelAnalysisRun, StaysFiniteConvergesAndMovesTheLowEast) {
     const auto input = analysis_input(ANALYSIS_FILE);
-    if (!input) GTEST_SKIP() << "no analysis at " << ANALYSIS_FILE;
+    if (!input)
+        GTEST_SKIP() << "no analysis at " << ANALYSIS_FILE;
 
     ModelGrid grid;
     set_initial_state(grid, *input);

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ModelInitialState : public ::testing::Test {
-protected:
+  protected:
     fs::path folder;
     FileTable files;
     ModelGrid grid;
@@ -103,8 +103,11 @@ TEST_F(ModelInitialState, HeightAtTheLimitsAndMissingHeights) {
         int i, j;
         float height;
         bool accepted;
-    } cases[] = {{7, 7, 2500.0f, true},  {7, 7, 2499.9f, false}, {25, 20, -99.0f, false},
-                 {1, 1, 0.0f, false},    {9, 3, nan, false}};
+    } cases[] = {{7, 7, 2500.0f, true},
+                 {7, 7, 2499.9f, false},
+                 {25, 20, -99.0f, false},
+                 {1, 1, 0.0f, false},
+                 {9, 3, nan, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.i) + "," +
                      std::to_string(c.j));

@@ -53,7 +53,8 @@ inline ForecastDisplay recording_display(DisplayLog& log) {
         log.last_was_sweep = false;
     };
     d.show_sweep_count = [&log](int count) {
-        if (count == 1) log.sweeps_per_step.push_back(0);
+        if (count == 1)
+            log.sweeps_per_step.push_back(0);
         log.sweeps_per_step.back() = count;
         ++log.sweep_calls;
     };
@@ -67,7 +68,8 @@ inline ForecastDisplay recording_display(DisplayLog& log) {
     };
     d.show_fields_and_wait = [&log](int map_hour) {
         log.events.push_back("wait " + std::to_string(map_hour));
-        if (map_hour == 0) return MapContinuation::begin_time_steps;
+        if (map_hour == 0)
+            return MapContinuation::begin_time_steps;
         return map_hour < 36 ? MapContinuation::next_time_step
                              : MapContinuation::height_change_maps;
     };

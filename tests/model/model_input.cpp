@@ -45,8 +45,8 @@ ModelInput wave_input() {
         for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
             // Heights fall northward (j grows southward) with a wave of four grid lengths'
             // amplitude in the middle of the grid.
-            const double wave = 90.0 * std::sin(2.0 * PI * (i - 1) / 16.0) *
-                                std::sin(PI * (j - 1) / 19.0);
+            const double wave =
+                90.0 * std::sin(2.0 * PI * (i - 1) / 16.0) * std::sin(PI * (j - 1) / 19.0);
             input.heights(i, j) = float(5450.0 + 22.0 * j + wave);
         }
     }
@@ -55,22 +55,27 @@ ModelInput wave_input() {
 
 std::optional<ModelInput> analysis_input(const std::string& path) {
     std::ifstream file(path);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     constexpr int NI = 53, NJ = 45;
     std::vector<double> z(NI * NJ + 1, 0.0);
     std::string line;
     int values = 0;
     while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream fields(line);
         int i6, j6;
         double lat, lon, height, vorticity;
-        if (!(fields >> i6 >> j6 >> lat >> lon >> height >> vorticity)) continue;
-        if (i6 < 1 || i6 > NI || j6 < 1 || j6 > NJ) continue;
+        if (!(fields >> i6 >> j6 >> lat >> lon >> height >> vorticity))
+            continue;
+        if (i6 < 1 || i6 > NI || j6 < 1 || j6 > NJ)
+            continue;
         z[(j6 - 1) * NI + (i6 - 1)] = height;
         ++values;
     }
-    if (values != NI * NJ) return std::nullopt;
+    if (values != NI * NJ)
+        return std::nullopt;
     auto at = [&](int i6, int j6) { return z[(j6 - 1) * NI + (i6 - 1)]; };
 
     ModelInput input;

@@ -25,7 +25,7 @@ TEST(ModelSmoother, WeightsAtTheTellingParameters) {
 }
 
 class ModelSmootherOnField : public ::testing::Test {
-protected:
+  protected:
     static constexpr int n = 12;
     static constexpr int m = 9;
     ModelGrid grid;
@@ -63,8 +63,8 @@ TEST_F(ModelSmootherOnField, OneTakesTheDiagonalsInsideAndKeepsTheBoundary) {
     smooth_geopotential(grid, n, m, 1.0f);
     for (int j = 2; j < m; ++j) {
         for (int i = 2; i < n; ++i) {
-            const double diagonals = double(s0(i + 1, j + 1)) + s0(i + 1, j - 1) +
-                                     s0(i - 1, j + 1) + s0(i - 1, j - 1);
+            const double diagonals =
+                double(s0(i + 1, j + 1)) + s0(i + 1, j - 1) + s0(i - 1, j + 1) + s0(i - 1, j - 1);
             ASSERT_EQ(now(i, j), float(diagonals * 0.25)) << i << "," << j;
         }
     }
@@ -81,11 +81,11 @@ TEST_F(ModelSmootherOnField, OneTakesTheDiagonalsInsideAndKeepsTheBoundary) {
 TEST_F(ModelSmootherOnField, HalfWeighsNinePointsAndLeavesOtherLevelsAndPointsAlone) {
     smooth_geopotential(grid, n, m, 0.5f);
     const int i = 6, j = 4;
-    const double expected = (double(s0(i + 1, j)) + s0(i, j + 1) + s0(i - 1, j) + s0(i, j - 1)) *
-                                0.125 +
-                            (double(s0(i + 1, j + 1)) + s0(i + 1, j - 1) + s0(i - 1, j + 1) +
-                             s0(i - 1, j - 1)) * 0.0625 +
-                            double(s0(i, j)) * 0.25;
+    const double expected =
+        (double(s0(i + 1, j)) + s0(i, j + 1) + s0(i - 1, j) + s0(i, j - 1)) * 0.125 +
+        (double(s0(i + 1, j + 1)) + s0(i + 1, j - 1) + s0(i - 1, j + 1) + s0(i - 1, j - 1)) *
+            0.0625 +
+        double(s0(i, j)) * 0.25;
     EXPECT_EQ(now(i, j), float(expected));
     EXPECT_EQ(now(1, 5), float((double(s0(1, 6)) + s0(1, 4)) * 0.25 + s0(1, 5) * 0.5));
     // Outside the active grid and on the other levels nothing moves.

@@ -9,13 +9,15 @@ namespace {
 
 constexpr double D2 = GRID_SPACING_M * GRID_SPACING_M;  // m2
 
-float varying_map_factor(int i, int j) { return float(0.95 + 0.008 * i + 0.004 * j); }
+float varying_map_factor(int i, int j) {
+    return float(0.95 + 0.008 * i + 0.004 * j);
+}
 
 // The left-hand side of the Helmholtz equation at (i, j), in units of the forcing (s-3).
 double helmholtz(const GridField& chi, const GridField& mu, int i, int j) {
     const double mu2 = double(mu(i, j)) * double(mu(i, j));
-    const double laplacian = double(chi(i + 1, j)) + chi(i - 1, j) + chi(i, j + 1) +
-                             chi(i, j - 1) - 4.0 * double(chi(i, j));
+    const double laplacian = double(chi(i + 1, j)) + chi(i - 1, j) + chi(i, j + 1) + chi(i, j - 1) -
+                             4.0 * double(chi(i, j));
     return mu2 / D2 * laplacian - HELMHOLTZ_COEFFICIENT * chi(i, j);
 }
 
@@ -95,8 +97,7 @@ TEST(ModelTendencySolver, ConvergedTendencySolvesTheHelmholtzEquation) {
             // is of the order of the tolerance; the solution is that of the equation.
             const double mu2 = double(grid.map_factor(i, j)) * grid.map_factor(i, j);
             const double residual =
-                (helmholtz(chi, grid.map_factor, i, j) - grid.vorticity_advection(i, j)) * D2 /
-                mu2;
+                (helmholtz(chi, grid.map_factor, i, j) - grid.vorticity_advection(i, j)) * D2 / mu2;
             ASSERT_LE(std::fabs(residual), 4.0 * tolerance) << i << "," << j;
             ASSERT_NEAR(chi(i, j), known(i, j), 2e-4) << i << "," << j;
         }

@@ -31,7 +31,7 @@ TEST(ModelSteps, ForwardThenLeapfrogOnConstantTendency) {
 }
 
 class ModelRun : public ::testing::Test {
-protected:
+  protected:
     ModelGrid grid;
     RunSettings settings = ordinary_settings();
     DisplayLog log;
@@ -40,7 +40,7 @@ protected:
 };
 
 struct SaveCase {
-    float step;       // s
+    float step;  // s
     int steps_per_12;
     bool exact_hours;  // forecast_hour reaches 12, 24 and 36 exactly
 };
@@ -85,8 +85,8 @@ TEST_F(ModelRun, SavesTheStateReachedEveryTwelveHours) {
             }
         };
         ASSERT_EQ(run_forecast(run, settings, display), ModelStatus::ok);
-        EXPECT_EQ(save_steps, (std::vector<int>{c.steps_per_12, 2 * c.steps_per_12,
-                                                 3 * c.steps_per_12}));
+        EXPECT_EQ(save_steps,
+                  (std::vector<int>{c.steps_per_12, 2 * c.steps_per_12, 3 * c.steps_per_12}));
         EXPECT_EQ(record.hour_calls, 3 * c.steps_per_12);
         EXPECT_EQ(record.sweeps_per_step.size(), size_t(3 * c.steps_per_12));
         for (int k = 0; k < 3; ++k) {
@@ -104,7 +104,7 @@ TEST_F(ModelRun, SavesTheStateReachedEveryTwelveHours) {
 TEST_F(ModelRun, CallsTheDisplayInTheLoopsOrder) {
     settings.smooth_every = 3.0f;
     ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
-    const std::vector<std::string> start = {"blank", "analysis", "wait 0", "hour 1.0",
+    const std::vector<std::string> start = {"blank", "analysis", "wait 0",    "hour 1.0",
                                             "blank", "hour 2.0", "SMOOTHING", "hour 3.0"};
     ASSERT_GE(log.events.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(log.events.begin(), log.events.begin() + 8), start);
@@ -120,8 +120,10 @@ TEST_F(ModelRun, FractionalSmoothingIntervalSmoothsEveryFifthPass) {
     int pass = 0;
     std::vector<int> smoothed_passes;
     for (const auto& e : log.events) {
-        if (e == "SMOOTHING" || e == "blank") ++pass;
-        if (e == "SMOOTHING") smoothed_passes.push_back(pass);
+        if (e == "SMOOTHING" || e == "blank")
+            ++pass;
+        if (e == "SMOOTHING")
+            smoothed_passes.push_back(pass);
     }
     EXPECT_EQ(pass, 36);
     EXPECT_EQ(smoothed_passes, (std::vector<int>{5, 10, 15, 20, 25, 30, 35}));
@@ -179,8 +181,7 @@ TEST_F(ModelRun, UniformZonalFlowStaysUnchangedForThirtySixHours) {
 
 TEST_F(ModelRun, SolverFailureStopsTheRunInTheMiddleOfTheStep) {
     settings.allowed_error_growth = 0.0f;
-    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)),
-              ModelStatus::solver_failed);
+    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::solver_failed);
     EXPECT_EQ(log.events.back(), "solver failed");
     EXPECT_EQ(log.hour_calls, 0);
     EXPECT_EQ(grid.forecast_hour, 0.0f);
@@ -191,8 +192,7 @@ TEST_F(ModelRun, DisplayCanEndTheLoopAndTheLoopEndsAfterThirtySixHours) {
     ForecastDisplay display = recording_display(log);
     display.show_fields_and_wait = [this](int hour) {
         log.events.push_back("wait " + std::to_string(hour));
-        return hour == 12 ? MapContinuation::height_change_maps
-                          : MapContinuation::begin_time_steps;
+        return hour == 12 ? MapContinuation::height_change_maps : MapContinuation::begin_time_steps;
     };
     EXPECT_EQ(run_forecast(grid, settings, display), ModelStatus::ok);
     EXPECT_EQ(log.events.back(), "wait 12");
@@ -230,7 +230,8 @@ TEST_F(ModelRun, WorksOnTheActiveGridOnly) {
     auto outside = [&](int i, int j) { return i == 0 || j == 0 || i > 18 || j > 14; };
     for (int i = 0; i <= 25; ++i) {
         for (int j = 0; j <= 20; ++j) {
-            if (!outside(i, j)) continue;
+            if (!outside(i, j))
+                continue;
             for (int level = 0; level <= 3; ++level) small.geopotential[level](i, j) = nan;
             small.map_factor(i, j) = nan;
             small.geopotential_tendency(i, j) = nan;
@@ -256,13 +257,11 @@ TEST_F(ModelRun, WorksOnTheActiveGridOnly) {
 
 TEST_F(ModelRun, RefusedSettingsDoNothing) {
     settings.time_step_seconds = 1000.0f;
-    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)),
-              ModelStatus::settings_refused);
+    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::settings_refused);
     EXPECT_TRUE(log.events.empty());
     settings = ordinary_settings();
     grid.grid_columns = 26;
-    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)),
-              ModelStatus::settings_refused);
+    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::settings_refused);
     EXPECT_TRUE(log.events.empty());
 }
 

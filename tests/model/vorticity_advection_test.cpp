@@ -10,7 +10,9 @@ namespace {
 
 constexpr double D2 = GRID_SPACING_M * GRID_SPACING_M;  // m2
 
-float varying_map_factor(int i, int j) { return float(0.9 + 0.01 * i + 0.005 * j); }
+float varying_map_factor(int i, int j) {
+    return float(0.9 + 0.01 * i + 0.005 * j);
+}
 float wavy_vorticity(int i, int j) {
     return float(1.0e-4 + 3.0e-5 * std::sin(0.7 * i) * std::cos(0.45 * j) + 2.0e-6 * i);
 }
