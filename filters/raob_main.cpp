@@ -15,13 +15,15 @@ void filter_line(std::string& line, void* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    put_console_lines("\n"
-                      "RAWINSONDE FILTER UTILITY\n"
-                      "V1.0  6/21/93\n");
+    put_console_lines(
+        "\n"
+        "RAWINSONDE FILTER UTILITY\n"
+        "V1.0  6/21/93\n");
     if (argc < 3 || argv[2][0] == '\0') {
-        put_console_lines("\n"
-                          "Usage:\n"
-                          "RAOB [inputfilespec] [outputfilespec] [/S]\n");
+        put_console_lines(
+            "\n"
+            "Usage:\n"
+            "RAOB [inputfilespec] [outputfilespec] [/S]\n");
         std::fflush(stdout);
         return 0;
     }

@@ -32,8 +32,8 @@ struct CopyFiles {
     }
 };
 
-int fail(std::string_view program_name, CopyFiles& files, const char* what,
-         const std::string& path, int error_number) {
+int fail(std::string_view program_name, CopyFiles& files, const char* what, const std::string& path,
+         int error_number) {
     if (files.progress_line_open) {
         std::fputc('\n', stdout);
     }
@@ -115,7 +115,8 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
     }
     struct stat output_status {};
     if (stat(outputfilespec.c_str(), &output_status) == 0 &&
-        output_status.st_dev == input_status.st_dev && output_status.st_ino == input_status.st_ino) {
+        output_status.st_dev == input_status.st_dev &&
+        output_status.st_ino == input_status.st_ino) {
         std::fflush(stdout);
         std::fprintf(stderr, "%.*s: output file \"%s\" is the input file \"%s\"; nothing written\n",
                      static_cast<int>(program_name.size()), program_name.data(),

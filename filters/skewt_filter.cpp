@@ -34,7 +34,8 @@ bool is_925_hpa_block(std::string_view line, size_t position) {
 size_t remove_block(SkewtFilterState& state, std::string& line, size_t position) {
     size_t head_length = position >= 1 ? position - 1 : 0;
     size_t tail_start = position + BLOCK_REACH;
-    size_t tail_length = tail_start < line.size() ? std::min(REPORT_CUT, line.size() - tail_start) : 0;
+    size_t tail_length =
+        tail_start < line.size() ? std::min(REPORT_CUT, line.size() - tail_start) : 0;
     state.pending_85 = line.size() - position <= BLOCK_REACH;
     if (tail_length == 0) {
         line.resize(head_length);

@@ -16,8 +16,8 @@
 #include <string>
 
 struct SkewtFilterState {
-    bool pending_85 = false;     // the next line begins with the rest of a removed block
-    std::string line_at_start;   // the line before the 925-hPa removal (reused, no allocation)
+    bool pending_85 = false;    // the next line begins with the rest of a removed block
+    std::string line_at_start;  // the line before the 925-hPa removal (reused, no allocation)
 };
 
 // Filters one line in place.

@@ -25,16 +25,18 @@ void filter_line(std::string& line, void* context) {
 
 int main(int argc, char** argv) {
     clear_console();
-    put_console_lines("SKEW-T COPY AND FILTER PROGRAM\n"
-                      "V1.1A  3/4/92\n"
-                      "\n");
+    put_console_lines(
+        "SKEW-T COPY AND FILTER PROGRAM\n"
+        "V1.1A  3/4/92\n"
+        "\n");
     if (argc < 3 || argv[2][0] == '\0') {
-        put_console_lines("This program strips the 92xxx data group out of the\n"
-                          "rawinsonde observation so that the SKEW-T program can\n"
-                          "process it correctly.  The original file is then deleted.\n"
-                          "\n"
-                          "Usage:\n"
-                          "VELDRIX [inputfilespec] [outputfilespec]\n");
+        put_console_lines(
+            "This program strips the 92xxx data group out of the\n"
+            "rawinsonde observation so that the SKEW-T program can\n"
+            "process it correctly.  The original file is then deleted.\n"
+            "\n"
+            "Usage:\n"
+            "VELDRIX [inputfilespec] [outputfilespec]\n");
         std::fflush(stdout);
         return 0;
     }

@@ -53,8 +53,8 @@ void append_bulletin(std::string& out, std::mt19937& random, unsigned station) {
                   "%sTTAA  56121 %05u 99013 08642 30503 00195 10258 34010 92839 06869\r\n",
                   lead.c_str(), station);
     out += text;
-    out += "01021 85530 " + group(random) + " " + group(random) + " 70125 " + group(random) +
-           " " + group(random) + " 50579 " + group(random) + " " + group(random) + " 40746\r\n";
+    out += "01021 85530 " + group(random) + " " + group(random) + " 70125 " + group(random) + " " +
+           group(random) + " 50579 " + group(random) + " " + group(random) + " 40746\r\n";
     for (int line = 0; line < 2; ++line) {
         for (int g = 0; g < 11; ++g) {
             out += group(random);
@@ -101,7 +101,8 @@ void run_command(benchmark::State& state, const std::string& name, const std::st
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         int status = std::system(full.c_str());
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (status != 0) {
             state.SkipWithError(("command failed: " + command).c_str());
             return;
@@ -115,7 +116,9 @@ void run_command(benchmark::State& state, const std::string& name, const std::st
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(in)));
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 void BM_veldrix(benchmark::State& state) {
     fs::path in = report_file();
@@ -133,8 +136,8 @@ void BM_raob_semicolons(benchmark::State& state) {
 
 void BM_sed(benchmark::State& state) {
     fs::path in = report_file();
-    run_command(state, "sed", "sed 's/=/;/g' " + quoted(in) + " > " +
-                                  quoted(in.parent_path() / "sed.txt"));
+    run_command(state, "sed",
+                "sed 's/=/;/g' " + quoted(in) + " > " + quoted(in.parent_path() / "sed.txt"));
 }
 
 BENCHMARK(BM_veldrix)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     auto sed = best_seconds.find("sed");
     if (sed != best_seconds.end()) {
-        std::printf("\nBest of each, 100 MB of reports (sed time / program time, above 1 is faster):\n");
+        std::printf(
+            "\nBest of each, 100 MB of reports (sed time / program time, above 1 is faster):\n");
         for (const auto& [name, seconds] : best_seconds) {
             std::printf("  %-8s %7.3f s   %.2f\n", name.c_str(), seconds, sed->second / seconds);
         }

@@ -21,16 +21,16 @@ const std::string VELDRIX = VELDRIX_PROGRAM;
 const std::string RAOB = RAOB_PROGRAM;
 
 const std::string VELDRIX_BANNER = "SKEW-T COPY AND FILTER PROGRAM\nV1.1A  3/4/92\n\n";
-const std::string VELDRIX_USAGE =
-    VELDRIX_BANNER +
-    "This program strips the 92xxx data group out of the\n"
-    "rawinsonde observation so that the SKEW-T program can\n"
-    "process it correctly.  The original file is then deleted.\n"
-    "\n"
-    "Usage:\n"
-    "VELDRIX [inputfilespec] [outputfilespec]\n";
+const std::string VELDRIX_USAGE = VELDRIX_BANNER +
+                                  "This program strips the 92xxx data group out of the\n"
+                                  "rawinsonde observation so that the SKEW-T program can\n"
+                                  "process it correctly.  The original file is then deleted.\n"
+                                  "\n"
+                                  "Usage:\n"
+                                  "VELDRIX [inputfilespec] [outputfilespec]\n";
 const std::string RAOB_BANNER = "\nRAWINSONDE FILTER UTILITY\nV1.0  6/21/93\n";
-const std::string RAOB_USAGE = RAOB_BANNER + "\nUsage:\nRAOB [inputfilespec] [outputfilespec] [/S]\n";
+const std::string RAOB_USAGE =
+    RAOB_BANNER + "\nUsage:\nRAOB [inputfilespec] [outputfilespec] [/S]\n";
 const std::string PROGRESS = "\n\nCopying and filtering rawinsonde reports.....";
 const std::string CLOSING = "\n\nFile converted and copied!\n";
 
@@ -64,9 +64,16 @@ const std::vector<std::string> REPORT_LINES = {
     "PPBB 56120 72403 90012 18010 22012=",
     "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\n19010 85545 12458=",
     LONG_TTAA,
-    "31313 44108 81106", "31313 44108 81106", "31313 44108 81106", "31313 44108 81106",
-    "31313 44108 81106", "31313 44108 81106", "31313 44108 81106", "31313 44108 81106",
-    "31313 44108 81106", "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
+    "31313 44108 81106",
 };
 const std::string REPORT_FILE = crlf_lines(REPORT_LINES) + "\x1aTTAA after the end\r\n";
 
@@ -79,30 +86,28 @@ std::vector<std::string> with_lines(std::vector<std::string> lines,
 }
 
 const std::string VELDRIX_REPORT_OUTPUT = crlf_lines(with_lines(
-    REPORT_LINES,
-    {{3, "TTAA  56121 72403 99013 08642 30503 00195 10258 34010"},
-     {4, "85530 06078 31519 70125 04079 28530 50579 10762 29035 40746"},
-     {6, "41314 31313 44108 81106;"},
-     {7, "TTBB 56128 72403 00013 08642 11004 10458 22963 08458;"},
-     {9, "PPBB 56120 72403 90012 18010 22012;"},
-     {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 85545 12458;"},
-     {11, LONG_TTAA.substr(0, 255)}}));
+    REPORT_LINES, {{3, "TTAA  56121 72403 99013 08642 30503 00195 10258 34010"},
+                   {4, "85530 06078 31519 70125 04079 28530 50579 10762 29035 40746"},
+                   {6, "41314 31313 44108 81106;"},
+                   {7, "TTBB 56128 72403 00013 08642 11004 10458 22963 08458;"},
+                   {9, "PPBB 56120 72403 90012 18010 22012;"},
+                   {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 85545 12458;"},
+                   {11, LONG_TTAA.substr(0, 255)}}));
 
 const std::vector<std::string> RAOB_REPORT_LINES = with_lines(
-    REPORT_LINES,
-    {{3, "72403 TTAA  56121 72403 99013 08642 30503 00195 10258 34010 92839 06869"},
-     {11, LONG_TTAA.substr(0, 255)}});
+    REPORT_LINES, {{3, "72403 TTAA  56121 72403 99013 08642 30503 00195 10258 34010 92839 06869"},
+                   {11, LONG_TTAA.substr(0, 255)}});
 
 const std::string RAOB_REPORT_OUTPUT_SEMICOLONS = crlf_lines(with_lines(
     RAOB_REPORT_LINES,
     {{6, "41314 31313 44108 81106;"},
      {7, "TTBB 56128 72403 00013 08642 11004 10458 22963 08458;"},
      {9, "PPBB 56120 72403 90012 18010 22012;"},
-     {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\n19010 85545 12458;"}}));
-
+     {10,
+      "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\n19010 85545 12458;"}}));
 
 class FiltersProgram : public testing::Test {
-protected:
+  protected:
     ScratchFolder folder;
     fs::path in = folder.path / "reports.txt";
     fs::path out = folder.path / "filtered.txt";
@@ -219,7 +224,9 @@ struct FailureCase {
     bool output_untouched;  // an existing filtered.txt keeps its contents
 };
 
-void PrintTo(const FailureCase& param, std::ostream* os) { *os << param.name; }
+void PrintTo(const FailureCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class FiltersFailure : public FiltersProgram, public testing::WithParamInterface<FailureCase> {};
 
@@ -245,28 +252,42 @@ TEST_P(FiltersFailure, OneLineNamingTheFileAndNonZeroStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FiltersFailure,
     testing::Values(
-        FailureCase{"missing_input", {"missing.txt", "filtered.txt"},
-                    "cannot open input file \"missing.txt\": No such file or directory", true},
-        FailureCase{"input_is_a_folder", {"folder", "filtered.txt"},
-                    "cannot read input file \"folder\": Is a directory", true},
-        FailureCase{"output_in_a_missing_folder", {"reports.txt", "nowhere/out.txt"},
+        FailureCase{"missing_input",
+                    {"missing.txt", "filtered.txt"},
+                    "cannot open input file \"missing.txt\": No such file or directory",
+                    true},
+        FailureCase{"input_is_a_folder",
+                    {"folder", "filtered.txt"},
+                    "cannot read input file \"folder\": Is a directory",
+                    true},
+        FailureCase{"output_in_a_missing_folder",
+                    {"reports.txt", "nowhere/out.txt"},
                     "cannot create output file \"nowhere/out.txt\": No such file or directory",
                     true},
-        FailureCase{"output_is_a_folder", {"reports.txt", "folder"},
-                    "cannot create output file \"folder\": Is a directory", true},
-        FailureCase{"full_disk", {"reports.txt", "/dev/full"},
-                    "cannot write output file \"/dev/full\": No space left on device", true},
-        FailureCase{"same_name", {"reports.txt", "reports.txt"},
-                    "output file \"reports.txt\" is the input file \"reports.txt\"; nothing written",
+        FailureCase{"output_is_a_folder",
+                    {"reports.txt", "folder"},
+                    "cannot create output file \"folder\": Is a directory",
                     true},
-        FailureCase{"same_file_by_another_path", {"reports.txt", "./folder/../reports.txt"},
+        FailureCase{"full_disk",
+                    {"reports.txt", "/dev/full"},
+                    "cannot write output file \"/dev/full\": No space left on device",
+                    true},
+        FailureCase{
+            "same_name",
+            {"reports.txt", "reports.txt"},
+            "output file \"reports.txt\" is the input file \"reports.txt\"; nothing written",
+            true},
+        FailureCase{"same_file_by_another_path",
+                    {"reports.txt", "./folder/../reports.txt"},
                     "output file \"./folder/../reports.txt\" is the input file \"reports.txt\"; "
                     "nothing written",
                     true},
-        FailureCase{"same_file_through_a_link", {"reports.txt", "link.txt"},
+        FailureCase{"same_file_through_a_link",
+                    {"reports.txt", "link.txt"},
                     "output file \"link.txt\" is the input file \"reports.txt\"; nothing written",
                     true},
-        FailureCase{"same_file_through_a_hard_link", {"hard.txt", "reports.txt"},
+        FailureCase{"same_file_through_a_hard_link",
+                    {"hard.txt", "reports.txt"},
                     "output file \"reports.txt\" is the input file \"hard.txt\"; nothing written",
                     true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

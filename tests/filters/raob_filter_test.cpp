@@ -15,7 +15,9 @@ struct LineCase {
     std::string expected;
 };
 
-void PrintTo(const LineCase& param, std::ostream* os) { *os << param.name; }
+void PrintTo(const LineCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class FiltersRaobLine : public testing::TestWithParam<LineCase> {};
 
@@ -31,12 +33,10 @@ const std::string LONG_PLAIN_LINE =
 INSTANTIATE_TEST_SUITE_P(
     Rules, FiltersRaobLine,
     testing::Values(
-        LineCase{"control_character_before_ttaa",
-                 "\x01TTAA  56121 72201 99015 24656 19010=", true,
+        LineCase{"control_character_before_ttaa", "\x01TTAA  56121 72201 99015 24656 19010=", true,
                  "72201 TTAA  56121 72201 99015 24656 19010;"},
-        LineCase{"equals_kept_without_semicolon_mode",
-                 "\x01TTAA  56121 72201 99015 24656 19010=", false,
-                 "72201 TTAA  56121 72201 99015 24656 19010="},
+        LineCase{"equals_kept_without_semicolon_mode", "\x01TTAA  56121 72201 99015 24656 19010=",
+                 false, "72201 TTAA  56121 72201 99015 24656 19010="},
         LineCase{"line_beginning_with_ttaa_gets_no_station", "TTAA  56121 72201 99015=", false,
                  "TTAA  56121 72201 99015="},
         LineCase{"line_beginning_with_ttbb_gets_no_station", "TTBB  56128 72201 00015=", false,

@@ -22,7 +22,8 @@ const std::vector<std::string> BULLETIN_FILES = {
 std::vector<std::string> split(const std::string& text, const std::string& end) {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t found; (found = text.find(end, start)) != std::string::npos; start = found + end.size()) {
+    for (size_t found; (found = text.find(end, start)) != std::string::npos;
+         start = found + end.size()) {
         lines.push_back(text.substr(start, found - start));
     }
     if (start < text.size()) {
@@ -47,7 +48,7 @@ size_t first_part(const std::string& line) {
 }
 
 class FiltersRealBulletins : public testing::Test {
-protected:
+  protected:
     ScratchFolder folder;
 
     void SetUp() override {
@@ -117,7 +118,8 @@ TEST_F(FiltersRealBulletins, RaobPutsStationsBeforeCutReports) {
             EXPECT_LE(out[i].size(), std::max<size_t>(in[i].size(), 86));
             if (first_part(in[i]) != std::string::npos && first_part(in[i]) > 0) {
                 EXPECT_LE(out[i].size(), 86u);
-                EXPECT_LE(first_part(out[i]), 6u) << bulletin << " line " << i + 1 << ": " << out[i];
+                EXPECT_LE(first_part(out[i]), 6u)
+                    << bulletin << " line " << i + 1 << ": " << out[i];
             } else if (in[i].find("PPBB") != std::string::npos && in[i].find("PPBB") > 0) {
                 EXPECT_TRUE(out[i].starts_with("PPBB"));
             } else {
@@ -142,7 +144,8 @@ TEST_F(FiltersRealBulletins, LineFeedOnlyFileIsOneLongLine) {
     for (const char* program : {VELDRIX_PROGRAM, RAOB_PROGRAM}) {
         ProgramRun run = run_program(program, {"in.txt", "out.txt", "/S"}, folder.path);
         EXPECT_EQ(run.exit_status, 0);
-        EXPECT_NE(run.console.find("reports.....\n\nFile converted and copied!\n"), std::string::npos);
+        EXPECT_NE(run.console.find("reports.....\n\nFile converted and copied!\n"),
+                  std::string::npos);
         std::string output = read_bytes(folder.path / "out.txt");
         EXPECT_LE(output.size(), 255u + 2u);
         EXPECT_EQ(output.find("\r\n"), output.size() - 2);

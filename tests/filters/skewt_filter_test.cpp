@@ -27,7 +27,9 @@ struct LineCase {
 const std::string LONG_PLAIN_LINE =
     "11111 22222 33333 44444 55555 66666 77777 88888 99999 10101 20202 30303 40404 50505 60606";
 
-void PrintTo(const LineCase& param, std::ostream* os) { *os << param.name; }
+void PrintTo(const LineCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class FiltersSkewtLine : public testing::TestWithParam<LineCase> {};
 
@@ -41,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"block_between_1000_and_850_hpa",
                  "00117 ///// ///// 92797 21656 20010 85510 18057 22513",
                  "00117 ///// ///// 85510 18057 22513"},
-        LineCase{"block_at_line_start_found_by_its_850_group",
-                 "92797 21656 20010 85510 18057", "85510 18057"},
-        LineCase{"92_without_neighbouring_groups_is_kept",
-                 "11922 33333 44444 55555 66666 77777", "11922 33333 44444 55555 66666 77777"},
+        LineCase{"block_at_line_start_found_by_its_850_group", "92797 21656 20010 85510 18057",
+                 "85510 18057"},
+        LineCase{"92_without_neighbouring_groups_is_kept", "11922 33333 44444 55555 66666 77777",
+                 "11922 33333 44444 55555 66666 77777"},
         LineCase{"second_92_is_the_block",
                  "99015 24692 19010 00117 ///// ///// 92797 21656 20010 85510 18057 22513",
                  "99015 24692 19010 00117 ///// ///// 85510 18057 22513"},
@@ -55,10 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "41922 11111 11111 11111 11111 11111 11111 11111 11111 11111 11111 11111 11111 "
                  "11111 00117 ///// ///// 92797 21656 20010 85510"},
         LineCase{"plain_line_longer_than_80_is_kept", LONG_PLAIN_LINE, LONG_PLAIN_LINE},
-        LineCase{"text_before_ttaa_cut_to_80_from_it",
-                 "\x01\x03 USUS01 KWBC TTAA  56121 72403 99013 08642 30503 00195 10258 34010 "
-                 "11111 22222 33333 44444 55555",
-                 "TTAA  56121 72403 99013 08642 30503 00195 10258 34010 11111 22222 33333 44444 55"},
+        LineCase{
+            "text_before_ttaa_cut_to_80_from_it",
+            "\x01\x03 USUS01 KWBC TTAA  56121 72403 99013 08642 30503 00195 10258 34010 "
+            "11111 22222 33333 44444 55555",
+            "TTAA  56121 72403 99013 08642 30503 00195 10258 34010 11111 22222 33333 44444 55"},
         LineCase{"line_beginning_with_ttaa_is_kept_whatever_its_length",
                  "TTAA  56121 72403 99013 08642 30503 11111 22222 33333 44444 55555 66666 77777 "
                  "88888 TTAA",
@@ -66,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "88888 TTAA"},
         LineCase{"ttbb_after_ttaa_wins", "TTAA 56121 72403 99013 TTBB 56128 72403 00013",
                  "TTBB 56128 72403 00013"},
-        LineCase{"report_ends_become_semicolons", "41414 /////= 31313 44108 81106==",
-                 "41414 /////; 31313 44108 81106;;"},
+        LineCase{"report_ends_become_semicolons",
+                 "41414 /////= 31313 44108 81106==", "41414 /////; 31313 44108 81106;;"},
         // After one removal the later "92" of 70192 is tested where it now stands, so the
         // groups behind it survive.
         LineCase{"later_92_tested_where_it_stands_after_a_removal",

@@ -39,7 +39,9 @@ struct ReadCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const ReadCase& param, std::ostream* os) { *os << param.name; }
+void PrintTo(const ReadCase& param, std::ostream* os) {
+    *os << param.name;
+}
 
 class ReportTextRead : public testing::TestWithParam<ReadCase> {};
 
@@ -63,13 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"lf_after_cr_lf_starts_next_line", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
         ReadCase{"lf_only_file_is_one_line", "ab\ncd\n", {"ab\ncd\n"}},
         ReadCase{"only_one_lf_skipped", "ab\r\n\n\r\n", {"ab", "\n"}},
-        ReadCase{"byte_26_ends_the_file", "ab\r\ncd\x1a" "ef\r\n", {"ab", "cd"}},
-        ReadCase{"byte_26_at_line_start_is_no_line", "ab\r\n\x1a" "cd\r\n", {"ab"}},
-        ReadCase{"byte_26_first", "\x1a" "ab\r\n", {}},
-        ReadCase{"byte_26_in_skipped_rest", LONG_A + "\x1a" "b\r\n", {LONG_A.substr(0, 255)}},
+        ReadCase{"byte_26_ends_the_file",
+                 "ab\r\ncd\x1a"
+                 "ef\r\n",
+                 {"ab", "cd"}},
+        ReadCase{"byte_26_at_line_start_is_no_line",
+                 "ab\r\n\x1a"
+                 "cd\r\n",
+                 {"ab"}},
+        ReadCase{"byte_26_first",
+                 "\x1a"
+                 "ab\r\n",
+                 {}},
+        ReadCase{"byte_26_in_skipped_rest",
+                 LONG_A + "\x1a"
+                          "b\r\n",
+                 {LONG_A.substr(0, 255)}},
         ReadCase{"line_of_255_kept", std::string(255, 'x') + "\r\ny", {std::string(255, 'x'), "y"}},
-        ReadCase{"longer_line_cut_rest_skipped", LONG_A + "\r\nnext", {LONG_A.substr(0, 255), "next"}},
-        ReadCase{"nul_and_control_bytes_kept", std::string("\x01\0\x03", 3) + "\r\n",
+        ReadCase{
+            "longer_line_cut_rest_skipped", LONG_A + "\r\nnext", {LONG_A.substr(0, 255), "next"}},
+        ReadCase{"nul_and_control_bytes_kept",
+                 std::string("\x01\0\x03", 3) + "\r\n",
                  {std::string("\x01\0\x03", 3)}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
@@ -87,7 +103,8 @@ TEST(ReportTextReader, LinesAcrossTheBufferEdge) {
     std::string many;
     std::vector<std::string> expected;
     for (int i = 0; many.size() < 3 * buffer; ++i) {
-        expected.push_back(std::string(static_cast<size_t>(i % 257), static_cast<char>('a' + i % 26)));
+        expected.push_back(
+            std::string(static_cast<size_t>(i % 257), static_cast<char>('a' + i % 26)));
         many += expected.back() + (i % 3 == 0 ? "\r" : "\r\n");
     }
     std::vector<std::string> lines = read_all_lines(many);
