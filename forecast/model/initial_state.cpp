@@ -54,8 +54,8 @@ ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, File
         !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
         return ModelStatus::settings_refused;
     }
+    const long records = record_count(files, input_file);  // refuses a file not open
     const std::string& name = files.open.at(input_file).name;
-    const long records = record_count(files, input_file);
     if (records < ANALYSIS_PARAMETER_RECORD) {
         throw ServiceError("load_model_fields: " + name + ": holds " + std::to_string(records) +
                            " records, a model input file needs at least " +
