@@ -27,7 +27,8 @@
 // position is good and the 500-hPa record does not depend on the elevation. Elevations of 0
 // (probably placeholders) and the real negative elevations below sea level are kept as they are.
 // Lines shorter than the usual padding, and the one line out of WMO order, are taken as they
-// come; lines keep the source's order. A line whose columns do not hold the numbers expected,
+// come; lines keep the source's order. Station ids that occur twice (VBG) are kept, since the
+// converter does not read the id; the priority column is not carried over. A line whose columns do not hold the numbers expected,
 // or whose written form would not read back within 0.02 degree and the exact metres, stops the
 // tool with a message naming the line.
 #include "station_table.h"
