@@ -78,7 +78,7 @@ std::vector<uint8_t> draw_map_picture(const MapPictureSpec& spec, const MapLines
     VirtualPc pc;
     prepare_screen(pc, spec);
     const bool two_colour = spec.video_mode == 2;
-    const LineStyle state = two_colour ? LineStyle{1, 0x8888} : LineStyle{8, SOLID_LINE};
+    const LineStyle state = two_colour ? LineStyle{1, 0x8080} : LineStyle{8, SOLID_LINE};
     const LineStyle national = two_colour ? LineStyle{1, 0xCCCC} : LineStyle{7, SOLID_LINE};
     const LineStyle shore = two_colour ? LineStyle{1, SOLID_LINE} : LineStyle{3, SOLID_LINE};
     const int frame_colour = two_colour ? 1 : 7;
