@@ -35,6 +35,16 @@ void fill_fields(GridField& heights, GridField& vorticity) {
         }
 }
 
+// Every cell lit: the most points a label can cost.
+StrokeFonts solid_fonts() {
+    StrokeFonts fonts;
+    for (Glyph& g : fonts.digit_glyphs)
+        for (auto& column : g.cells) column.fill(true);
+    for (Glyph& g : fonts.letter_glyphs)
+        for (auto& column : g.cells) column.fill(true);
+    return fonts;
+}
+
 void start(VirtualPc& pc) {
     init_virtual_pc(pc);
     set_video_mode(pc, 12);
@@ -66,7 +76,7 @@ void contour_map(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
 void BM_ContourHeightsAndVorticity(benchmark::State& s) {
     VirtualPc pc;
     start(pc);
-    StrokeFonts fonts;  // blank glyphs: the labels' points still go through plot_point
+    const StrokeFonts fonts = solid_fonts();
     ContourState state;
     const MapGeometry g = bench_geometry();
     GridField heights, vorticity;
@@ -84,7 +94,7 @@ void BM_PrinterDumpOfTheFullScreen(benchmark::State& s) {
     VirtualPc pc;
     start(pc);
     pc.files.directory = folder.string();
-    StrokeFonts fonts;
+    const StrokeFonts fonts = solid_fonts();
     ContourState state;
     const MapGeometry g = bench_geometry();
     GridField heights, vorticity;
