@@ -217,6 +217,23 @@ TEST_F(FiltersProgram, BundledSampleHasCrLfReportsAndFilters) {
     EXPECT_NE(raob.find("\r\n72206 TTAA  75121 72206 "), std::string::npos);
 }
 
+TEST_F(FiltersProgram, FilesWithoutPermissionAreRefused) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not hold for root";
+    }
+    write_bytes(out, "old contents\r\n");
+    fs::permissions(out, fs::perms::owner_read);
+    ProgramRun run = run_program(VELDRIX, {"reports.txt", "filtered.txt"}, folder.path);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors,
+              "VELDRIX: cannot create output file \"filtered.txt\": Permission denied\n");
+    fs::permissions(in, fs::perms::none);
+    run = run_program(RAOB, {"reports.txt", "other.txt"}, folder.path);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, "RAOB: cannot open input file \"reports.txt\": Permission denied\n");
+    EXPECT_FALSE(fs::exists(folder.path / "other.txt"));
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;
