@@ -9,8 +9,7 @@
 #include <memory>
 #include <string_view>
 
-const char* const END_OF_DATA_LINE =
-    "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9";
+const char* const END_OF_DATA_LINE = "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9";
 
 namespace {
 

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool ends_with_space(std::string_view text) { return !text.empty() && text.back() == ' '; }
+bool ends_with_space(std::string_view text) {
+    return !text.empty() && text.back() == ' ';
+}
 
 // An odd tenths digit (group position 9) marks a temperature below zero.
 bool temperature_negative(std::string_view group) {
@@ -24,8 +26,7 @@ std::string clean_scan_line(std::string_view line) {
     if (text.find("RAOB DATA") != std::string::npos) {
         text.clear();
     }
-    if (text.size() > 1 &&
-        (static_cast<unsigned char>(text[0]) < 32 || text[0] == '*')) {
+    if (text.size() > 1 && (static_cast<unsigned char>(text[0]) < 32 || text[0] == '*')) {
         text.erase(0, 1);
     }
     const size_t first = text.find_first_not_of(' ');
@@ -70,7 +71,9 @@ void append_continuation(std::string& working, std::string_view line) {
     }
 }
 
-bool report_ended(std::string_view working) { return working.find('=') != std::string_view::npos; }
+bool report_ended(std::string_view working) {
+    return working.find('=') != std::string_view::npos;
+}
 
 std::optional<std::string_view> find_500_group(std::string_view working) {
     // Text after the report's "=" belongs to the next report.
@@ -92,7 +95,9 @@ int temperature_tenths(std::string_view group) {
     return temperature_negative(group) ? -value : value;
 }
 
-int depression_tenths(int code) { return code <= 50 ? code : (code - 50) * 10; }
+int depression_tenths(int code) {
+    return code <= 50 ? code : (code - 50) * 10;
+}
 
 std::string whole_degrees_text(int tenths) {
     std::string text = std::to_string(tenths);

@@ -91,8 +91,8 @@ StationPosition lookup_station(StationTable& table, std::string_view station_num
     size_t start = 0;
     while (start < size) {
         const void* cr = std::memchr(data + start, '\r', size - start);
-        const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data)
-                                         : size;
+        const size_t end =
+            cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : size;
         const std::string_view line(data + start, std::min(end - start, MAX_TEXT_LINE));
         if (text_columns(line, 6, 10) == station_number) {
             position = station_position_from_line(line);

@@ -54,9 +54,9 @@ std::string convert_bulletin(const ScratchFolder& folder, const std::string& nam
     return read_file(output);
 }
 
-#define SKIP_WITHOUT(path)                                                   \
-    if (!std::filesystem::exists(path)) {                                    \
-        GTEST_SKIP() << "shared data folder not present";                    \
+#define SKIP_WITHOUT(path)                                \
+    if (!std::filesystem::exists(path)) {                 \
+        GTEST_SKIP() << "shared data folder not present"; \
     }
 
 }  // namespace

@@ -14,9 +14,9 @@ TEST(ConverterFieldInteger, ReadsDigitsAndZeroForAnythingElse) {
         const char* field;
         int value;
     } cases[] = {
-        {"583", 583},   {"  42", 42},   {"+7", 7},     {"-12", -12},  {"007", 7},
-        {"", 0},        {"   ", 0},     {"12 ", 0},    {"1A", 0},     {"//", 0},
-        {"5/", 0},      {"-", 0},       {"+", 0},      {"- 5", 0},    {" -0", 0},
+        {"583", 583},     {"  42", 42},       {"+7", 7},    {"-12", -12}, {"007", 7},
+        {"", 0},          {"   ", 0},         {"12 ", 0},   {"1A", 0},    {"//", 0},
+        {"5/", 0},        {"-", 0},           {"+", 0},     {"- 5", 0},   {" -0", 0},
         {"32767", 32767}, {"-32768", -32768}, {"32768", 0}, {"99999", 0}, {"-32769", 0},
     };
     for (const auto& c : cases) {
@@ -71,8 +71,7 @@ TEST(ConverterStationTexts, TableLineColumns) {
     EXPECT_EQ(key_west.latitude_text, "24.55");
     EXPECT_EQ(key_west.longitude_text, "081.78");
     EXPECT_EQ(key_west.elevation_text, "13");
-    const StationPosition south_east =
-        station_position_from_line("     68842 3359S 02537E   200");
+    const StationPosition south_east = station_position_from_line("     68842 3359S 02537E   200");
     EXPECT_EQ(south_east.latitude_text, "-33.98");
     EXPECT_EQ(south_east.longitude_text, "-025.61");
     EXPECT_EQ(south_east.elevation_text, "60");
@@ -89,9 +88,9 @@ TEST(ConverterGroup, TemperatureSignFollowsTheTenthsDigit) {
         int tenths;
         const char* text;
     } cases[] = {
-        {"50583 05356 26529", -53, "-05"}, {"50583 05256 26529", 52, "05"},
+        {"50583 05356 26529", -53, "-05"},  {"50583 05256 26529", 52, "05"},
         {"50583 11765 26529", -117, "-11"}, {"50583 00056 26529", 0, "00"},
-        {"50583 0//56 26529", 0, "0/"},    {"50583 1", 1, "1"},
+        {"50583 0//56 26529", 0, "0/"},     {"50583 1", 1, "1"},
     };
     for (const auto& c : cases) {
         UpperAirRecord record;
@@ -136,7 +135,7 @@ TEST(ConverterGroup, WindHundredsAndLeadingZeros) {
         const char* direction;
         const char* speed;
     } cases[] = {
-        {"27115", "271", "115"}, {"27005", "270", "5"},  {"27000", "270", "0"},
+        {"27115", "271", "115"}, {"27005", "270", "5"},   {"27000", "270", "0"},
         {"27620", "276", "120"}, {"27201", "272", "201"}, {"27705", "277", "205"},
         {"27565", "275", "65"},  {"2701", "270", "1"},    {"270", "270", ""},
         {"/////", "///", "//"},

@@ -71,8 +71,8 @@ TEST(ConverterProcessRun, UsageWhenTheOutputIsNotNamed) {
 TEST(ConverterProcessRun, MissingInputIsReportedWithStatusZero) {
     ScratchFolder folder;
     const std::string output = folder.file("out.txt");
-    for (const std::string& input : {folder.file("absent.txt"), std::string(),
-                                     folder.file("absent/in.txt")}) {
+    for (const std::string& input :
+         {folder.file("absent.txt"), std::string(), folder.file("absent/in.txt")}) {
         const RunResult result = run({input, output});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.console, crlf({"The input file \"" + input + "\" does not exist!", " "}));
@@ -107,10 +107,9 @@ TEST(ConverterProcessRun, HourWindowZeroAndDoubleZeroAgree) {
     write_file(input, TWO_REPORTS);
     for (const char* window : {"0", "00"}) {
         const RunResult result = run({input, folder.file("out.txt"), window});
-        EXPECT_EQ(result.console, BANNER +
-                                      crlf({"Processing station 72201...",
-                                            "Processing station 72999..."}) +
-                                      CLOSING);
+        EXPECT_EQ(result.console,
+                  BANNER + crlf({"Processing station 72201...", "Processing station 72999..."}) +
+                      CLOSING);
         EXPECT_EQ(read_file(folder.file("out.txt")), KEY_WEST_RECORD + END_OF_DATA);
     }
     // With "12" both reports are announced and neither is written; the second is still found.
@@ -131,8 +130,7 @@ TEST(ConverterProcessRun, EdgesOfTheInput) {
         {"no report", crlf({"USUS01 KWBC 061200", "TTBB 56128 72201 00019 24856"}), ""},
         {"empty file", "", ""},
         {"last line", "TTAA 56001 72201 99019 50583 11765 26529", KEY_WEST_RECORD},
-        {"no line end", "TTAA 56001 72201 99019 24856 09012\r\n50583 11765 26529",
-         KEY_WEST_RECORD},
+        {"no line end", "TTAA 56001 72201 99019 24856 09012\r\n50583 11765 26529", KEY_WEST_RECORD},
         {"end mark", "TTAA 56001 72201 99019 50583 11765 26529\r\n\x1aTTAA 56001 72250 50580",
          KEY_WEST_RECORD},
         {"asterisk", "*TTAA 56001 72201 99019 50583 11765 26529\r\n", KEY_WEST_RECORD},
@@ -140,8 +138,7 @@ TEST(ConverterProcessRun, EdgesOfTheInput) {
          KEY_WEST_RECORD},
         {"raob data", "RAOB DATA TTAA 56001 72201 99019 50583 11765 26529\r\n", ""},
         {"nil then report",
-         "TTAA 56001 72250 NIL=\r\nTTAA 56001 72201 99019 50583 11765 26529=\r\n",
-         KEY_WEST_RECORD},
+         "TTAA 56001 72250 NIL=\r\nTTAA 56001 72201 99019 50583 11765 26529=\r\n", KEY_WEST_RECORD},
         {"no 500 group", "TTAA 56001 72201 99019 24856 09012=\r\n", ""},
         // One line: the group follows a line feed, not a space, so it is not found.
         {"line feeds only", "TTAA 56001 72201 99019 24856\n50583 11765 26529\n", ""},
@@ -184,23 +181,38 @@ TEST(ConverterProcessRun, FileFailuresNameTheFileAndTheCause) {
         std::string message;
         bool banner;
     } cases[] = {
-        {"input folder", {folder.path.string(), output}, TABLE,
-         "cannot read the input file \"" + folder.path.string() + "\": Is a directory", false},
-        {"no table", {input, output}, folder.file("absent.stn"),
+        {"input folder",
+         {folder.path.string(), output},
+         TABLE,
+         "cannot read the input file \"" + folder.path.string() + "\": Is a directory",
+         false},
+        {"no table",
+         {input, output},
+         folder.file("absent.stn"),
          "cannot open the station table \"" + folder.file("absent.stn") +
              "\": No such file or directory",
          false},
-        {"table folder", {input, output}, folder.path.string(),
+        {"table folder",
+         {input, output},
+         folder.path.string(),
          "cannot read the station table \"" + folder.path.string() + "\": Is a directory",
          false},
-        {"output folder missing", {input, folder.file("absent/out.txt")}, TABLE,
+        {"output folder missing",
+         {input, folder.file("absent/out.txt")},
+         TABLE,
          "cannot create the output file \"" + folder.file("absent/out.txt") +
              "\": No such file or directory",
          true},
-        {"output is a folder", {input, folder.path.string()}, TABLE,
-         "cannot create the output file \"" + folder.path.string() + "\": Is a directory", true},
-        {"disk full", {input, "/dev/full"}, TABLE,
-         "cannot write the output file \"/dev/full\": No space left on device", true},
+        {"output is a folder",
+         {input, folder.path.string()},
+         TABLE,
+         "cannot create the output file \"" + folder.path.string() + "\": Is a directory",
+         true},
+        {"disk full",
+         {input, "/dev/full"},
+         TABLE,
+         "cannot write the output file \"/dev/full\": No space left on device",
+         true},
     };
     for (const auto& c : cases) {
         const RunResult result = run(c.arguments, c.table);
@@ -219,16 +231,15 @@ TEST(ConverterProcessRun, ProgramTakesItsTableFromTheEnvironment) {
     const std::string table = folder.file("my.stn");
     write_file(table, crlf({"     72999 1000N 02000E    0"}));
     const std::string console = folder.file("console.txt");
-    const std::string command = "cd " + quoted(folder.path.string()) + " && WORLD_STN=" +
-                                quoted(table) + " " + quoted(PROCESS_PROGRAM) +
+    const std::string command = "cd " + quoted(folder.path.string()) +
+                                " && WORLD_STN=" + quoted(table) + " " + quoted(PROCESS_PROGRAM) +
                                 " in.txt out.txt > console.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_file(folder.file("out.txt")),
               "72999,10.00,-020.00,0,583,-11,-26,265,29,0\r\n" + END_OF_DATA);
-    EXPECT_EQ(read_file(console), BANNER +
-                                      crlf({"Processing station 72201...",
-                                            "Processing station 72999..."}) +
-                                      CLOSING);
+    EXPECT_EQ(
+        read_file(console),
+        BANNER + crlf({"Processing station 72201...", "Processing station 72999..."}) + CLOSING);
 
     const std::string failing = "WORLD_STN=" + quoted(folder.file("none.stn")) + " " +
                                 quoted(PROCESS_PROGRAM) + " " + quoted(input) + " " +

@@ -23,10 +23,8 @@ TEST(ConverterScanLine, CleaningSteps) {
 }
 
 TEST(ConverterScanLine, WorkingLineGetsTwoBlanksAndTheStationInFront) {
-    EXPECT_EQ(start_working_line("TTAA 56121 72201 99019 "),
-              "72201 TTAA  56121 72201 99019 ");
-    EXPECT_EQ(start_working_line("TTAA  56001 72201 99019 "),
-              "72201 TTAA  56001 72201 99019 ");
+    EXPECT_EQ(start_working_line("TTAA 56121 72201 99019 "), "72201 TTAA  56121 72201 99019 ");
+    EXPECT_EQ(start_working_line("TTAA  56001 72201 99019 "), "72201 TTAA  56001 72201 99019 ");
     EXPECT_EQ(start_working_line("72201 TTAA 56121 72201 "), "72201 TTAA  56121 72201 ");
     EXPECT_EQ(start_working_line("TTAA56121 72201 "), "2201  TTAA556121 72201 ");
     EXPECT_EQ(start_working_line("TTAA "), " TTAA  ");
@@ -77,10 +75,10 @@ std::string working_report(const std::string& first, const std::string& second,
 }  // namespace
 
 TEST(ConverterGroupSearch, RegularReportFoundAfterTheFirst50) {
-    const std::string working = working_report(
-        "TTAA 56121 72201 99019 24856 09012 00136 24456 09515 92808 20456",
-        "10521 85521 16856 13020 70141 05857 18522 50583 11765 26529 40750",
-        "23165 26541 30958 38564 26552 25083 47162 26557 20230 56964 26555");
+    const std::string working =
+        working_report("TTAA 56121 72201 99019 24856 09012 00136 24456 09515 92808 20456",
+                       "10521 85521 16856 13020 70141 05857 18522 50583 11765 26529 40750",
+                       "23165 26541 30958 38564 26552 25083 47162 26557 20230 56964 26555");
     EXPECT_EQ(working.substr(114, 17), "50583 11765 26529");
     EXPECT_EQ(find_500_group(working), "50583 11765 26529");
     UpperAirRecord record;
@@ -96,27 +94,26 @@ TEST(ConverterGroupSearch, Position109TakenWithoutSearching) {
     // A station of the 50xxx block: the search would stop at its number.
     const std::string working = working_report(
         "TTAA 56001 50527 99950 21358 31006 00121 ///// ///// 92712 20157 30509",
-        "85422 21557 29512 70996 25160 50537 37569 28541 40687 47763 28049",
-        "30872 52959 28054");
+        "85422 21557 29512 70996 25160 50537 37569 28541 40687 47763 28049", "30872 52959 28054");
     ASSERT_EQ(working.substr(108, 17), "50537 37569 28541");
     EXPECT_EQ(find_500_group(working), "50537 37569 28541");
     // Without the group at 109 the first " 50" is taken, here the station number.
-    const std::string shifted = working_report(
-        "TTAA 56001 50527 99950 21358 31006 00121 ///// ///// 92712 20157",
-        "85422 21557 29512 70996 25160 50537 37569 28541 40687", "");
+    const std::string shifted =
+        working_report("TTAA 56001 50527 99950 21358 31006 00121 ///// ///// 92712 20157",
+                       "85422 21557 29512 70996 25160 50537 37569 28541 40687", "");
     EXPECT_EQ(find_500_group(shifted), "50527 99950 21358");
 }
 
 TEST(ConverterGroupSearch, ReportEndsAtItsEqualsSign) {
     // A NIL report takes no continuation and gives no group, so the next report stays whole.
-    const std::string nil = working_report(
-        "TTAA 56120 72520 NIL=", "TTAA 56121 72649 99975 16262 32014",
-        "33022 85463 21756 33524 70053 22761 32033 50546 30715 31543");
+    const std::string nil =
+        working_report("TTAA 56120 72520 NIL=", "TTAA 56121 72649 99975 16262 32014",
+                       "33022 85463 21756 33524 70053 22761 32033 50546 30715 31543");
     EXPECT_EQ(nil, "72520 TTAA  56120 72520 NIL= ");
     EXPECT_FALSE(find_500_group(nil));
     // A report that ends on its second line leaves the third one to the scan.
-    const std::string short_report = working_report(
-        "TTAA 56121 72201 99019 24856 09012", "50583 11765 26529=", "TTAA 56121 72250");
+    const std::string short_report = working_report("TTAA 56121 72201 99019 24856 09012",
+                                                    "50583 11765 26529=", "TTAA 56121 72250");
     EXPECT_EQ(short_report, "72201 TTAA  56121 72201 99019 24856 09012 50583 11765 26529= ");
     EXPECT_EQ(find_500_group(short_report), "50583 11765 26529");
     // Text after "=" on the same line is not searched.

@@ -52,9 +52,9 @@ TEST(ConverterStationLookup, UnreadableTableIsAFileError) {
         lookup_station(missing, "72201");
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "cannot open the station table \"" + folder.file("absent.stn") +
-                      "\": No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "cannot open the station table \"" +
+                                                 folder.file("absent.stn") +
+                                                 "\": No such file or directory");
     }
     StationTable folder_table = make_station_table(folder.path.string());
     EXPECT_THROW(lookup_station(folder_table, "72201"), FileError);

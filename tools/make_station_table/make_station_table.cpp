@@ -28,9 +28,9 @@
 // (probably placeholders) and the real negative elevations below sea level are kept as they are.
 // Lines shorter than the usual padding, and the one line out of WMO order, are taken as they
 // come; lines keep the source's order. Station ids that occur twice (VBG) are kept, since the
-// converter does not read the id; the priority column is not carried over. A line whose columns do not hold the numbers expected,
-// or whose written form would not read back within 0.02 degree and the exact metres, stops the
-// tool with a message naming the line.
+// converter does not read the id; the priority column is not carried over. A line whose columns do
+// not hold the numbers expected, or whose written form would not read back within 0.02 degree and
+// the exact metres, stops the tool with a message naming the line.
 #include "station_table.h"
 
 #include <cerrno>
@@ -120,8 +120,7 @@ std::string angle_columns(int hundredths, int degree_digits, char hemisphere) {
     const int size = std::abs(hundredths);
     const int minutes = ((size % 100) * 6 + 5) / 10;  // nearest whole minute, at most 59
     char text[16];
-    std::snprintf(text, sizeof text, "%0*d%02d%c", degree_digits, size / 100, minutes,
-                  hemisphere);
+    std::snprintf(text, sizeof text, "%0*d%02d%c", degree_digits, size / 100, minutes, hemisphere);
     return text;
 }
 
@@ -152,13 +151,14 @@ std::optional<std::string> table_line(const SourceStation& station) {
         elevation = field;
     }
     char text[128];
-    std::snprintf(text, sizeof text, "%-4s %s %s %s %s %-24s %s %s", station.id.c_str(),
-                  station.wmo_number.c_str(),
-                  angle_columns(station.latitude_hundredths, 2, station.latitude_hundredths < 0 ? 'S' : 'N').c_str(),
-                  angle_columns(station.longitude_hundredths, 3,
-                                station.longitude_hundredths > 0 ? 'E' : 'W').c_str(),
-                  elevation.c_str(), station.name.c_str(), station.country.c_str(),
-                  station.state.c_str());
+    std::snprintf(
+        text, sizeof text, "%-4s %s %s %s %s %-24s %s %s", station.id.c_str(),
+        station.wmo_number.c_str(),
+        angle_columns(station.latitude_hundredths, 2, station.latitude_hundredths < 0 ? 'S' : 'N')
+            .c_str(),
+        angle_columns(station.longitude_hundredths, 3, station.longitude_hundredths > 0 ? 'E' : 'W')
+            .c_str(),
+        elevation.c_str(), station.name.c_str(), station.country.c_str(), station.state.c_str());
     std::string line = text;
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
@@ -184,8 +184,8 @@ int main(int argc, char** argv) {
     }
     std::ifstream source(argv[1]);
     if (!source) {
-        std::cerr << "make_station_table: cannot open \"" << argv[1] << "\": "
-                  << std::strerror(errno) << "\n";
+        std::cerr << "make_station_table: cannot open \"" << argv[1]
+                  << "\": " << std::strerror(errno) << "\n";
         return 1;
     }
     std::ostringstream table;
