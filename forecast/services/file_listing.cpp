@@ -29,7 +29,9 @@ void list_files(VirtualPc& pc, std::string_view pattern) {
     if (!std::filesystem::is_directory(directory, error)) {
         throw ServiceError("list_files: " + directory + ": the directory cannot be read");
     }
-    put_text(pc, shown.lexically_normal().string(), true);
+    std::string heading = shown.lexically_normal().string();
+    while (heading.size() > 1 && heading.back() == '/') heading.pop_back();
+    put_text(pc, heading, true);
 
     std::vector<std::string> names = matching_files(pc.files, pattern);
     if (names.empty()) {
