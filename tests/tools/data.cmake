@@ -7,9 +7,9 @@ add_suite_test(data_files_test
   ${CMAKE_CURRENT_LIST_DIR}/data_sample_input_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_fonts_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_geometry_test.cpp
-  LIBS sample_input map_design stroke_font_design)
+  LIBS sample_input map_design stroke_font_design kovra_graphics)
 add_suite_test(data_settings_run_test ${CMAKE_CURRENT_LIST_DIR}/data_settings_run_test.cpp
-  LIBS kovra_model sample_input)
+  LIBS kovra_model sample_input kovra_files)
 if(TARGET map_pictures)
   add_suite_test(data_map_pictures_test ${CMAKE_CURRENT_LIST_DIR}/data_map_pictures_test.cpp
     LIBS map_pictures)

@@ -24,7 +24,10 @@ TEST(DataFiles, SampleInputIsWhatMakeSampleInputWrites) {
 }
 
 TEST(DataFiles, HandOverFileNamesTheSampleWithoutAutomaticStart) {
-    EXPECT_EQ(split_items(read_whole_file(data_path("file2"))), (std::vector<std::string>{"102400Z.50R", "0"}));
+    DataItems in("file2");
+    EXPECT_EQ(in.text(), "102400Z.50R");
+    EXPECT_EQ(in.number(), 0.0f);
+    EXPECT_EQ(read_whole_file(data_path("file2")), "\"102400Z.50R\",0\r\n");
 }
 
 TEST(DataFiles, EtaReaderRefusesBrokenText) {

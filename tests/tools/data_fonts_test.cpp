@@ -4,6 +4,7 @@
 #include <set>
 
 #include "data_test_support.h"
+#include "forecast/graphics/stroke_font.h"
 #include "stroke_font_design.h"
 
 namespace {
@@ -55,6 +56,27 @@ TEST(StrokeFonts, FileOrderIsRowByRowAndBitZeroIsTheLeftColumn) {
     EXPECT_EQ(digits[6 * 11], 62);
     EXPECT_EQ(stroke_font_design::row_mask("#......"), 1);
     EXPECT_EQ(stroke_font_design::row_mask("......#"), 64);
+}
+
+TEST(StrokeFonts, KovraLoadsEveryGlyphAsDrawn) {
+    VirtualPc pc;
+    init_virtual_pc(pc);
+    pc.files.directory = std::string(SOURCE_ROOT) + "/data";
+    StrokeFonts fonts;
+    load_letter_font(pc, fonts);
+    load_digit_font(pc, fonts);
+    struct Case {
+        const stroke_font_design::GlyphSet& design;
+        const Glyph* loaded;
+    };
+    for (const Case& c : {Case{stroke_font_design::letter_glyphs(), &fonts.letter_glyphs[1]},
+                          Case{stroke_font_design::digit_glyphs(), &fonts.digit_glyphs[1]}}) {
+        for (size_t g = 0; g < c.design.glyphs.size(); ++g)
+            for (int r = 1; r <= 7; ++r)
+                for (int col = 1; col <= 7; ++col)
+                    ASSERT_EQ(c.loaded[g].cells[col][r], c.design.glyphs[g][r - 1][col - 1] == '#')
+                        << c.design.file_name << " '" << c.design.characters[g] << "' row " << r << " column " << col;
+    }
 }
 
 TEST(StrokeFonts, BadDrawingIsRefused) {

@@ -8,38 +8,45 @@
 #include "screen_layout.h"
 
 TEST(MapGeometry, BarodataGivesARectangularSquareGridThatFillsTheFrame) {
-    const std::vector<std::string> items = split_items(read_whole_file(data_path("BARODATA.D")));
-    auto number = [&](size_t item) { return std::stof(items.at(item - 1)); };
-    ASSERT_EQ(number(6), 25.0f);
-    ASSERT_EQ(number(7), 20.0f);
-    ASSERT_EQ(items.size(), 19u + 2u * 25u * 20u);
+    // Read as KOVRA reads it: items 1-10 numbers, 11 a caption, 12-15 the frame, 16 a caption,
+    // 17-19 offsets and scale, then the pairs row by row; nothing may follow them.
+    DataItems in("BARODATA.D");
+    float head[20] = {};
+    for (int item = 1; item <= 19; ++item) {
+        if (item == 11 || item == 16) EXPECT_FALSE(in.text().empty());
+        else head[item] = in.number();
+    }
+    ASSERT_EQ(head[6], 25.0f);
+    ASSERT_EQ(head[7], 20.0f);
     // The frame as KOVRA works it out: whole part of (corner + offset) * scale, in single precision.
     auto cut = [](float v) { return std::trunc(v); };
-    const float x1 = cut((number(12) + number(17)) * number(19)), y1 = cut((number(13) + number(18)) * number(19));
-    const float x2 = cut((number(14) + number(17)) * number(19)), y2 = cut((number(15) + number(18)) * number(19));
+    const float x1 = cut((head[12] + head[17]) * head[19]), y1 = cut((head[13] + head[18]) * head[19]);
+    const float x2 = cut((head[14] + head[17]) * head[19]), y2 = cut((head[15] + head[18]) * head[19]);
     EXPECT_EQ(x1, map_design::FRAME_X1);
     EXPECT_EQ(y1, map_design::FRAME_Y1);
     EXPECT_EQ(x2, map_design::FRAME_X2);
     EXPECT_EQ(y2, map_design::FRAME_Y2);
 
-    auto pair_x = [&](int row, int column) { return number(20 + 2 * ((row - 1) * 25 + (column - 1))); };
-    auto pair_y = [&](int row, int column) { return number(21 + 2 * ((row - 1) * 25 + (column - 1))); };
+    float x[21][26] = {}, y[21][26] = {};
+    for (int r = 1; r <= 20; ++r)
+        for (int c = 1; c <= 25; ++c) x[r][c] = in.number(), y[r][c] = in.number();
+    EXPECT_THROW(in.number(), ServiceError) << "items after the last pair";
     for (int r = 1; r <= 20; ++r)
         for (int c = 1; c <= 25; ++c) {
-            ASSERT_EQ(pair_x(r, c), pair_x(1, c)) << "row " << r << " column " << c;
-            ASSERT_EQ(pair_y(r, c), pair_y(r, 1)) << "row " << r << " column " << c;
-            ASSERT_GE(pair_x(r, c), x1);
-            ASSERT_LE(pair_x(r, c), x2);
-            ASSERT_GE(pair_y(r, c), y1);
-            ASSERT_LE(pair_y(r, c), y2);
+            ASSERT_EQ(x[r][c], x[1][c]) << "row " << r << " column " << c;
+            ASSERT_EQ(y[r][c], y[r][1]) << "row " << r << " column " << c;
+            ASSERT_GE(x[r][c], x1);
+            ASSERT_LE(x[r][c], x2);
+            ASSERT_GE(y[r][c], y1);
+            ASSERT_LE(y[r][c], y2);
         }
-    const float step = pair_x(1, 2) - pair_x(1, 1);
-    for (int c = 2; c <= 25; ++c) EXPECT_EQ(pair_x(1, c) - pair_x(1, c - 1), step);
-    for (int r = 2; r <= 20; ++r) EXPECT_EQ(pair_y(r, 1) - pair_y(r - 1, 1), step);  // square cells
-    EXPECT_EQ(pair_x(1, 1), x1);
-    EXPECT_EQ(pair_y(1, 1), y1);
-    EXPECT_EQ(pair_x(1, 25), x2);
-    EXPECT_EQ(pair_y(20, 1), y2);
+    const float step = x[1][2] - x[1][1];
+    for (int c = 2; c <= 25; ++c) EXPECT_EQ(x[1][c] - x[1][c - 1], step);
+    for (int r = 2; r <= 20; ++r) EXPECT_EQ(y[r][1] - y[r - 1][1], step);  // square cells
+    EXPECT_EQ(x[1][1], x1);
+    EXPECT_EQ(y[1][1], y1);
+    EXPECT_EQ(x[1][25], x2);
+    EXPECT_EQ(y[20][1], y2);
 }
 
 TEST(MapGeometry, NothingCollidesOnAnyScreen) {

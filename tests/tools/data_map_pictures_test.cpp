@@ -7,6 +7,7 @@
 #include "data_test_support.h"
 #include "map_design.h"
 #include "map_picture.h"
+#include "screen_layout.h"
 #include "virtual_pc.h"
 
 namespace {
@@ -102,6 +103,24 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
         if (spec.video_mode != 2) {  // on the two-colour screen every line is colour 1
             EXPECT_FALSE(coast_near(42.0, -93.5, 3)) << "middle of Iowa";
             EXPECT_FALSE(coast_near(60.0, -86.0, 3)) << "middle of Hudson Bay";
+        }
+    }
+}
+
+TEST(MapPictures, LayoutCheckMapsWorldUnitsAsTheScreenDoes) {
+    // The layout check works out pixel boxes without a screen; they must be the pixels the
+    // virtual PC draws at.
+    for (const MapPictureSpec& spec : kovra_map_pictures()) {
+        VirtualPc pc;
+        init_virtual_pc(pc);
+        set_video_mode(pc, spec.video_mode);
+        set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
+        const screen_layout::WorldWindow w{spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2};
+        for (float v : {-30.0f, 0.0f, 52.0f, 100.0f, 392.0f, 532.0f, 573.5f, 837.0f}) {
+            EXPECT_EQ(std::nearbyint(world_to_device_x(pc, v)),
+                      std::nearbyint(screen_layout::world_to_pixel_x(w, pc.screen.width, v)));
+            EXPECT_EQ(std::nearbyint(world_to_device_y(pc, v)),
+                      std::nearbyint(screen_layout::world_to_pixel_y(w, pc.screen.height, v)));
         }
     }
 }

@@ -13,11 +13,15 @@
 
 namespace {
 
+// Nine lines of a label and a number, read as KOVRA reads them.
 RunSettings shipped_settings() {
-    const std::vector<std::string> items = split_items(read_whole_file(data_path("KOVRA.d")));
-    EXPECT_EQ(items.size(), 18u) << "nine lines of a label and a number";
+    DataItems in("KOVRA.d");
     float v[9] = {};
-    for (int k = 0; k < 9 && 2 * k + 1 < int(items.size()); ++k) v[k] = std::stof(items[2 * k + 1]);
+    for (float& value : v) {
+        EXPECT_FALSE(in.text().empty());
+        value = in.number();
+    }
+    EXPECT_EQ(split_items(read_whole_file(data_path("KOVRA.d"))).size(), 18u) << "anything after the nine lines";
     return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
 }
 

@@ -1,4 +1,5 @@
-// Reading the committed data files in the tests of the data tools.
+// Reading the committed data files in the tests of the data tools. The text files are read
+// with KOVRA's own item reader, so a file that passes here is one the program can read.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+
 inline std::string data_path(const std::string& name) { return std::string(SOURCE_ROOT) + "/data/" + name; }
 
 inline std::string read_whole_file(const std::string& path) {
@@ -14,8 +17,21 @@ inline std::string read_whole_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The items of a text file as the item reader splits them: at commas and line ends, blanks
-// around an item dropped, quotes taken off.
+// A file of data/ opened for the item reader, as KOVRA opens it in its working folder.
+struct DataItems {
+    FileTable files;
+    int file = 0;
+    explicit DataItems(const std::string& name) {
+        files.directory = std::string(SOURCE_ROOT) + "/data";
+        file = open_text_input(files, name);
+    }
+    ~DataItems() { close_all_files(files); }
+    std::string text() { return read_item_text(files, file); }
+    float number() { return read_item_number(files, file); }
+};
+
+// The items of a text file split at commas and line ends, blanks around an item dropped,
+// quotes taken off (to count what a file holds).
 inline std::vector<std::string> split_items(const std::string& text) {
     std::vector<std::string> items;
     std::string item;
