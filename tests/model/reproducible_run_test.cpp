@@ -1,0 +1,59 @@
+// The forecast is the same to the bit on every machine and with every compiler that keeps to
+// the build's rules (double evaluation, no fused multiply-add, no fast-math). The input here is
+// made with plain arithmetic only, so it is itself the same everywhere; the fingerprint of the
+// fields after 36 hours was taken when the model was written. A change to the model's numbers
+// changes it on purpose; any other change to it means results now depend on the machine.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "model_fixtures.h"
+#include "model_input.h"
+#include "time_loop.h"
+
+namespace {
+
+ModelInput arithmetic_input() {
+    ModelInput input;
+    for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
+        for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
+            const int wave = ((i * 5) % 16 < 8 ? (i * 5) % 8 : 8 - (i * 5) % 8) - 4;  // -4..4
+            input.heights(i, j) = float(5450.0 + 22.0 * j + 15.0 * wave * (j % 7 + 1) / 4.0);
+            input.coriolis(i, j) = float(1.4e-4 - 2.5e-6 * j);
+            input.map_factor(i, j) = float(0.9 + 0.012 * j + 0.0004 * (i - 13) * (i - 13));
+            input.initial_height_change(i, j) = (i + j) % 5 == 0 ? MISSING_VALUE : float(j - i);
+        }
+    }
+    return input;
+}
+
+uint64_t fingerprint(const GridField& field, uint64_t hash) {
+    for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
+        for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
+            uint32_t bits;
+            const float value = field(i, j);
+            std::memcpy(&bits, &value, 4);
+            for (int b = 0; b < 4; ++b) {
+                hash ^= (bits >> (8 * b)) & 0xFFu;
+                hash *= 1099511628211ull;  // FNV-1a
+            }
+        }
+    }
+    return hash;
+}
+
+TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
+    ModelGrid grid;
+    set_initial_state(grid, arithmetic_input());
+    DisplayLog log;
+    ASSERT_EQ(run_forecast(grid, ordinary_settings(), recording_display(log)), ModelStatus::ok);
+    uint64_t hash = 14695981039346656037ull;
+    hash = fingerprint(grid.display_heights, hash);
+    hash = fingerprint(grid.display_vorticity, hash);
+    for (int k = 1; k <= 3; ++k) hash = fingerprint(grid.height_change[k], hash);
+    hash = fingerprint(grid.geopotential_tendency, hash);
+    EXPECT_EQ(hash, 7524667395536054801ull) << hash;
+}
+
+}  // namespace
