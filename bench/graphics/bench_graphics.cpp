@@ -51,8 +51,8 @@ void start(VirtualPc& pc) {
     set_world_window(pc, 0, 0, 837, 627);
 }
 
-void contour_map(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
-                 const MapGeometry& g, const GridField& heights, const GridField& vorticity) {
+void contour_map(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state, const MapGeometry& g,
+                 const GridField& heights, const GridField& vorticity) {
     static const std::vector<float> height_levels = [] {
         std::vector<float> v;
         for (int k = 0; k < 50; ++k) v.push_back(450.0f + 6 * k);
@@ -64,13 +64,13 @@ void contour_map(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
         return v;
     }();
     float colour = 14;
-    draw_contours(pc, fonts, state, heights, g.grid_columns, g.grid_rows, 1, 1, g.grid_x,
-                  g.grid_y, 50, height_levels, g.frame_x1, g.frame_x2, g.frame_y1, g.frame_y2,
-                  colour, 0, 1, 12);
+    draw_contours(pc, fonts, state, heights, g.grid_columns, g.grid_rows, 1, 1, g.grid_x, g.grid_y,
+                  50, height_levels, g.frame_x1, g.frame_x2, g.frame_y1, g.frame_y2, colour, 0, 1,
+                  12);
     colour = 12;
     draw_contours(pc, fonts, state, vorticity, g.grid_columns, g.grid_rows, 1, 1, g.grid_x,
-                  g.grid_y, 16, vorticity_levels, g.frame_x1, g.frame_x2, g.frame_y1,
-                  g.frame_y2, colour, 1, 1, 12);
+                  g.grid_y, 16, vorticity_levels, g.frame_x1, g.frame_x2, g.frame_y1, g.frame_y2,
+                  colour, 1, 1, 12);
 }
 
 void BM_ContourHeightsAndVorticity(benchmark::State& s) {

@@ -26,14 +26,14 @@ namespace {
 constexpr std::array<int, 27> CONTOUR_CASE_TABLE = {0, 0, 8, 0, 2, 5, 7, 6, 9, 0, 3, 4, 1, 3,
                                                     1, 4, 3, 0, 9, 6, 7, 5, 2, 0, 8, 0, 0};
 
-constexpr float SNAP_X = 2;  // world units
-constexpr float SNAP_Y = 3;  // world units
+constexpr float SNAP_X = 2;             // world units
+constexpr float SNAP_Y = 3;             // world units
 constexpr int EDGE_LABEL_SPACING = 50;  // world units between top and bottom labels
 
 struct Vertex {
     float h;  // value minus the level
     float x, y;
-    int s;    // class: 0 below, 1 on, 2 above
+    int s;  // class: 0 below, 1 on, 2 above
 };
 
 struct Point {
@@ -49,15 +49,16 @@ Point crossing(const Vertex& p, const Vertex& q) {
 }
 
 void snap(float& value, int edge, float tolerance) {
-    if (std::fabs(double(value) - edge) < tolerance) value = static_cast<float>(edge);
+    if (std::fabs(double(value) - edge) < tolerance)
+        value = static_cast<float>(edge);
 }
 
 }  // namespace
 
-void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
-                          float x1, float y1, float x2, float y2, float level, int frame_x1,
-                          int frame_x2, int frame_y1, int frame_y2, float& line_colour,
-                          float contour_style, float map_layout, float screen_mode) {
+void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state, float x1,
+                          float y1, float x2, float y2, float level, int frame_x1, int frame_x2,
+                          int frame_y1, int frame_y2, float& line_colour, float contour_style,
+                          float map_layout, float screen_mode) {
     snap(x1, frame_x1, SNAP_X);
     snap(x1, frame_x2, SNAP_X);
     snap(x2, frame_x1, SNAP_X);
@@ -76,8 +77,8 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
             line_colour = 15;
     }
 
-    ContourSegmentRecord record{x1, y1, x2, y2, level, rounded_whole(line_colour),
-                                true, SOLID_LINE, false, 0, 0};
+    ContourSegmentRecord record{x1,   y1,         x2,    y2, level, rounded_whole(line_colour),
+                                true, SOLID_LINE, false, 0,  0};
     if (contour_style == 1) {
         if (map_layout == 4)
             record.pattern = 0xC000;
@@ -86,7 +87,8 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
         else
             record.drawn = false;
     }
-    if (record.drawn) draw_line(pc, x1, y1, x2, y2, record.colour, record.pattern);
+    if (record.drawn)
+        draw_line(pc, x1, y1, x2, y2, record.colour, record.pattern);
 
     if (contour_style != 1) {
         // Later rules override earlier ones; the frame positions are exact after snapping.
@@ -104,14 +106,22 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
                 state.last_edge_label_x = tx;
             }
         };
-        if (x1 == frame_x1) side_label(y1, frame_x1 - 48);
-        if (x2 == frame_x1) side_label(y2, frame_x1 - 48);
-        if (x1 == frame_x2) side_label(y1, frame_x2 + 5);
-        if (x2 == frame_x2) side_label(y2, frame_x2 + 5);
-        if (y1 == frame_y1) edge_label(x1, frame_y1 - 40);
-        if (y2 == frame_y1) edge_label(x2, frame_y1 - 40);
-        if (y1 == frame_y2) edge_label(x1, frame_y2 - 1);
-        if (y2 == frame_y2) edge_label(x2, frame_y2 - 1);
+        if (x1 == frame_x1)
+            side_label(y1, frame_x1 - 48);
+        if (x2 == frame_x1)
+            side_label(y2, frame_x1 - 48);
+        if (x1 == frame_x2)
+            side_label(y1, frame_x2 + 5);
+        if (x2 == frame_x2)
+            side_label(y2, frame_x2 + 5);
+        if (y1 == frame_y1)
+            edge_label(x1, frame_y1 - 40);
+        if (y2 == frame_y1)
+            edge_label(x2, frame_y1 - 40);
+        if (y1 == frame_y2)
+            edge_label(x1, frame_y2 - 1);
+        if (y2 == frame_y2)
+            edge_label(x2, frame_y2 - 1);
 
         if (record.labelled) {
             int16_t px = record.label_x, py = record.label_y;
@@ -119,7 +129,8 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
                               screen_mode);
         }
     }
-    if (state.recorder) state.recorder->push_back(record);
+    if (state.recorder)
+        state.recorder->push_back(record);
 }
 
 bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
@@ -135,7 +146,8 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
             last_row <= MAX_GRID_ROWS && size_t(last_column) < column_x.size() &&
             size_t(last_row) < row_y.size() && size_t(level_count) <= levels.size();
     for (int k = 1; valid && k < level_count; ++k)
-        if (!(levels[k] > levels[k - 1])) valid = false;  // NaN levels fail too
+        if (!(levels[k] > levels[k - 1]))
+            valid = false;  // NaN levels fail too
     if (!valid) {
         state.error_text = CONTOUR_INPUT_ERROR;
         return false;
@@ -153,7 +165,8 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
                 dmin = std::fmin(dmin, value[m]);
                 dmax = std::fmax(dmax, value[m]);
             }
-            if (lowest > dmax || highest < dmin) continue;
+            if (lowest > dmax || highest < dmin)
+                continue;
 
             std::array<Vertex, 5> v{};
             v[1].x = v[4].x = column_x[i];
@@ -165,8 +178,10 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
 
             for (int k = 0; k < level_count; ++k) {
                 const float level = levels[k];
-                if (level > dmax) break;  // the levels increase: none further lies in the cell
-                if (level < dmin) continue;
+                if (level > dmax)
+                    break;  // the levels increase: none further lies in the cell
+                if (level < dmin)
+                    continue;
                 for (int m = 1; m <= 4; ++m)
                     v[m].h = static_cast<float>(double(value[m]) - double(level));
                 v[0].h = static_cast<float>(
@@ -178,6 +193,7 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
                     const Vertex& b = v[0];
                     const Vertex& c = v[t == 4 ? 1 : t + 1];
                     Point p{}, q{};
+                    // clang-format off
                     switch (CONTOUR_CASE_TABLE[9 * a.s + 3 * b.s + c.s]) {
                         case 0: continue;
                         case 1: p = {a.x, a.y}; q = {b.x, b.y}; break;
@@ -190,6 +206,7 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
                         case 8: p = crossing(b, c); q = crossing(c, a); break;
                         case 9: p = crossing(c, a); q = crossing(a, b); break;
                     }
+                    // clang-format on
                     draw_contour_segment(pc, fonts, state, p.x, p.y, q.x, q.y, level, frame_x1,
                                          frame_x2, frame_y1, frame_y2, line_colour, contour_style,
                                          map_layout, screen_mode);

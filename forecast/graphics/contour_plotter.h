@@ -19,9 +19,9 @@ constexpr const char* CONTOUR_INPUT_ERROR = "error in input parameters";
 struct ContourSegmentRecord {
     float x1, y1, x2, y2;  // world units, snapped
     float level;
-    int colour;            // the rounded line colour
-    bool drawn;            // false when the pattern rule draws nothing
-    uint16_t pattern;      // the line pattern when drawn
+    int colour;        // the rounded line colour
+    bool drawn;        // false when the pattern rule draws nothing
+    uint16_t pattern;  // the line pattern when drawn
     bool labelled;
     int16_t label_x, label_y;  // the pen handed to draw_number_label
 };
@@ -56,7 +56,7 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
 // One segment from (x1, y1) to (x2, y2) on level: snapped onto the frame (2 units in x, 3 in
 // y), coloured, drawn and labelled as draw_contours describes. The ends are the caller's
 // copies and are snapped in place.
-void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
-                          float x1, float y1, float x2, float y2, float level, int frame_x1,
-                          int frame_x2, int frame_y1, int frame_y2, float& line_colour,
-                          float contour_style, float map_layout, float screen_mode);
+void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state, float x1,
+                          float y1, float x2, float y2, float level, int frame_x1, int frame_x2,
+                          int frame_y1, int frame_y2, float& line_colour, float contour_style,
+                          float map_layout, float screen_mode);

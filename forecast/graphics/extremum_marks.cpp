@@ -23,16 +23,20 @@ void draw_mark(VirtualPc& pc, const StrokeFonts& fonts, const char* mark, float 
 void mark_extrema(VirtualPc& pc, const StrokeFonts& fonts, const MapGeometry& geometry,
                   const GridField& field, int last_column, int last_row, float map_layout,
                   float screen_mode) {
-    if (last_column > MAX_GRID_COLUMNS || last_row > MAX_GRID_ROWS) return;
+    if (last_column > MAX_GRID_COLUMNS || last_row > MAX_GRID_ROWS)
+        return;
     for (int j = 2; j <= last_row - 1; ++j) {
         for (int i = 2; i <= last_column - 1; ++i) {
             const float v = field(i, j);
             int greater = 0, smaller = 0;
             for (int nj = j - 1; nj <= j + 1; ++nj)
                 for (int ni = i - 1; ni <= i + 1; ++ni) {
-                    if (ni == i && nj == j) continue;
-                    if (field(ni, nj) > v) ++greater;
-                    if (field(ni, nj) < v) ++smaller;
+                    if (ni == i && nj == j)
+                        continue;
+                    if (field(ni, nj) > v)
+                        ++greater;
+                    if (field(ni, nj) < v)
+                        ++smaller;
                 }
             if (greater == 8)
                 draw_mark(pc, fonts, " N", geometry.grid_x[i], geometry.grid_y[j], v, map_layout,

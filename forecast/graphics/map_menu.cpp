@@ -8,10 +8,10 @@ namespace {
 
 struct MenuButton {
     const char* label;
-    int x1, x2;            // box from (x1, 410) to (x2, 440), pixels
-    int text_column;       // label at text row 27
-    int fill_x, fill_y;    // a point inside the box, clear of the label
-    int digit_x;           // the key digit's pen, y 420
+    int x1, x2;          // box from (x1, 410) to (x2, 440), pixels
+    int text_column;     // label at text row 27
+    int fill_x, fill_y;  // a point inside the box, clear of the label
+    int digit_x;         // the key digit's pen, y 420
     float digit;
 };
 
@@ -50,7 +50,8 @@ void press(VirtualPc& pc, const MenuButton& button) {
 }  // namespace
 
 void run_map_menu(VirtualPc& pc, const StrokeFonts& fonts, PrinterDump& dump, float screen_mode) {
-    if (screen_mode == 12) draw_buttons(pc, fonts, screen_mode);
+    if (screen_mode == 12)
+        draw_buttons(pc, fonts, screen_mode);
 
     std::string key;
     while (key.empty()) key = poll_key(pc);

@@ -55,7 +55,8 @@ void print_band(VirtualPc& pc, PrinterDump& dump, int last_row) {
     send(pc, {ESC, '3', 25, CR, LF});
     send(pc, {ESC, 'K', 224, 1});  // 480 dot columns
     for (int i = 0; i < 480; ++i) {
-        if (dump.band_columns[i] == 13) dump.band_columns[i] = 12;
+        if (dump.band_columns[i] == 13)
+            dump.band_columns[i] = 12;
         printer_put_byte(pc, static_cast<uint8_t>(dump.band_columns[i]));
     }
     std::fill(dump.band_columns.begin(), dump.band_columns.begin() + last_row + 1, 0.0f);
@@ -73,7 +74,8 @@ void dump_pixels(VirtualPc& pc, PrinterDump& dump) {
                 entry = static_cast<float>(static_cast<int>(entry) | bit);
             }
         }
-        if (x % 8 == 0) print_band(pc, dump, last_row);
+        if (x % 8 == 0)
+            print_band(pc, dump, last_row);
     }
     send(pc, {FORM_FEED, CR, LF});
     send(pc, {ESC, '2', CR, LF});

@@ -59,7 +59,8 @@ void load_font(VirtualPc& pc, const char* operation, const char* file_name,
     for (int g = 1; g <= glyph_count; ++g)
         for (int r = 1; r <= GLYPH_SIZE; ++r)
             for (int b = 0; b < GLYPH_SIZE; ++b)
-                if (raw[g][r] & (1 << b)) glyphs[g].cells[b + 1][r] = true;
+                if (raw[g][r] & (1 << b))
+                    glyphs[g].cells[b + 1][r] = true;
 }
 
 // The offset of column or row n (1..7) in compact mode: 2 and 6 share the offset before them.
@@ -74,7 +75,8 @@ void draw_glyph(VirtualPc& pc, const Glyph& glyph, int16_t x, int16_t y, float s
         float dx = 0;
         for (int c = 1; c <= GLYPH_SIZE; ++c) {
             dx = compact ? static_cast<float>(COMPACT_OFFSET[c]) : dx + sx;
-            if (!glyph.cells[c][r]) continue;
+            if (!glyph.cells[c][r])
+                continue;
             float px = static_cast<float>(x) + dx;
             float py = static_cast<float>(y) + dy;
             if (colour < 0)
@@ -85,7 +87,9 @@ void draw_glyph(VirtualPc& pc, const Glyph& glyph, int16_t x, int16_t y, float s
     }
 }
 
-void move_pen(int16_t& pen, int by) { pen = static_cast<int16_t>(pen + by); }
+void move_pen(int16_t& pen, int by) {
+    pen = static_cast<int16_t>(pen + by);
+}
 
 }  // namespace
 
@@ -124,20 +128,21 @@ void draw_number_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int1
         sy = 1.7f;
     }
     const bool folded = compact == 1;
-    if (folded) extra_gap = 0;
+    if (folded)
+        extra_gap = 0;
     const int drawing_colour = rounded_whole(colour);
 
     move_pen(x, 7);
     move_pen(y, 10);
     if (value < 0)
         draw_line(pc, static_cast<float>(x - 7), static_cast<float>(y + 3),
-                  static_cast<float>(x - 3), static_cast<float>(y + 3), drawing_colour,
-                  SOLID_LINE);
+                  static_cast<float>(x - 3), static_cast<float>(y + 3), drawing_colour, SOLID_LINE);
 
     // The default number form without its trailing blank: a sign position, then the digits.
     std::string digits = format_number(value);
     while (!digits.empty() && digits.back() == ' ') digits.pop_back();
-    if (digits == "-9999") digits = " .";
+    if (digits == "-9999")
+        digits = " .";
 
     for (size_t n = 1; n < digits.size(); ++n) {
         char ch = digits[n];

@@ -13,11 +13,17 @@
 
 inline int rounded_whole(double value) {
     double r = std::nearbyint(value);
-    if (!(r >= -2147483648.0)) return INT32_MIN;  // also catches NaN
-    if (r > 2147483647.0) return INT32_MAX;
+    if (!(r >= -2147483648.0))
+        return INT32_MIN;  // also catches NaN
+    if (r > 2147483647.0)
+        return INT32_MAX;
     return static_cast<int>(r);
 }
 
-inline int16_t rounded_pen(double value) { return static_cast<int16_t>(rounded_whole(value)); }
+inline int16_t rounded_pen(double value) {
+    return static_cast<int16_t>(rounded_whole(value));
+}
 
-inline float whole_part(float value) { return std::trunc(value); }
+inline float whole_part(float value) {
+    return std::trunc(value);
+}

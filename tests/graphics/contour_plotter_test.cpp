@@ -38,11 +38,11 @@ struct Plot {
         return grid(f, 2, 2, levels, style, layout);
     }
 
-    bool grid(const GridField& f, int columns, int rows, std::vector<float> levels,
-              float style = 1, float layout = 1, std::array<int, 4> frame = {0, 600, 0, 460}) {
+    bool grid(const GridField& f, int columns, int rows, std::vector<float> levels, float style = 1,
+              float layout = 1, std::array<int, 4> frame = {0, 600, 0, 460}) {
         return draw_contours(pc, fonts, state, f, columns, rows, 1, 1, column_x, row_y,
-                             static_cast<int>(levels.size()), levels, frame[0], frame[1],
-                             frame[2], frame[3], line_colour, style, layout, 12);
+                             static_cast<int>(levels.size()), levels, frame[0], frame[1], frame[2],
+                             frame[3], line_colour, style, layout, 12);
     }
 
     // One segment straight to the segment drawer, frame (100, 50)-(500, 400).
@@ -140,9 +140,9 @@ TEST(GraphicsContourCases, SaddleDrawsFourSpokesFromTheCentre) {
 
 TEST(GraphicsContourCases, CellOutsideTheLevelsDrawsNothing) {
     Plot plot;
-    plot.cell({5, 6, 7, 8}, {10, 20});       // below the first level
-    plot.cell({25, 26, 27, 28}, {10, 20});   // above the last
-    plot.cell({11, 12, 13, 14}, {10, 20});   // between two levels
+    plot.cell({5, 6, 7, 8}, {10, 20});      // below the first level
+    plot.cell({25, 26, 27, 28}, {10, 20});  // above the last
+    plot.cell({11, 12, 13, 14}, {10, 20});  // between two levels
     EXPECT_TRUE(plot.segments.empty());
     EXPECT_EQ(lit_pixels(plot.pc.screen), 0);
 }

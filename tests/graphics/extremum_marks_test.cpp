@@ -42,7 +42,7 @@ constexpr int N = 14, X = 24;
 
 TEST(GraphicsExtremumMarks, StrictMinimumAndMaximumWithTheirValues) {
     Marks m;
-    m.field(2, 2) = 3;     // all eight neighbours greater
+    m.field(2, 2) = 3;      // all eight neighbours greater
     m.field(4, 4) = 12.7f;  // all eight neighbours smaller: written 12
     m.mark();
     EXPECT_EQ(m.letter_at(2, 2), N);

@@ -7,7 +7,8 @@ StrokeFonts identifiable_fonts() {
     StrokeFonts fonts;
     auto fill = [](Glyph& glyph, int g) {
         for (int b = 0; b < GLYPH_SIZE; ++b)
-            if (g & (1 << b)) glyph.cells[b + 1][1] = true;
+            if (g & (1 << b))
+                glyph.cells[b + 1][1] = true;
         for (int c = 1; c <= GLYPH_SIZE; ++c) glyph.cells[c][7] = true;
     };
     for (int g = 1; g <= LETTER_GLYPHS; ++g) fill(fonts.letter_glyphs[g], g);
@@ -28,7 +29,8 @@ void start_screen(VirtualPc& pc, int mode, const std::filesystem::path& folder) 
 int glyph_at(const VirtualPc& pc, int x, int y) {
     int g = 0;
     for (int b = 0; b < GLYPH_SIZE; ++b)
-        if (read_point(pc, static_cast<float>(x + b), static_cast<float>(y)) > 0) g |= 1 << b;
+        if (read_point(pc, static_cast<float>(x + b), static_cast<float>(y)) > 0)
+            g |= 1 << b;
     return g;
 }
 
@@ -45,14 +47,16 @@ void write_font_file(const std::filesystem::path& path, const std::vector<std::v
     int on_line = 0;
     for (const auto& row : rows)
         for (int value : row) {
-            if (on_line > 0) out << separator;
+            if (on_line > 0)
+                out << separator;
             out << value;
             if (++on_line == numbers_per_line) {
                 out << "\r\n";
                 on_line = 0;
             }
         }
-    if (on_line > 0) out << "\r\n";
+    if (on_line > 0)
+        out << "\r\n";
 }
 
 long lit_pixels(const Framebuffer& screen) {

@@ -50,11 +50,11 @@ TEST(GraphicsMapMenu, EachKeyPrintsContinuesOrEnds) {
         std::array<int, 3> fills;  // Prnt, Cont, End after the key
     };
     const Row rows[] = {
-        {"p", false, true, {7, 8, 8}},  {"P", false, true, {7, 8, 8}},
-        {"1", false, true, {7, 8, 8}},  {"c", false, false, {8, 7, 8}},
-        {"C", false, false, {8, 7, 8}}, {"2", false, false, {8, 7, 8}},
-        {"e", true, false, {8, 8, 7}},  {"E", true, false, {8, 8, 7}},
-        {"3", true, false, {8, 8, 7}},  {"x", false, false, {8, 8, 8}},
+        {"p", false, true, {7, 8, 8}},   {"P", false, true, {7, 8, 8}},
+        {"1", false, true, {7, 8, 8}},   {"c", false, false, {8, 7, 8}},
+        {"C", false, false, {8, 7, 8}},  {"2", false, false, {8, 7, 8}},
+        {"e", true, false, {8, 8, 7}},   {"E", true, false, {8, 8, 7}},
+        {"3", true, false, {8, 8, 7}},   {"x", false, false, {8, 8, 8}},
         {"\r", false, false, {8, 8, 8}}, {std::string("\0H", 2), false, false, {8, 8, 8}},
     };
     int n = 0;
@@ -117,7 +117,8 @@ TEST(GraphicsMapMenu, WaitsThroughEmptyPollsForTheKey) {
     Menu menu("menu-wait");
     int polls = 0;
     menu.pc.front.fetch_keys = [&](VirtualPc& pc, WaitKind) {
-        if (++polls == 5) pc.keys.pending.push_back("c");
+        if (++polls == 5)
+            pc.keys.pending.push_back("c");
     };
     try {
         run_map_menu(menu.pc, menu.fonts, menu.dump, 12);

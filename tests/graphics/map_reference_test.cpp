@@ -14,7 +14,9 @@ struct MapCase {
     std::array<float, 4> window;
 };
 
-void PrintTo(const MapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MapCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GraphicsMapReference : public testing::TestWithParam<MapCase> {};
 
@@ -35,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MapCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
-            if (ch == '-') ch = '_';
+            if (ch == '-')
+                ch = '_';
         return name;
     });
 

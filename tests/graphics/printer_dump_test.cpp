@@ -58,14 +58,16 @@ Bytes two_colour_stream(const std::vector<std::array<uint8_t, 200>>& bands) {
 
 bool all_zero(const PrinterDump& dump) {
     for (float v : dump.band_columns)
-        if (v != 0) return false;
+        if (v != 0)
+            return false;
     return true;
 }
 
 }  // namespace
 
 TEST(GraphicsPrinterDump, EmptyAndDarkGreyScreensPrintBlankPages) {
-    const Bytes blank = pixel_stream(std::vector<std::array<uint8_t, 480>>(80, std::array<uint8_t, 480>{}));
+    const Bytes blank =
+        pixel_stream(std::vector<std::array<uint8_t, 480>>(80, std::array<uint8_t, 480>{}));
     ASSERT_EQ(blank.size(), 39127u);
     Dump empty("dump-empty", 12);
     EXPECT_EQ(empty.print(12), blank);

@@ -50,7 +50,7 @@ TEST(GraphicsPrinterRoundTrip, PixelPathPrintsEveryColourButBackgroundAndDarkGre
     VirtualPc pc;
     draw_test_map(pc, 12, 1, {0, 0, 837, 627});
     reset_world_window(pc);
-    draw_box(pc, 10, 400, 60, 440, 8);  // dark grey leaves the paper blank
+    draw_box(pc, 10, 400, 60, 440, 8);                  // dark grey leaves the paper blank
     for (int x : {0, 2, 3}) pc.screen.at(x, 470) = 15;  // pins 1, 4 and 8: worth 13
     PrinterDump dump;
     dump.screen_max_y = 479;
@@ -64,9 +64,11 @@ TEST(GraphicsPrinterRoundTrip, PixelPathPrintsEveryColourButBackgroundAndDarkGre
             int value = 0;
             for (int pin = 0; pin < 8; ++pin) {
                 const int c = pc.screen.at(639 - 8 * band - pin, y);
-                if (c > 0 && c != 8) value |= 128 >> pin;
+                if (c > 0 && c != 8)
+                    value |= 128 >> pin;
             }
-            if (value == 13) value = 12;
+            if (value == 13)
+                value = 12;
             for (int pin = 0; pin < 8; ++pin) {
                 const bool lit = value & (128 >> pin);
                 expected_dots += lit;

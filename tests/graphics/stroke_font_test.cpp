@@ -38,9 +38,9 @@ TEST(GraphicsFontLoading, RowValuesLightTheirColumns) {
     auto rows = blank_rows(11);
     const int zero[7] = {62, 65, 65, 65, 65, 65, 62};
     for (int r = 0; r < 7; ++r) rows[r][9] = zero[r];  // glyph 10, the digit 0
-    rows[0][0] = 129;                                    // glyph 1 row 1: only bit 0 counts
-    rows[6][10] = 127;                                   // glyph 11 row 7: the whole row
-    write_font_file(folder / "NUM.D", rows, 5, ", ");   // any letter case, any spread
+    rows[0][0] = 129;                                  // glyph 1 row 1: only bit 0 counts
+    rows[6][10] = 127;                                 // glyph 11 row 7: the whole row
+    write_font_file(folder / "NUM.D", rows, 5, ", ");  // any letter case, any spread
     VirtualPc pc;
     start_screen(pc, 12, folder);
     StrokeFonts fonts;
@@ -63,8 +63,8 @@ TEST(GraphicsFontLoading, RowValuesLightTheirColumns) {
 TEST(GraphicsFontLoading, LetterFileIsReadRowByRowAcrossTheGlyphs) {
     auto folder = scratch_folder("font-letters");
     auto rows = blank_rows(27);
-    rows[2][13] = 1;    // row 3 of glyph 14 (N): column 1
-    rows[6][26] = 64;   // row 7 of glyph 27 (">"): column 7
+    rows[2][13] = 1;   // row 3 of glyph 14 (N): column 1
+    rows[6][26] = 64;  // row 7 of glyph 27 (">"): column 7
     write_font_file(folder / "letter.d", rows, 27, " ");
     VirtualPc pc;
     start_screen(pc, 12, folder);
@@ -126,7 +126,9 @@ struct NumberCase {
     bool minus;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.value; }
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.value;
+}
 
 class GraphicsNumberLabel : public testing::TestWithParam<NumberCase> {};
 
@@ -140,8 +142,7 @@ TEST_P(GraphicsNumberLabel, DrawsTheDigitsOfTheDefaultNumberForm) {
     for (size_t n = 0; n < c.glyphs.size(); ++n)
         EXPECT_EQ(glyph_at(pc, 108 + 11 * static_cast<int>(n), 111), c.glyphs[n]) << n;
     EXPECT_EQ(glyph_at(pc, 108 + 11 * static_cast<int>(c.glyphs.size()), 111), 0);
-    for (int sx = 100; sx <= 104; ++sx)
-        EXPECT_EQ(read_point(pc, sx, 113), c.minus ? 13 : 0) << sx;
+    for (int sx = 100; sx <= 104; ++sx) EXPECT_EQ(read_point(pc, sx, 113), c.minus ? 13 : 0) << sx;
     EXPECT_EQ(read_point(pc, 105, 113), 0);
     EXPECT_EQ(x, 107 + 11 * static_cast<int>(c.glyphs.size()));
     EXPECT_EQ(y, 110);
@@ -149,8 +150,7 @@ TEST_P(GraphicsNumberLabel, DrawsTheDigitsOfTheDefaultNumberForm) {
 
 INSTANTIATE_TEST_SUITE_P(Values, GraphicsNumberLabel,
                          testing::Values(NumberCase{564, {5, 6, 4}, false},
-                                         NumberCase{0, {10}, false},
-                                         NumberCase{-12, {1, 2}, true},
+                                         NumberCase{0, {10}, false}, NumberCase{-12, {1, 2}, true},
                                          NumberCase{2.5f, {2, 11, 5}, false},
                                          NumberCase{-9999, {11}, true},
                                          NumberCase{20, {2, 10}, false}));

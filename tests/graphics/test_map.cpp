@@ -60,18 +60,19 @@ void draw_test_map(VirtualPc& pc, int mode, float layout, const std::array<float
     std::vector<float> levels;
     for (int k = 0; k < 50; ++k) levels.push_back(450.0f + 6 * k);
     float line_colour = two_colour ? 1 : 14;
-    draw_contours(pc, fonts, state, test_heights(), g.grid_columns, g.grid_rows, 1, 1,
-                              g.grid_x, g.grid_y, 50, levels, g.frame_x1, g.frame_x2, g.frame_y1,
-                              g.frame_y2, line_colour, 0, layout, static_cast<float>(mode));
+    draw_contours(pc, fonts, state, test_heights(), g.grid_columns, g.grid_rows, 1, 1, g.grid_x,
+                  g.grid_y, 50, levels, g.frame_x1, g.frame_x2, g.frame_y1, g.frame_y2, line_colour,
+                  0, layout, static_cast<float>(mode));
 
     levels.clear();
     for (int k = 0; k < 16; ++k) levels.push_back(-2.0f + 2 * k);
     line_colour = two_colour ? 1 : 12;
-    if (!two_colour) set_colour(pc, 15);
+    if (!two_colour)
+        set_colour(pc, 15);
     const GridField vorticity = test_vorticity();
-    draw_contours(pc, fonts, state, vorticity, g.grid_columns, g.grid_rows, 1, 1,
-                              g.grid_x, g.grid_y, 16, levels, g.frame_x1, g.frame_x2, g.frame_y1,
-                              g.frame_y2, line_colour, 1, layout, static_cast<float>(mode));
+    draw_contours(pc, fonts, state, vorticity, g.grid_columns, g.grid_rows, 1, 1, g.grid_x,
+                  g.grid_y, 16, levels, g.frame_x1, g.frame_x2, g.frame_y1, g.frame_y2, line_colour,
+                  1, layout, static_cast<float>(mode));
     mark_extrema(pc, fonts, g, vorticity, g.grid_columns, g.grid_rows, layout,
                  static_cast<float>(mode));
 }
