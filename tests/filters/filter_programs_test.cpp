@@ -175,7 +175,9 @@ TEST_F(FiltersProgram, EmptyInputGivesEmptyOutputAndNoDot) {
 TEST_F(FiltersProgram, ConsoleIsClearedOnlyOnATerminal) {
     int terminal = -1;
     pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        GTEST_SKIP() << "no pseudo-terminal";
+    }
     if (child == 0) {
         execl(VELDRIX.c_str(), VELDRIX.c_str(), static_cast<char*>(nullptr));
         _exit(127);
