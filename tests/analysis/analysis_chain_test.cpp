@@ -113,3 +113,77 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of a CSV file, without the heading.
+std::vector<std::vector<std::string>> csv_rows(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream fields_in(line);
+        std::string field;
+        while (std::getline(fields_in, field, ',')) {
+            fields.push_back(field);
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST(AnalysisChain, RealBulletinsGiveAForecastThatRunsTo36Hours) {
+    const fs::path bulletins = fs::path(SOURCE_ROOT) / "../shared/data/temp/skewt_Current.rawins";
+    if (!fs::exists(bulletins)) {
+        GTEST_SKIP() << "the shared bulletins are not here";
+    }
+    auto folder = scratch_folder("real-chain");
+    {
+        // The capture has LF line ends; the data line delivered CR LF.
+        std::ifstream in(bulletins, std::ios::binary);
+        std::ofstream out(folder / "current.txt", std::ios::binary);
+        for (char c; in.get(c);) {
+            if (c == '\n') {
+                out.put('\r');
+            }
+            out.put(c);
+        }
+    }
+    const std::string build(BUILD_ROOT);
+    std::string commands =
+        "cd '" + folder.string() + "' && WORLD_STN='" + STATION_TABLE + "' '" + build +
+        "/converter/process' current.txt records.txt 00 > process.log && '" + build +
+        "/forecast/driver/KOVRA' --init work > /dev/null && '" + build +
+        "/analysis/ANALYZE' records.txt work/020600Z.50R > analyze.log && cd work && '" + build +
+        "/forecast/driver/KOVRA' --headless --keys '{Line:020600Z.50R}' --batch --export fields "
+        "> kovra.log 2>&1";
+    ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
+
+    std::ifstream analyze_log(folder / "analyze.log");
+    std::string log((std::istreambuf_iterator<char>(analyze_log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Wrote"), std::string::npos) << log;
+
+    // Every step of the run converged, to 36 hours.
+    auto steps = csv_rows(folder / "work/fields/run_log.csv");
+    ASSERT_EQ(steps.size(), 36u);
+    for (const auto& step : steps) {
+        ASSERT_GE(step.size(), 3u);
+        EXPECT_LE(std::stoi(step[2]), 70) << "step " << step[0];
+    }
+    EXPECT_EQ(steps.back()[1], "36");
+    // Heights stay in the range a 500 hPa map can hold.
+    for (const char* map : {"analysis_heights.csv", "12h_heights.csv", "24h_heights.csv",
+                            "36h_heights.csv"}) {
+        auto rows = csv_rows(folder / "work/fields" / map);
+        ASSERT_EQ(rows.size(), 500u) << map;
+        for (const auto& row : rows) {
+            double dam = std::stod(row.back());
+            EXPECT_GT(dam, 450) << map;
+            EXPECT_LT(dam, 620) << map;
+        }
+    }
+}
+
+}  // namespace
