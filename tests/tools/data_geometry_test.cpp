@@ -58,6 +58,20 @@ TEST(MapGeometry, NothingCollidesOnAnyScreen) {
     }
 }
 
+TEST(MapGeometry, FrameCoversTheSamePixelsInEveryQuadrant) {
+    // One picture, map4.vga, is put into all four quadrants at the frame's corner.
+    const auto screens = screen_layout::kovra_screens();
+    const auto& panels = screens.back();
+    std::vector<screen_layout::PixelBox> frames;
+    for (const auto& e : panels.elements)
+        if (e.name.ends_with(": map frame")) frames.push_back(e.box);
+    ASSERT_EQ(frames.size(), 4u);
+    for (const auto& f : frames) {
+        EXPECT_EQ(f.x2 - f.x1, frames[0].x2 - frames[0].x1);
+        EXPECT_EQ(f.y2 - f.y1, frames[0].y2 - frames[0].y1);
+    }
+}
+
 TEST(MapGeometry, LayoutCheckFindsOverlapsAndElementsOffTheScreen) {
     screen_layout::Screen s{"test", 640, 200, {}};
     s.elements.push_back({"map frame", {100, 20, 500, 160}, {}});

@@ -1,11 +1,12 @@
 // The two 7 x 7 stroke fonts of KOVRA, drawn as text, and the font files made from them.
 //
 // Each glyph is seven rows of seven characters, '#' a lit cell and '.' a dark one, top row
-// first. The strokes keep to rows 1, 4 and 7 and columns 1, 4 and 7 where they can: the
-// glyphs are drawn point by point in world units, and on the smaller screens and the four
-// panels seven cells shrink to about five pixels, so strokes two cells apart stay apart.
-// The same spacing survives the compact digits of the menu bar, which fold columns and rows
-// 1-2 and 5-6 together.
+// first. KOVRA draws the glyphs point by point in world units; on the full-size maps and the
+// four panels seven cells become four or five pixels, so two cells that lie next to each other
+// or one apart can land on neighbouring pixels. Strokes are therefore kept three cells apart
+// (rows and columns 1, 4 and 7, with diagonals between them), which leaves a dark pixel
+// between them wherever the glyph falls. The digits are close to seven-segment shapes. The
+// compact digits of the menu bar fold 1, 4, 7 onto 1, 3, 5 and keep the same gaps.
 //
 // File format (letter.d, num.d): 7 lines, line r holding row r of every glyph in order,
 // numbers separated by commas; bit b of a number lights column b + 1 (bit 0 leftmost).

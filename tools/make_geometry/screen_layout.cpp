@@ -125,6 +125,10 @@ std::vector<Screen> kovra_screens() {
     add_text(s4, "top right title (row 14)", 16, 14, 45, 27);
     add_text(s4, "bottom left title (row 28)", 16, 28, 4, PANEL_TITLE - 2);
     add_text(s4, "bottom right title (row 28)", 16, 28, 45, PANEL_TITLE);
+    // The time loop writes its texts where the 36-hour map will go, before that map exists;
+    // the 36-hour frame is cleared before the map is drawn, which removes them.
+    add_text(s4, "smoothing, hour and sweep texts", 16, 22, 54, 14, 24);
+    s4.elements.back().may_overlap = {"bottom right: map frame", "bottom right: extremum marks"};
     screens.push_back(s4);
     return screens;
 }
