@@ -77,8 +77,14 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
             line_colour = 15;
     }
 
-    ContourSegmentRecord record{x1,   y1,         x2,    y2, level, rounded_whole(line_colour),
-                                true, SOLID_LINE, false, 0,  0};
+    ContourSegmentRecord record{.x1 = x1,
+                                .y1 = y1,
+                                .x2 = x2,
+                                .y2 = y2,
+                                .level = level,
+                                .colour = rounded_whole(line_colour),
+                                .drawn = true,
+                                .pattern = SOLID_LINE};
     if (contour_style == 1) {
         if (map_layout == 4)
             record.pattern = 0xC000;

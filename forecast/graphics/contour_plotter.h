@@ -17,13 +17,13 @@ constexpr const char* CONTOUR_INPUT_ERROR = "error in input parameters";
 
 // One segment as draw_contour_segment handed it on (after snapping), for tests and tools.
 struct ContourSegmentRecord {
-    float x1, y1, x2, y2;  // world units, snapped
-    float level;
-    int colour;        // the rounded line colour
-    bool drawn;        // false when the pattern rule draws nothing
-    uint16_t pattern;  // the line pattern when drawn
-    bool labelled;
-    int16_t label_x, label_y;  // the pen handed to draw_number_label
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // world units, snapped
+    float level = 0;
+    int colour = 0;             // the rounded line colour
+    bool drawn = true;          // false when the pattern rule draws nothing
+    uint16_t pattern = 0xFFFF;  // the line pattern when drawn
+    bool labelled = false;
+    int16_t label_x = 0, label_y = 0;  // the pen handed to draw_number_label
 };
 
 // What the plotter keeps for the whole run. Created once at start-up.
