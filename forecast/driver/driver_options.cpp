@@ -45,13 +45,14 @@ bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
 }
 
 std::string driver_options_help() {
-    return "  --init DIR       make DIR a working folder: copy the settings, hand-over file,\n"
-           "                   geometry, fonts, map pictures and sample inputs that came with\n"
-           "                   the installation into it (existing files are never replaced),\n"
-           "                   then end; run KOVRA in DIR afterwards\n"
-           "  --export DIR     write every field a map shows (analysis, 12, 24, 36 h heights\n"
-           "                   and vorticity, the four height-change fields) as CSV files with\n"
-           "                   grid indices, map positions and latitude/longitude, and the run\n"
-           "                   log (hour, solver sweeps, smoothing of each time step) into DIR\n"
-           "  --help           show this text and end\n";
+    return "  --init DIR             make DIR a working folder: copy the settings, hand-over\n"
+           "                         file, geometry, fonts, map pictures and sample inputs\n"
+           "                         of the installation into it (no file is ever replaced),\n"
+           "                         then end; run KOVRA in DIR afterwards\n"
+           "  --export DIR           write every field a map shows (the analysis, the 12, 24\n"
+           "                         and 36 h heights and vorticity, the four height changes)\n"
+           "                         as CSV with grid indices, map positions, latitude and\n"
+           "                         longitude, and the run log (hour, solver sweeps and\n"
+           "                         smoothing of each time step) into DIR\n"
+           "  --help                 show this text and end\n";
 }

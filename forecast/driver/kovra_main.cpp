@@ -23,7 +23,7 @@ const char* const USAGE =
     "and rewrites FILE2. Without options it opens a window when a display is there, and else\n"
     "runs headless, reading keys and answer lines from standard input.\n"
     "\n"
-    "Options:\n";
+    "Screen, keys and printer:\n";
 
 fs::path executable_path(const char* argv0) {
     std::error_code error;
@@ -72,7 +72,8 @@ int kovra_main(int argc, char** argv) {
         return USAGE_STATUS;
     }
     if (options.help) {
-        std::cout << USAGE << front_end_options_help() << driver_options_help();
+        std::cout << USAGE << front_end_options_help() << "\nWorking folders and results:\n"
+                  << driver_options_help();
         return 0;
     }
     if (!options.init_folder.empty()) {
