@@ -91,7 +91,7 @@ void set_video_mode(VirtualPc& pc, int mode) {
 
 void clear_screen(VirtualPc& pc) {
     TextScreen& text = pc.text;
-    if (pc.viewport.set) {
+    if (pc.viewport.set && is_graphics_mode(pc.video_mode)) {
         const Viewport& v = pc.viewport;
         for (int y = v.y1; y <= v.y2; ++y) {
             std::fill_n(&pc.screen.at(v.x1, y), v.x2 - v.x1 + 1, uint8_t{0});

@@ -74,7 +74,7 @@ struct Viewport {
 struct Printer {
     enum class Target { spool_file, device, command } target = Target::spool_file;
     std::string destination = "KOVRA.PRN";  // spool file name, device path or shell command
-    std::FILE* handle = nullptr;             // open while the run lasts, after the first byte
+    std::FILE* handle = nullptr;             // open from the first open_printer to the end of the run
     long bytes_sent = 0;
 };
 
