@@ -147,6 +147,15 @@ TEST(ServicesScreen, ClearScreenClearsOnlyTheViewportWhileOneIsSet) {
               static_cast<long>(pc.screen.pixels.size()));
 }
 
+TEST(ServicesScreen, TextScreenClearsWholeAndShowsUnprintableCharactersAsQuestionMarks) {
+    VirtualPc pc = fresh(0);
+    put_text(pc, "a\tb\x7f\xc3\xa9", true);
+    EXPECT_EQ(row_text(pc, 1), "a?b???");
+    set_viewport(pc, 0, 0, 100, 100);  // no pixels on the text screen: the viewport bounds nothing
+    clear_screen(pc);
+    EXPECT_EQ(row_text(pc, 1), "");
+}
+
 TEST(ServicesScreen, CursorAndWindowArgumentsOutsideTheScreenAreRefused) {
     VirtualPc pc = fresh(0);
     try {
