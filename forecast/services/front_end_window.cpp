@@ -47,6 +47,12 @@ namespace {
 
 constexpr Uint32 KEY_WAIT_SLICE_MS = 15;  // how long fetch_keys sleeps when no key is there
 
+// SDL_Quit, not only the video subsystem's end, also lets go of SDL's session-bus connection.
+void quit_video() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -61,7 +67,7 @@ struct Window {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        quit_video();
     }
 };
 
@@ -178,9 +184,10 @@ bool window_display_available(std::string* why) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = sdl_error("cannot open the display");
+        quit_video();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    quit_video();
     return true;
 }
 
@@ -193,6 +200,7 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = sdl_error("cannot open the display");
+        quit_video();
         return false;
     }
     auto w = std::make_shared<Window>();
