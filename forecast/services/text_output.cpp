@@ -40,7 +40,7 @@ void set_colour(VirtualPc& pc, int foreground) {
     // Colours 16..31 asked for blinking text on the old screens; blinking is not kept.
     if (foreground < 0 || foreground > 31) {
         throw ServiceError("set_colour: colour " + std::to_string(foreground) +
-                           " is outside 0..15");
+                           " is outside 0..31");
     }
     pc.text.colour = static_cast<uint8_t>(foreground & 15);
 }
