@@ -32,6 +32,15 @@ void show_error_line(VirtualPc& pc, const std::string& message) {
     }
 }
 
+// Closing can itself be refused (a printer that takes no more data): say so, once.
+void close_quietly(VirtualPc& pc) {
+    try {
+        close_everything(pc);
+    } catch (const ServiceError& error) {
+        std::cerr << error.what() << "\n";
+    }
+}
+
 void write_export_log(const KovraRun& run) {
     try {
         write_run_log(run.run_export);
@@ -73,11 +82,11 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
             std::cerr << again.what() << "\n";
         } catch (const ProgramEnd&) {
         }
-        close_everything(pc);
+        close_quietly(pc);
     } catch (const std::exception& error) {
         status = 1;
         std::cerr << "KOVRA: " << error.what() << "\n";
-        close_everything(pc);
+        close_quietly(pc);
     }
     write_export_log(*run);
     return status;

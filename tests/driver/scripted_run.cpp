@@ -86,8 +86,10 @@ ScriptedRun run_scripted(const fs::path& folder, std::vector<ScriptStep> script,
     result.error_output = errors.str();
     result.steps_left = steps.size();
 
-    std::ifstream spool(folder / "KOVRA.PRN", std::ios::binary);
-    result.printer_bytes.assign(std::istreambuf_iterator<char>(spool), {});
+    if (fs::is_regular_file(folder / "KOVRA.PRN")) {
+        std::ifstream spool(folder / "KOVRA.PRN", std::ios::binary);
+        result.printer_bytes.assign(std::istreambuf_iterator<char>(spool), {});
+    }
     return result;
 }
 

@@ -205,3 +205,18 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
         EXPECT_EQ(run.waits.back().kind, WaitKind::end);
     }
 }
+
+TEST(Refusals, APrinterThatTakesNoDataEndsTheRunWithItsLine) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    set_kovra_setting(folder.path, 4, "9");
+    fs::create_directories(folder.path / "KOVRA.PRN");  // the spool file cannot be opened
+    const ScriptedRun run = run_scripted(folder.path, Script{line("")} + keys({"p"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.error_output.find("KOVRA.PRN"), std::string::npos) << run.error_output;
+    EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1)
+        << run.error_output;
+    EXPECT_EQ(folder.read("file2"), "\"102400Z.50R\",0\r\n");
+    ASSERT_FALSE(run.waits.empty());
+    EXPECT_EQ(run.waits.back().kind, WaitKind::end);
+}
