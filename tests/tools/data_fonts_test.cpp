@@ -1,6 +1,7 @@
 // The stroke font files: their number counts and bits, and glyphs that stay apart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "data_test_support.h"
@@ -77,6 +78,56 @@ TEST(StrokeFonts, KovraLoadsEveryGlyphAsDrawn) {
                     ASSERT_EQ(c.loaded[g].cells[col][r], c.design.glyphs[g][r - 1][col - 1] == '#')
                         << c.design.file_name << " '" << c.design.characters[g] << "' row " << r << " column " << col;
     }
+}
+
+// The pixels a glyph lights when drawn at normal size: cell (c, r) at world (x + c sx, y + r sy),
+// scaled to pixels and rounded; phase_x and phase_y place the glyph's origin between pixels.
+std::set<std::pair<int, int>> glyph_pixels(const stroke_font_design::GlyphDrawing& g, double sx, double sy,
+                                           double pixels_per_unit_x, double pixels_per_unit_y,
+                                           double phase_x, double phase_y) {
+    std::set<std::pair<int, int>> lit;
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c <= 7; ++c)
+            if (g[r - 1][c - 1] == '#')
+                lit.insert({int(std::nearbyint(phase_x + c * sx * pixels_per_unit_x)),
+                            int(std::nearbyint(phase_y + r * sy * pixels_per_unit_y))});
+    return lit;
+}
+
+TEST(StrokeFonts, GlyphsStayDistinctWhereverTheyFallOnEveryScreen) {
+    // Seven cells shrink to four or five pixels on most screens; no two digits, and neither
+    // map letter (N, X) and any other letter, may come out as the same pixels.
+    struct Screen {
+        const char* name;
+        double sx, sy, per_unit_x, per_unit_y;
+    };
+    const Screen screens[] = {
+        {"640 x 480 full size", 1, 1, 639.0 / 837, 479.0 / 627},
+        {"640 x 350 full size", 1, 1, 639.0 / 700, 349.0 / 550},
+        {"640 x 200 full size", 1, 1.7, 1, 199.0 / 479},
+        {"four panels", 1.5, 1.5, 639.0 / 1430, 479.0 / 1100},
+    };
+    const auto& digits = stroke_font_design::digit_glyphs();
+    const auto& letters = stroke_font_design::letter_glyphs();
+    for (const Screen& s : screens)
+        for (int px = 0; px < 10; ++px)
+            for (int py = 0; py < 10; ++py) {
+                auto pixels = [&](const stroke_font_design::GlyphDrawing& g) {
+                    return glyph_pixels(g, s.sx, s.sy, s.per_unit_x, s.per_unit_y, px / 10.0, py / 10.0);
+                };
+                for (size_t a = 0; a < digits.glyphs.size(); ++a)
+                    for (size_t b = a + 1; b < digits.glyphs.size(); ++b)
+                        ASSERT_NE(pixels(digits.glyphs[a]), pixels(digits.glyphs[b]))
+                            << digits.characters[a] << " and " << digits.characters[b] << " on " << s.name;
+                for (char mark : {'N', 'X'}) {
+                    const size_t a = letters.characters.find(mark);
+                    for (size_t b = 0; b < letters.glyphs.size(); ++b)
+                        if (b != a) {
+                            ASSERT_NE(pixels(letters.glyphs[a]), pixels(letters.glyphs[b]))
+                                << mark << " and " << letters.characters[b] << " on " << s.name;
+                        }
+                }
+            }
 }
 
 TEST(StrokeFonts, BadDrawingIsRefused) {
