@@ -9,7 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include "bitmap_fonts.h"
 #include "png_image.h"
+#include "screen_access.h"
 #include "snapshot.h"
 
 #if KOVRA_WITH_SDL2
@@ -46,6 +48,7 @@ bool display_named() {
 namespace {
 
 constexpr Uint32 KEY_WAIT_SLICE_MS = 15;  // how long fetch_keys sleeps when no key is there
+constexpr Uint32 CURSOR_BLINK_MS = 267;   // the text cursor's on and off times, as on the PC
 
 // SDL_Quit, not only the video subsystem's end, also lets go of SDL's session-bus connection.
 void quit_video() {
@@ -61,6 +64,7 @@ struct Window {
     Framebuffer shown;          // the picture on show
     bool repaint = true;        // the window needs drawing even if the picture is the same
     bool closed = false;        // the person closed the window
+    bool typing_line = false;   // inside an answer line: the text cursor blinks
     std::vector<uint32_t> argb;  // conversion buffer
 
     ~Window() {
@@ -73,9 +77,22 @@ struct Window {
 
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The blinking underline under the cell where the next typed character goes.
+void draw_text_cursor(Framebuffer& picture, const VirtualPc& pc) {
+    const TextScreen& text = pc.text;
+    const int cell_height = pc.video_mode == 0 ? FONT_8X16.height : mode_font(pc.video_mode).height;
+    const int left = (text.cursor_column - 1) * CELL_WIDTH;
+    const int bottom = text.cursor_row * cell_height - 1;
+    if (left < 0 || left + CELL_WIDTH > picture.width || bottom < 1 || bottom >= picture.height) return;
+    const uint8_t colour = pc.video_mode == 2 ? 1 : text.colour & 15;
+    for (int y = bottom - 1; y <= bottom; ++y)
+        for (int x = left; x < left + CELL_WIDTH; ++x) picture.at(x, y) = colour;
+}
+
 void present(Window& w, const VirtualPc& pc) {
     Framebuffer picture = visible_picture(pc);
     if (picture.width <= 0 || picture.height <= 0) return;
+    if (w.typing_line && (SDL_GetTicks() / CURSOR_BLINK_MS) % 2 == 0) draw_text_cursor(picture, pc);
     const bool same = picture.width == w.shown.width && picture.height == w.shown.height &&
                       picture.pixels == w.shown.pixels;
     if (same && !w.repaint) return;
@@ -153,7 +170,8 @@ void handle_event(Window& w, VirtualPc& pc, const SDL_Event& event) {
     }
 }
 
-void fetch_keys(Window& w, VirtualPc& pc) {
+void fetch_keys(Window& w, VirtualPc& pc, WaitKind kind) {
+    w.typing_line = kind == WaitKind::answer_line;
     present(w, pc);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(w, pc, event);
@@ -219,9 +237,10 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
     pc.front = FrontEnd{};
     pc.front.present = [w](VirtualPc& machine) { present(*w, machine); };
     pc.front.wait_begins = [w](VirtualPc& machine, WaitKind kind) {
+        w->typing_line = kind == WaitKind::answer_line;
         if (kind != WaitKind::end) present(*w, machine);
     };
-    pc.front.fetch_keys = [w](VirtualPc& machine, WaitKind) { fetch_keys(*w, machine); };
+    pc.front.fetch_keys = [w](VirtualPc& machine, WaitKind kind) { fetch_keys(*w, machine, kind); };
     present(*w, pc);
     return true;
 }
