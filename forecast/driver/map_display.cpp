@@ -1,3 +1,9 @@
+// The common display step draws the two contour fields in a fixed order, heights then
+// vorticity, and always marks the vorticity extrema, even with the vorticity contours off. The
+// contour settings live in DriverState because the plotter's sign colouring writes into
+// line_colour and the height-change maps go on from the colour the last map left. Which wait
+// follows depends on the layout and screen: none for the first three panels, one key at the
+// 36-hour panel, the menu bar on full-size maps of screen 12, single keys on screens 9 and 2.
 #include "forecast/driver/map_display.h"
 
 

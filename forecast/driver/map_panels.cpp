@@ -1,3 +1,7 @@
+// Every map is drawn in world units of its panel's window with y growing downward. The four
+// quadrant windows differ only by shifts of 700 in x and 515 in y, so one geometry lands at
+// about half size in any quadrant. A picture is put with the world window reset, at the pixel
+// of the frame's top-left corner, so it lines up with the contours whatever the window.
 #include "forecast/driver/map_panels.h"
 
 #include <cmath>
