@@ -17,7 +17,9 @@ Framebuffer map_like_screen(int width, int height) {
     Framebuffer screen{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)};
     for (int level = 0; level < 12; ++level)
         for (int x = 0; x < width; ++x) {
-            const int y = static_cast<int>(height / 2 + std::sin(x * 0.02 + level) * height / 3 + level * 9) % height;
+            const int y =
+                static_cast<int>(height / 2 + std::sin(x * 0.02 + level) * height / 3 + level * 9) %
+                height;
             screen.at(x, y) = static_cast<uint8_t>(level % 15 + 1);
         }
     for (int y = 10; y < height; y += 24)
@@ -33,14 +35,15 @@ std::string scratch_path(const char* leaf) {
 
 void bench_write_indexed_png(benchmark::State& state) {
     const Framebuffer screen = map_like_screen(640, static_cast<int>(state.range(0)));
-    const auto folder = std::filesystem::path(scratch_path("fresh")) ;
+    const auto folder = std::filesystem::path(scratch_path("fresh"));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string error;
     long number = 0;
     for (auto _ : state) {
         const std::string path = (folder / (std::to_string(++number) + ".png")).string();
-        if (!write_indexed_png(path, screen, &error, picture_palette(screen))) state.SkipWithError(error.c_str());
+        if (!write_indexed_png(path, screen, &error, picture_palette(screen)))
+            state.SkipWithError(error.c_str());
     }
     state.SetLabel(std::to_string(std::filesystem::file_size(folder / "1.png")) + " bytes");
     std::filesystem::remove_all(folder);
@@ -52,7 +55,8 @@ void bench_replace_indexed_png(benchmark::State& state) {
     const std::string path = scratch_path("screen.png");
     std::string error;
     for (auto _ : state)
-        if (!write_indexed_png(path, screen, &error)) state.SkipWithError(error.c_str());
+        if (!write_indexed_png(path, screen, &error))
+            state.SkipWithError(error.c_str());
 }
 BENCHMARK(bench_replace_indexed_png)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +72,8 @@ void bench_write_snapshot(benchmark::State& state) {
     std::string error;
     int number = 0;
     for (auto _ : state)
-        if (!write_snapshot(pc, folder, ++number, "key", &error)) state.SkipWithError(error.c_str());
+        if (!write_snapshot(pc, folder, ++number, "key", &error))
+            state.SkipWithError(error.c_str());
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(bench_write_snapshot)->Unit(benchmark::kMillisecond);
@@ -79,14 +84,16 @@ void bench_read_indexed_png(benchmark::State& state) {
     Framebuffer back;
     std::string error;
     for (auto _ : state)
-        if (!read_indexed_png(path, back, &error)) state.SkipWithError(error.c_str());
+        if (!read_indexed_png(path, back, &error))
+            state.SkipWithError(error.c_str());
 }
 BENCHMARK(bench_read_indexed_png)->Unit(benchmark::kMillisecond);
 
 void bench_render_text_screen(benchmark::State& state) {
     VirtualPc pc;
     init_virtual_pc(pc);
-    for (int row = 0; row < 24; ++row) put_text(pc, "FILES AVAILABLE FOR BAROTROPIC MODEL INPUT  0315.50R 1024.50R", true);
+    for (int row = 0; row < 24; ++row)
+        put_text(pc, "FILES AVAILABLE FOR BAROTROPIC MODEL INPUT  0315.50R 1024.50R", true);
     for (auto _ : state) benchmark::DoNotOptimize(render_text_screen(pc.text));
 }
 BENCHMARK(bench_render_text_screen)->Unit(benchmark::kMicrosecond);

@@ -15,14 +15,15 @@ namespace {
 
 struct HeadlessRun {
     HeadlessSettings settings;
-    int waits = 0;      // waits begun so far
-    int snapshots = 0;  // snapshots written so far
+    int waits = 0;                // waits begun so far
+    int snapshots = 0;            // snapshots written so far
     bool line_wait_open = false;  // one hook of an answer line's pair has been called
     bool ended = false;
 };
 
 void take_snapshot(HeadlessRun& run, const VirtualPc& pc, const char* kind) {
-    if (run.settings.snapshot_folder.empty()) return;
+    if (run.settings.snapshot_folder.empty())
+        return;
     std::string error;
     if (!write_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, &error))
         throw ServiceError("snapshot: " + error);
@@ -31,14 +32,16 @@ void take_snapshot(HeadlessRun& run, const VirtualPc& pc, const char* kind) {
 
 void begin_wait(HeadlessRun& run, const VirtualPc& pc, WaitKind kind) {
     if (kind == WaitKind::end) {
-        if (run.ended) return;
+        if (run.ended)
+            return;
         run.ended = true;
         take_snapshot(run, pc, "end");
         return;
     }
     if (kind == WaitKind::answer_line) {
         run.line_wait_open = !run.line_wait_open;
-        if (!run.line_wait_open) return;
+        if (!run.line_wait_open)
+            return;
     }
     ++run.waits;
     take_snapshot(run, pc, kind == WaitKind::key ? "key" : "answer");
@@ -58,12 +61,14 @@ void begin_wait(HeadlessRun& run, const VirtualPc& pc, WaitKind kind) {
 void fetch_key(HeadlessRun& run, VirtualPc& pc, WaitKind kind) {
     KeyScriptItem item;
     if (!next_script_item(run.settings.script, item)) {
-        if (!run.settings.batch) script_ran_out(run, pc);
+        if (!run.settings.batch)
+            script_ran_out(run, pc);
         pc.keys.pending.push_back(kind == WaitKind::answer_line ? "\r" : "c");
         return;
     }
     if (item.kind == KeyScriptItem::Kind::line) {
-        if (kind == WaitKind::key) line_at_key_wait(run, item);
+        if (kind == WaitKind::key)
+            line_at_key_wait(run, item);
         // Halfway through a typed line: the line item types the rest of it.
         for (char ch : item.text) pc.keys.pending.push_back(std::string(1, ch));
         pc.keys.pending.push_back("\r");
@@ -75,10 +80,13 @@ void fetch_key(HeadlessRun& run, VirtualPc& pc, WaitKind kind) {
 bool answer_line(HeadlessRun& run, VirtualPc& pc, std::string& line) {
     begin_wait(run, pc, WaitKind::answer_line);
     // Keys typed ahead of the wait, or keys next in the script, are typed into the line.
-    const KeyScriptItem* next = pc.keys.pending.empty() ? peek_script_item(run.settings.script) : nullptr;
-    if (!pc.keys.pending.empty() || (next && next->kind == KeyScriptItem::Kind::key)) return false;
+    const KeyScriptItem* next =
+        pc.keys.pending.empty() ? peek_script_item(run.settings.script) : nullptr;
+    if (!pc.keys.pending.empty() || (next && next->kind == KeyScriptItem::Kind::key))
+        return false;
     run.line_wait_open = false;  // no wait_begins follows a line given whole
-    if (!next && !run.settings.batch) script_ran_out(run, pc);
+    if (!next && !run.settings.batch)
+        script_ran_out(run, pc);
     line.clear();
     if (next) {
         KeyScriptItem item;
@@ -104,8 +112,12 @@ bool install_headless_front_end(VirtualPc& pc, HeadlessSettings settings, std::s
     auto run = std::make_shared<HeadlessRun>();
     run->settings = std::move(settings);
     pc.front = FrontEnd{};
-    pc.front.wait_begins = [run](VirtualPc& machine, WaitKind kind) { begin_wait(*run, machine, kind); };
-    pc.front.fetch_keys = [run](VirtualPc& machine, WaitKind kind) { fetch_key(*run, machine, kind); };
+    pc.front.wait_begins = [run](VirtualPc& machine, WaitKind kind) {
+        begin_wait(*run, machine, kind);
+    };
+    pc.front.fetch_keys = [run](VirtualPc& machine, WaitKind kind) {
+        fetch_key(*run, machine, kind);
+    };
     pc.front.next_answer_line = [run](VirtualPc& machine, std::string& line) {
         return answer_line(*run, machine, line);
     };

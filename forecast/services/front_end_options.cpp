@@ -18,11 +18,13 @@ bool take_value(std::vector<std::string>& arguments, size_t& i, const std::strin
     if (argument == name) {
         matched = true;
         if (i + 1 >= arguments.size()) {
-            if (error) *error = name + " needs a value";
+            if (error)
+                *error = name + " needs a value";
             return false;
         }
         value = arguments[i + 1];
-        arguments.erase(arguments.begin() + static_cast<long>(i), arguments.begin() + static_cast<long>(i) + 2);
+        arguments.erase(arguments.begin() + static_cast<long>(i),
+                        arguments.begin() + static_cast<long>(i) + 2);
         return true;
     }
     if (argument.rfind(name + "=", 0) == 0) {
@@ -39,14 +41,16 @@ bool take_value(std::vector<std::string>& arguments, size_t& i, const std::strin
 void send_printer_to_file(Printer& printer, const std::string& name) {
     std::error_code ignored;
     const auto status = std::filesystem::status(name, ignored);
-    const bool device = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+    const bool device = std::filesystem::exists(status) &&
+                        !std::filesystem::is_regular_file(status) &&
                         !std::filesystem::is_directory(status);
     printer.target = device ? Printer::Target::device : Printer::Target::spool_file;
     printer.destination = name;
 }
 
 bool fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
+    if (error)
+        *error = text;
     return false;
 }
 
@@ -58,7 +62,8 @@ bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOption
     size_t i = 0;
     while (i < arguments.size()) {
         const std::string argument = arguments[i];
-        if (argument == "--") break;  // the rest is the driver's, as it stands
+        if (argument == "--")
+            break;  // the rest is the driver's, as it stands
         if (argument == "--headless" || argument == "--window") {
             const auto choice = argument == "--headless" ? FrontEndOptions::Choice::headless
                                                          : FrontEndOptions::Choice::window;
@@ -75,41 +80,50 @@ bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOption
         }
         std::string value;
         bool matched = false;
-        if (!take_value(arguments, i, "--keys", value, matched, error)) return false;
+        if (!take_value(arguments, i, "--keys", value, matched, error))
+            return false;
         if (matched) {
-            if (options.keys) return fail(error, "--keys is given twice");
+            if (options.keys)
+                return fail(error, "--keys is given twice");
             options.keys = value;
             continue;
         }
-        if (!take_value(arguments, i, "--snapshots", value, matched, error)) return false;
+        if (!take_value(arguments, i, "--snapshots", value, matched, error))
+            return false;
         if (matched) {
-            if (value.empty()) return fail(error, "--snapshots needs a folder name");
-            if (!options.snapshot_folder.empty()) return fail(error, "--snapshots is given twice");
+            if (value.empty())
+                return fail(error, "--snapshots needs a folder name");
+            if (!options.snapshot_folder.empty())
+                return fail(error, "--snapshots is given twice");
             options.snapshot_folder = value;
             continue;
         }
         for (const char* name : {"--printer", "--printer-command"}) {
-            if (!take_value(arguments, i, name, value, matched, error)) return false;
-            if (!matched) continue;
+            if (!take_value(arguments, i, name, value, matched, error))
+                return false;
+            if (!matched)
+                continue;
             if (printer_given)
                 return fail(error, "--printer and --printer-command: give only one printer");
             if (value.empty())
-                return fail(error, std::string(name) +
-                                       (name == std::string("--printer") ? " needs a file name"
-                                                                        : " needs a command"));
+                return fail(error, std::string(name) + (name == std::string("--printer")
+                                                            ? " needs a file name"
+                                                            : " needs a command"));
             printer_given = true;
             options.printer_target = name == std::string("--printer") ? Printer::Target::device
                                                                       : Printer::Target::command;
             options.printer_destination = value;
             break;
         }
-        if (matched) continue;
+        if (matched)
+            continue;
         ++i;
     }
     const bool headless_only = options.keys || options.batch || !options.snapshot_folder.empty();
     if (headless_only && options.choice == FrontEndOptions::Choice::window)
         return fail(error, "--keys, --batch and --snapshots are for headless runs, not --window");
-    if (headless_only) options.choice = FrontEndOptions::Choice::headless;
+    if (headless_only)
+        options.choice = FrontEndOptions::Choice::headless;
     return true;
 }
 
@@ -143,9 +157,11 @@ bool apply_printer_setting(Printer& printer, const FrontEndOptions& options,
         send_printer_to_file(printer, options.printer_destination);
         return true;
     }
-    if (!environment_value) return true;
+    if (!environment_value)
+        return true;
     const std::string value = environment_value;
-    if (value.empty()) return fail(error, "KOVRA_PRINTER is set but empty (name a file, or |command)");
+    if (value.empty())
+        return fail(error, "KOVRA_PRINTER is set but empty (name a file, or |command)");
     if (value[0] == '|') {
         if (value.find_first_not_of(" \t", 1) == std::string::npos)
             return fail(error, "KOVRA_PRINTER: \"|\" needs a command after it");
@@ -171,7 +187,8 @@ bool install_front_end(VirtualPc& pc, const FrontEndOptions& options, std::strin
     settings.batch = options.batch;
     settings.snapshot_folder = options.snapshot_folder;
     if (options.keys) {
-        if (!load_key_script(*options.keys, settings.script, error)) return false;
+        if (!load_key_script(*options.keys, settings.script, error))
+            return false;
     } else if (!options.batch) {
         load_key_script("-", settings.script, error);
     }

@@ -22,7 +22,7 @@ struct FrontEndOptions {
     enum class Choice { automatic, headless, window } choice = Choice::automatic;
     std::optional<std::string> keys;  // the --keys argument
     bool batch = false;
-    std::string snapshot_folder;  // empty: none
+    std::string snapshot_folder;                    // empty: none
     std::optional<Printer::Target> printer_target;  // device: --printer (a device or a file)
     std::string printer_destination;
 };

@@ -19,7 +19,8 @@
 #endif
 
 PictureRect picture_rect(int window_width, int window_height) {
-    if (window_width <= 0 || window_height <= 0) return {};
+    if (window_width <= 0 || window_height <= 0)
+        return {};
     long width = window_width, height = window_width * 3L / 4;
     if (height > window_height) {
         height = window_height;
@@ -31,8 +32,9 @@ PictureRect picture_rect(int window_width, int window_height) {
         width = 640 * times;
         height = 480 * times;
     }
-    return {static_cast<int>((window_width - width) / 2), static_cast<int>((window_height - height) / 2),
-            static_cast<int>(width), static_cast<int>(height)};
+    return {static_cast<int>((window_width - width) / 2),
+            static_cast<int>((window_height - height) / 2), static_cast<int>(width),
+            static_cast<int>(height)};
 }
 
 namespace {
@@ -53,7 +55,8 @@ constexpr Uint32 CURSOR_BLINK_MS = 267;   // the text cursor's on and off times,
 // SDL_Quit, not only the video subsystem's end, also lets go of SDL's session-bus connection.
 void quit_video() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 struct Window {
@@ -61,21 +64,26 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texture_width = 0, texture_height = 0;  // pixels
-    Framebuffer shown;          // the picture on show
-    bool repaint = true;        // the window needs drawing even if the picture is the same
-    bool closed = false;        // the person closed the window
-    bool typing_line = false;   // inside an answer line: the text cursor blinks
+    Framebuffer shown;                          // the picture on show
+    bool repaint = true;         // the window needs drawing even if the picture is the same
+    bool closed = false;         // the person closed the window
+    bool typing_line = false;    // inside an answer line: the text cursor blinks
     std::vector<uint32_t> argb;  // conversion buffer
 
     ~Window() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
         quit_video();
     }
 };
 
-std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string sdl_error(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 // The blinking underline under the cell where the next typed character goes.
 void draw_text_cursor(Framebuffer& picture, const VirtualPc& pc) {
@@ -83,7 +91,8 @@ void draw_text_cursor(Framebuffer& picture, const VirtualPc& pc) {
     const int cell_height = pc.video_mode == 0 ? FONT_8X16.height : mode_font(pc.video_mode).height;
     const int left = (text.cursor_column - 1) * CELL_WIDTH;
     const int bottom = text.cursor_row * cell_height - 1;
-    if (left < 0 || left + CELL_WIDTH > picture.width || bottom < 1 || bottom >= picture.height) return;
+    if (left < 0 || left + CELL_WIDTH > picture.width || bottom < 1 || bottom >= picture.height)
+        return;
     const uint8_t colour = pc.video_mode == 2 ? 1 : text.colour & 15;
     for (int y = bottom - 1; y <= bottom; ++y)
         for (int x = left; x < left + CELL_WIDTH; ++x) picture.at(x, y) = colour;
@@ -91,16 +100,21 @@ void draw_text_cursor(Framebuffer& picture, const VirtualPc& pc) {
 
 void present(Window& w, const VirtualPc& pc) {
     Framebuffer picture = visible_picture(pc);
-    if (picture.width <= 0 || picture.height <= 0) return;
-    if (w.typing_line && (SDL_GetTicks() / CURSOR_BLINK_MS) % 2 == 0) draw_text_cursor(picture, pc);
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    if (w.typing_line && (SDL_GetTicks() / CURSOR_BLINK_MS) % 2 == 0)
+        draw_text_cursor(picture, pc);
     const bool same = picture.width == w.shown.width && picture.height == w.shown.height &&
                       picture.pixels == w.shown.pixels;
-    if (same && !w.repaint) return;
+    if (same && !w.repaint)
+        return;
     if (!w.texture || w.texture_width != picture.width || w.texture_height != picture.height) {
-        if (w.texture) SDL_DestroyTexture(w.texture);
+        if (w.texture)
+            SDL_DestroyTexture(w.texture);
         w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, picture.width, picture.height);
-        if (!w.texture) throw ServiceError("window: " + sdl_error("cannot make the screen texture"));
+        if (!w.texture)
+            throw ServiceError("window: " + sdl_error("cannot make the screen texture"));
         w.texture_width = picture.width;
         w.texture_height = picture.height;
     }
@@ -128,21 +142,36 @@ void present(Window& w, const VirtualPc& pc) {
 std::string key_text(SDL_Keycode key) {
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "\r";
-        case SDLK_BACKSPACE: return "\b";
-        case SDLK_ESCAPE: return "\x1b";
-        case SDLK_TAB: return "\t";
-        case SDLK_UP: return std::string("\0H", 2);
-        case SDLK_DOWN: return std::string("\0P", 2);
-        case SDLK_LEFT: return std::string("\0K", 2);
-        case SDLK_RIGHT: return std::string("\0M", 2);
-        case SDLK_HOME: return std::string("\0G", 2);
-        case SDLK_END: return std::string("\0O", 2);
-        case SDLK_PAGEUP: return std::string("\0I", 2);
-        case SDLK_PAGEDOWN: return std::string("\0Q", 2);
-        case SDLK_INSERT: return std::string("\0R", 2);
-        case SDLK_DELETE: return std::string("\0S", 2);
-        default: break;
+        case SDLK_KP_ENTER:
+            return "\r";
+        case SDLK_BACKSPACE:
+            return "\b";
+        case SDLK_ESCAPE:
+            return "\x1b";
+        case SDLK_TAB:
+            return "\t";
+        case SDLK_UP:
+            return std::string("\0H", 2);
+        case SDLK_DOWN:
+            return std::string("\0P", 2);
+        case SDLK_LEFT:
+            return std::string("\0K", 2);
+        case SDLK_RIGHT:
+            return std::string("\0M", 2);
+        case SDLK_HOME:
+            return std::string("\0G", 2);
+        case SDLK_END:
+            return std::string("\0O", 2);
+        case SDLK_PAGEUP:
+            return std::string("\0I", 2);
+        case SDLK_PAGEDOWN:
+            return std::string("\0Q", 2);
+        case SDLK_INSERT:
+            return std::string("\0R", 2);
+        case SDLK_DELETE:
+            return std::string("\0S", 2);
+        default:
+            break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10)
         return std::string{'\0', static_cast<char>(';' + (key - SDLK_F1))};
@@ -151,22 +180,29 @@ std::string key_text(SDL_Keycode key) {
 
 void handle_event(Window& w, VirtualPc& pc, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: w.closed = true; break;
+        case SDL_QUIT:
+            w.closed = true;
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) w.closed = true;
-            else w.repaint = true;  // exposed, resized, restored: draw again
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                w.closed = true;
+            else
+                w.repaint = true;  // exposed, resized, restored: draw again
             break;
         case SDL_TEXTINPUT:
             // Printable ASCII only: the keyboard of the program's machine had no others.
             for (const char* p = event.text.text; *p; ++p)
-                if (*p >= 32 && *p <= 126) pc.keys.pending.push_back(std::string(1, *p));
+                if (*p >= 32 && *p <= 126)
+                    pc.keys.pending.push_back(std::string(1, *p));
             break;
         case SDL_KEYDOWN: {
             const std::string text = key_text(event.key.keysym.sym);
-            if (!text.empty()) pc.keys.pending.push_back(text);
+            if (!text.empty())
+                pc.keys.pending.push_back(text);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -183,13 +219,15 @@ void fetch_keys(Window& w, VirtualPc& pc, WaitKind kind) {
         close_everything(pc);
         throw ProgramEnd{0, ""};
     }
-    if (w.repaint) present(w, pc);
+    if (w.repaint)
+        present(w, pc);
 }
 
 // The largest of 1 or 2 times 640 x 480 that fits the desktop with room to spare.
 int first_scale() {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
     return (usable.w >= 1280 * 10 / 9 && usable.h >= 960 * 10 / 9) ? 2 : 1;
 }
 
@@ -197,11 +235,13 @@ int first_scale() {
 
 bool window_display_available(std::string* why) {
     if (!display_named()) {
-        if (why) *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        if (why)
+            *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (why) *why = sdl_error("cannot open the display");
+        if (why)
+            *why = sdl_error("cannot open the display");
         quit_video();
         return false;
     }
@@ -213,23 +253,28 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!display_named()) {
-        if (error) *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        if (error)
+            *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = sdl_error("cannot open the display");
+        if (error)
+            *error = sdl_error("cannot open the display");
         quit_video();
         return false;
     }
     auto w = std::make_shared<Window>();
     const int scale = first_scale();
-    w->window = SDL_CreateWindow("KOVRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                                 480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (w->window) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    w->window =
+        SDL_CreateWindow("KOVRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                         480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window)
+        w->renderer = SDL_CreateRenderer(w->window, -1, 0);
     if (!w->renderer && w->window)
         w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
     if (!w->window || !w->renderer) {
-        if (error) *error = sdl_error("cannot open the window");
+        if (error)
+            *error = sdl_error("cannot open the window");
         return false;
     }
     SDL_SetWindowMinimumSize(w->window, 320, 240);
@@ -238,7 +283,8 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
     pc.front.present = [w](VirtualPc& machine) { present(*w, machine); };
     pc.front.wait_begins = [w](VirtualPc& machine, WaitKind kind) {
         w->typing_line = kind == WaitKind::answer_line;
-        if (kind != WaitKind::end) present(*w, machine);
+        if (kind != WaitKind::end)
+            present(*w, machine);
     };
     pc.front.fetch_keys = [w](VirtualPc& machine, WaitKind kind) { fetch_keys(*w, machine, kind); };
     present(*w, pc);
@@ -248,12 +294,14 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
 #else  // built without SDL2
 
 bool window_display_available(std::string* why) {
-    if (why) *why = display_named() ? "KOVRA was built without its window (SDL2)" : "no display";
+    if (why)
+        *why = display_named() ? "KOVRA was built without its window (SDL2)" : "no display";
     return false;
 }
 
 bool install_window_front_end(VirtualPc&, std::string* error) {
-    if (error) *error = "KOVRA was built without its window (SDL2)";
+    if (error)
+        *error = "KOVRA was built without its window (SDL2)";
     return false;
 }
 

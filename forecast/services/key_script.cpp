@@ -19,21 +19,24 @@ using namespace std::string_view_literals;
 
 // Extended keys give the character 0 and the key's scan code.
 constexpr std::array<NamedKey, 26> NAMED_KEYS = {{
-    {"enter", "\r"sv},     {"esc", "\x1b"sv},     {"escape", "\x1b"sv}, {"backspace", "\b"sv},
-    {"tab", "\t"sv},       {"space", " "sv},      {"up", "\0H"sv},      {"down", "\0P"sv},
-    {"left", "\0K"sv},     {"right", "\0M"sv},    {"home", "\0G"sv},    {"end", "\0O"sv},
-    {"pgup", "\0I"sv},     {"pgdn", "\0Q"sv},     {"ins", "\0R"sv},     {"del", "\0S"sv},
-    {"f1", "\0;"sv},       {"f2", "\0<"sv},       {"f3", "\0="sv},      {"f4", "\0>"sv},
-    {"f5", "\0?"sv},       {"f6", "\0@"sv},       {"f7", "\0A"sv},      {"f8", "\0B"sv},
-    {"f9", "\0C"sv},       {"f10", "\0D"sv},
+    {"enter", "\r"sv}, {"esc", "\x1b"sv},  {"escape", "\x1b"sv}, {"backspace", "\b"sv},
+    {"tab", "\t"sv},   {"space", " "sv},   {"up", "\0H"sv},      {"down", "\0P"sv},
+    {"left", "\0K"sv}, {"right", "\0M"sv}, {"home", "\0G"sv},    {"end", "\0O"sv},
+    {"pgup", "\0I"sv}, {"pgdn", "\0Q"sv},  {"ins", "\0R"sv},     {"del", "\0S"sv},
+    {"f1", "\0;"sv},   {"f2", "\0<"sv},    {"f3", "\0="sv},      {"f4", "\0>"sv},
+    {"f5", "\0?"sv},   {"f6", "\0@"sv},    {"f7", "\0A"sv},      {"f8", "\0B"sv},
+    {"f9", "\0C"sv},   {"f10", "\0D"sv},
 }};
 
-bool is_printable(char ch) { return ch >= 32 && ch <= 126; }
+bool is_printable(char ch) {
+    return ch >= 32 && ch <= 126;
+}
 
 std::string lower(std::string_view text) {
     std::string out(text);
     for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
     return out;
 }
 
@@ -46,8 +49,7 @@ std::string describe(char ch) {
 
 }  // namespace
 
-bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items,
-                      std::string* error) {
+bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, std::string* error) {
     const bool one_line = text.find_first_of("\r\n") == std::string_view::npos;
     std::deque<KeyScriptItem> parsed;
     int line = 1;
@@ -64,7 +66,8 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items,
     while (i < text.size()) {
         const char ch = text[i];
         if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             ++i;
             ++line;
             line_start = i;
@@ -79,7 +82,8 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items,
             ++i;
             continue;
         }
-        if (ch != '{') return fail(describe(ch), i);
+        if (ch != '{')
+            return fail(describe(ch), i);
 
         // A brace: a single character, an answer line or a key name.
         if (i + 2 < text.size() && text[i + 2] == '}' && is_printable(text[i + 1])) {
@@ -102,25 +106,32 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items,
                     closed = true;
                     break;
                 }
-                if (c == '\r' || c == '\n') break;
-                if (!is_printable(c)) return fail(describe(c) + " of an answer line", j);
+                if (c == '\r' || c == '\n')
+                    break;
+                if (!is_printable(c))
+                    return fail(describe(c) + " of an answer line", j);
                 answer += c;
                 ++j;
             }
-            if (!closed) return fail("unclosed {Line:", i);
+            if (!closed)
+                return fail("unclosed {Line:", i);
             parsed.push_back({KeyScriptItem::Kind::line, answer});
             i = j + 1;
             continue;
         }
         const size_t close = text.find_first_of("}\r\n", i + 1);
-        if (close == std::string_view::npos || text[close] != '}') return fail("unclosed {", i);
+        if (close == std::string_view::npos || text[close] != '}')
+            return fail("unclosed {", i);
         const std::string_view name = text.substr(i + 1, close - i - 1);
-        if (name.empty()) return fail("empty {}", i);
+        if (name.empty())
+            return fail("empty {}", i);
         const std::string wanted = lower(name);
         const NamedKey* found = nullptr;
         for (const NamedKey& key : NAMED_KEYS)
-            if (wanted == key.name) found = &key;
-        if (!found) return fail("unknown key name {" + std::string(name) + "}", i);
+            if (wanted == key.name)
+                found = &key;
+        if (!found)
+            return fail("unknown key name {" + std::string(name) + "}", i);
         parsed.push_back({KeyScriptItem::Kind::key, std::string(found->text)});
         i = close + 1;
     }
@@ -136,10 +147,13 @@ void read_more(KeyScript& script) {
         std::string line;
         int ch;
         while ((ch = std::fgetc(script.more)) != EOF && ch != '\n') line += static_cast<char>(ch);
-        if (ch == EOF) script.more = nullptr;
-        if (line.empty() && ch == EOF) break;
+        if (ch == EOF)
+            script.more = nullptr;
+        if (line.empty() && ch == EOF)
+            break;
         ++script.more_lines_read;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         std::string error;
         if (!parse_key_script(line, script.items, &error))
             throw ServiceError("key script: " + script.more_name + " line " +
@@ -151,7 +165,8 @@ void read_more(KeyScript& script) {
 
 bool next_script_item(KeyScript& script, KeyScriptItem& item) {
     read_more(script);
-    if (script.items.empty()) return false;
+    if (script.items.empty())
+        return false;
     item = std::move(script.items.front());
     script.items.pop_front();
     return true;
@@ -172,22 +187,25 @@ bool load_key_script(std::string_view argument, KeyScript& script, std::string* 
         const std::string path(argument.substr(1));
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            if (error) *error = "--keys: " + path + ": cannot open the key script (" +
-                                std::strerror(errno) + ")";
+            if (error)
+                *error = "--keys: " + path + ": cannot open the key script (" +
+                         std::strerror(errno) + ")";
             return false;
         }
         std::ostringstream content;
         content << in.rdbuf();
         std::string cause;
         if (!parse_key_script(content.str(), script.items, &cause)) {
-            if (error) *error = "--keys: " + path + ": " + cause;
+            if (error)
+                *error = "--keys: " + path + ": " + cause;
             return false;
         }
         return true;
     }
     std::string cause;
     if (!parse_key_script(argument, script.items, &cause)) {
-        if (error) *error = "--keys: " + cause;
+        if (error)
+            *error = "--keys: " + cause;
         return false;
     }
     return true;

@@ -32,8 +32,8 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, s
 // type it while the program runs).
 struct KeyScript {
     std::deque<KeyScriptItem> items;
-    std::FILE* more = nullptr;   // not owned; read until its end
-    std::string more_name;       // for messages, e.g. "standard input"
+    std::FILE* more = nullptr;  // not owned; read until its end
+    std::string more_name;      // for messages, e.g. "standard input"
     int more_lines_read = 0;
 };
 

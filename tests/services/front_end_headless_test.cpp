@@ -13,7 +13,8 @@
 namespace {
 
 std::string fresh_folder(const std::string& leaf) {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_headless" / leaf;
+    const auto folder =
+        std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_headless" / leaf;
     std::filesystem::remove_all(folder);
     return folder.string();
 }
@@ -49,7 +50,8 @@ struct HeadlessPc {
 std::string wait_for_key(VirtualPc& pc) {
     for (int polls = 0; polls < 1000; ++polls) {
         std::string key = poll_key(pc);
-        if (!key.empty()) return key;
+        if (!key.empty())
+            return key;
     }
     ADD_FAILURE() << "no key after 1000 polls";
     return "";
@@ -70,9 +72,10 @@ TEST(FrontEndHeadless, SnapshotsAreNumberedAtEveryWaitAndAtTheEnd) {
     EXPECT_EQ(wait_for_key(pc), "\x1b");
     EXPECT_THROW(end_program(pc), ProgramEnd);
 
-    EXPECT_EQ(folder_names(folder),
-              (std::vector<std::string>{"001-answer.png", "001-answer.txt", "002-key.png", "002-key.txt",
-                                        "003-key.png", "003-key.txt", "004-end.png", "004-end.txt"}));
+    EXPECT_EQ(
+        folder_names(folder),
+        (std::vector<std::string>{"001-answer.png", "001-answer.txt", "002-key.png", "002-key.txt",
+                                  "003-key.png", "003-key.txt", "004-end.png", "004-end.txt"}));
     // The answer line's snapshot shows the prompt before the answer is typed.
     const std::string first = read_text(folder + "/001-answer.txt");
     EXPECT_EQ(first.substr(0, 8), "Hello\n?\n");
@@ -154,7 +157,8 @@ TEST(FrontEndHeadless, AnswerLinesFromKeysAndLines) {
         wait_for_key(wrong.pc);
         ADD_FAILURE() << "an answer line at a key wait is taken";
     } catch (const ServiceError& e) {
-        EXPECT_STREQ(e.what(), "key script: {Line:0315.50R} answers a line, but wait 1 is for a key");
+        EXPECT_STREQ(e.what(),
+                     "key script: {Line:0315.50R} answers a line, but wait 1 is for a key");
     }
 }
 
@@ -168,5 +172,6 @@ TEST(FrontEndHeadless, SnapshotFolderThatCannotBeMadeIsRefused) {
     settings.snapshot_folder = folder + "/file";
     std::string error;
     EXPECT_FALSE(install_headless_front_end(pc, std::move(settings), &error));
-    EXPECT_EQ(error.rfind("--snapshots: " + folder + "/file: cannot make the folder (", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("--snapshots: " + folder + "/file: cannot make the folder (", 0), 0u)
+        << error;
 }

@@ -12,8 +12,12 @@ namespace {
 
 using Kind = KeyScriptItem::Kind;
 
-KeyScriptItem key(std::string text) { return {Kind::key, std::move(text)}; }
-KeyScriptItem line(std::string text) { return {Kind::line, std::move(text)}; }
+KeyScriptItem key(std::string text) {
+    return {Kind::key, std::move(text)};
+}
+KeyScriptItem line(std::string text) {
+    return {Kind::line, std::move(text)};
+}
 
 std::string scratch(const std::string& leaf) {
     const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_key_script";
@@ -32,9 +36,11 @@ TEST(FrontEndKeyScript, TextBecomesKeysAndLines) {
     const std::vector<Case> cases = {
         {"", {}},
         {"pc E", {key("p"), key("c"), key(" "), key("E")}},
-        {"{Enter}{esc}{BACKSPACE}{Tab}{Space}", {key("\r"), key("\x1b"), key("\b"), key("\t"), key(" ")}},
-        {"{Up}{Down}{Left}{Right}", {key(up), key(std::string("\0P", 2)), key(std::string("\0K", 2)),
-                                     key(std::string("\0M", 2))}},
+        {"{Enter}{esc}{BACKSPACE}{Tab}{Space}",
+         {key("\r"), key("\x1b"), key("\b"), key("\t"), key(" ")}},
+        {"{Up}{Down}{Left}{Right}",
+         {key(up), key(std::string("\0P", 2)), key(std::string("\0K", 2)),
+          key(std::string("\0M", 2))}},
         {"{F10}{Del}{Escape}", {key(f10), key(del), key("\x1b")}},
         {"{{}{}}{#}{ }{a}", {key("{"), key("}"), key("#"), key(" "), key("a")}},
         {"}", {key("}")}},
@@ -42,11 +48,10 @@ TEST(FrontEndKeyScript, TextBecomesKeysAndLines) {
         {"{line:}{LINE:a b,c}", {line(""), line("a b,c")}},
         {"{Line:x}}y}", {line("x}y")}},
         {"a\nb\r\nc\r", {key("a"), key("b"), key("c")}},
-        {"# comment line {Bad}\nc\n  # not a comment", {key("c"), key(" "), key(" "), key("#"),
-                                                          key(" "), key("n"), key("o"), key("t"),
-                                                          key(" "), key("a"), key(" "), key("c"),
-                                                          key("o"), key("m"), key("m"), key("e"),
-                                                          key("n"), key("t")}},
+        {"# comment line {Bad}\nc\n  # not a comment",
+         {key("c"), key(" "), key(" "), key("#"), key(" "), key("n"), key("o"), key("t"), key(" "),
+          key("a"), key(" "), key("c"), key("o"), key("m"), key("m"), key("e"), key("n"),
+          key("t")}},
     };
     for (const Case& c : cases) {
         std::deque<KeyScriptItem> items;
@@ -116,7 +121,8 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
         next_script_item(streamed, item);
         ADD_FAILURE() << "a bad line read from the stream is an error";
     } catch (const ServiceError& e) {
-        EXPECT_STREQ(e.what(), "key script: standard input line 4: unknown key name {Bad} at character 1");
+        EXPECT_STREQ(e.what(),
+                     "key script: standard input line 4: unknown key name {Bad} at character 1");
     }
     EXPECT_FALSE(next_script_item(streamed, item));
     std::fclose(stream);

@@ -38,7 +38,8 @@ TEST(FrontEndOptions, TakesItsOptionsAndLeavesTheDriversInOrder) {
     EXPECT_EQ(mixed.options.keys, "{Line:}c");
     EXPECT_EQ(mixed.options.snapshot_folder, "shots");
     EXPECT_TRUE(mixed.options.batch);
-    EXPECT_EQ(mixed.options.choice, Choice::headless) << "scripts and snapshots make a run headless";
+    EXPECT_EQ(mixed.options.choice, Choice::headless)
+        << "scripts and snapshots make a run headless";
 
     const Parsed window = parse({"--window", "--printer-command=lpr -o raw"});
     ASSERT_TRUE(window.ok) << window.error;
@@ -63,7 +64,8 @@ TEST(FrontEndOptions, BadOptionsGiveOneLineNamingThem) {
         {{"--headless", "--window"}, "--headless and --window cannot be used together"},
         {{"--printer", "a", "--printer-command", "lpr"},
          "--printer and --printer-command: give only one printer"},
-        {{"--window", "--batch"}, "--keys, --batch and --snapshots are for headless runs, not --window"},
+        {{"--window", "--batch"},
+         "--keys, --batch and --snapshots are for headless runs, not --window"},
     };
     for (const auto& [arguments, message] : cases) {
         const Parsed parsed = parse(arguments);

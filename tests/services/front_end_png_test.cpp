@@ -19,7 +19,8 @@ std::string scratch_folder() {
 Framebuffer patterned(int width, int height, int colours) {
     Framebuffer screen{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) screen.at(x, y) = static_cast<uint8_t>((x / 3 + y * 7) % colours);
+        for (int x = 0; x < width; ++x)
+            screen.at(x, y) = static_cast<uint8_t>((x / 3 + y * 7) % colours);
     return screen;
 }
 

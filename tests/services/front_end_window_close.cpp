@@ -4,7 +4,8 @@
 
 bool ask_window_to_close(const char* display, unsigned long window) {
     Display* x = XOpenDisplay(display);
-    if (!x) return false;
+    if (!x)
+        return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

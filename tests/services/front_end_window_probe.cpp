@@ -9,7 +9,9 @@
 
 // Under the address sanitizer: the system's display libraries (the session bus, the GL driver
 // SDL loads and unloads) keep a few allocations to the end, which are not this program's.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     const int mode = argc > 1 ? std::atoi(argv[1]) : 2;
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
     try {
         for (;;) {
             const std::string key = poll_key(pc);
-            if (key.empty()) continue;
+            if (key.empty())
+                continue;
             std::printf("key");
             for (unsigned char ch : key) std::printf(" %02x", ch);
             std::printf("\n");

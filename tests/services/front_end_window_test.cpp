@@ -2,8 +2,8 @@
 // window: its 4:3 shape, the picture in it, letterboxing after a resize, keys sent with
 // xdotool reaching poll_key, and closing the window ending the program cleanly. The Xvfb part
 // is skipped when Xvfb, xdotool or ImageMagick's import are not installed.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,14 +29,13 @@ TEST(FrontEndWindow, PictureKeepsFourThirdsAndWholeMultiples) {
         PictureRect expected;
     };
     const std::vector<Case> cases = {
-        {640, 480, {0, 0, 640, 480}},
-        {1280, 960, {0, 0, 1280, 960}},
-        {1300, 980, {10, 10, 1280, 960}},    // close to 2 x: whole multiple, centred
-        {1000, 700, {33, 0, 933, 700}},      // far from a multiple: the largest 4:3 picture
-        {1000, 500, {180, 10, 640, 480}},    // 666 x 500 is near 640 x 480: whole pixels
-        {1100, 450, {250, 0, 600, 450}},     // wide window: black bars left and right
-        {640, 900, {0, 210, 640, 480}},      // tall window: bars above and below
-        {320, 240, {0, 0, 320, 240}},        // smaller than the screen
+        {640, 480, {0, 0, 640, 480}},     {1280, 960, {0, 0, 1280, 960}},
+        {1300, 980, {10, 10, 1280, 960}},  // close to 2 x: whole multiple, centred
+        {1000, 700, {33, 0, 933, 700}},    // far from a multiple: the largest 4:3 picture
+        {1000, 500, {180, 10, 640, 480}},  // 666 x 500 is near 640 x 480: whole pixels
+        {1100, 450, {250, 0, 600, 450}},   // wide window: black bars left and right
+        {640, 900, {0, 210, 640, 480}},    // tall window: bars above and below
+        {320, 240, {0, 0, 320, 240}},      // smaller than the screen
         {0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
@@ -58,18 +57,21 @@ pid_t start(const std::vector<std::string>& arguments, const std::string& displa
     argv.push_back(nullptr);
     std::vector<std::string> env_text = {"DISPLAY=" + display};
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0 &&
+            std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
             env_text.push_back(*e);
     std::vector<char*> env;
     for (std::string& e : env_text) env.push_back(e.data());
     env.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (output + ".err").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), env.data()) != 0) pid = -1;
+    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), env.data()) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&files);
     return pid;
 }
@@ -78,11 +80,13 @@ pid_t start(const std::vector<std::string>& arguments, const std::string& displa
 std::string run(const std::string& display, const std::string& command, int* status = nullptr) {
     std::string output;
     FILE* pipe = popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return "";
+    if (!pipe)
+        return "";
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     const int result = pclose(pipe);
-    if (status) *status = result;
+    if (status)
+        *status = result;
     while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
     return output;
 }
@@ -98,7 +102,8 @@ template <typename Condition>
 bool wait_until(Condition condition, std::chrono::milliseconds limit = 10s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         std::this_thread::sleep_for(50ms);
     }
     return condition();
@@ -106,8 +111,8 @@ bool wait_until(Condition condition, std::chrono::milliseconds limit = 10s) {
 
 // The colour of one pixel of a window picture, as "#RRGGBB".
 std::string pixel(const std::string& picture, int x, int y) {
-    const std::string text = run("", "convert " + picture + " -crop 1x1+" + std::to_string(x) + "+" +
-                                         std::to_string(y) + " -depth 8 txt:-");
+    const std::string text = run("", "convert " + picture + " -crop 1x1+" + std::to_string(x) +
+                                         "+" + std::to_string(y) + " -depth 8 txt:-");
     const size_t hash = text.find(" #");  // "0,0: (255,255,255)  #FFFFFF  white"
     return hash == std::string::npos ? text : text.substr(hash + 1, 7);
 }
@@ -126,22 +131,28 @@ struct XvfbServer {
 }  // namespace
 
 TEST(FrontEndWindow, WindowUnderXvfbTakesKeysAndCloses) {
-    if (!installed("Xvfb") || !installed("xdotool") || !installed("import") || !installed("convert"))
+    if (!installed("Xvfb") || !installed("xdotool") || !installed("import") ||
+        !installed("convert"))
         GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
     const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_window";
     std::filesystem::create_directories(folder);
 
     XvfbServer server;
-    for (int number = 90 + getpid() % 60, tries = 0; tries < 60 && server.pid < 0; ++tries, ++number) {
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    for (int number = 90 + getpid() % 60, tries = 0; tries < 60 && server.pid < 0;
+         ++tries, ++number) {
+        if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+            continue;
         server.display = ":" + std::to_string(number);
-        server.pid = start({"Xvfb", server.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                           server.display, (folder / "xvfb.log").string());
+        server.pid =
+            start({"Xvfb", server.display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                  server.display, (folder / "xvfb.log").string());
         int status = 1;
-        if (!wait_until([&] {
-                run(server.display, "xdotool getdisplaygeometry", &status);
-                return status == 0;
-            }, 5s)) {
+        if (!wait_until(
+                [&] {
+                    run(server.display, "xdotool getdisplaygeometry", &status);
+                    return status == 0;
+                },
+                5s)) {
             kill(server.pid, SIGTERM);
             waitpid(server.pid, nullptr, 0);
             server.pid = -1;
@@ -152,9 +163,11 @@ TEST(FrontEndWindow, WindowUnderXvfbTakesKeysAndCloses) {
     const std::string output = (folder / "probe.txt").string();
     const pid_t probe = start({FRONT_END_WINDOW_PROBE, "2"}, server.display, output);
     ASSERT_GT(probe, 0);
-    ASSERT_TRUE(wait_until([&] { return read_file(output).find("window open") != std::string::npos; }))
-        << read_file(output + ".err");
-    const std::string window = run(server.display, "timeout 10 xdotool search --sync --name '^KOVRA$'");
+    ASSERT_TRUE(wait_until([&] {
+        return read_file(output).find("window open") != std::string::npos;
+    })) << read_file(output + ".err");
+    const std::string window =
+        run(server.display, "timeout 10 xdotool search --sync --name '^KOVRA$'");
     ASSERT_FALSE(window.empty());
     const std::string id = window.substr(0, window.find('\n'));
 
@@ -184,8 +197,9 @@ TEST(FrontEndWindow, WindowUnderXvfbTakesKeysAndCloses) {
     run(server.display, "xdotool windowsize " + id + " 1100 450");
     EXPECT_TRUE(wait_until([&] {
         run(server.display, "import -window " + id + " " + shot);
-        return pixel(shot, 250 + 299, 100) == "#FFFFFF" && pixel(shot, 250 + 301, 100) == "#000000" &&
-               pixel(shot, 249, 100) == "#000000" && pixel(shot, 250, 100) == "#FFFFFF";
+        return pixel(shot, 250 + 299, 100) == "#FFFFFF" &&
+               pixel(shot, 250 + 301, 100) == "#000000" && pixel(shot, 249, 100) == "#000000" &&
+               pixel(shot, 250, 100) == "#FFFFFF";
     })) << run(server.display, "xdotool getwindowgeometry " + id);
 
     // Closing the window ends the program cleanly.

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool updating_references() { return std::getenv("KOVRA_UPDATE_REFERENCES") != nullptr; }
+bool updating_references() {
+    return std::getenv("KOVRA_UPDATE_REFERENCES") != nullptr;
+}
 
 void make_folder_for(const std::string& path) {
     std::error_code ignored;
@@ -21,7 +23,8 @@ void make_folder_for(const std::string& path) {
 
 bool read_whole_file(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream content;
     content << in.rdbuf();
     text = content.str();
@@ -77,7 +80,8 @@ void expect_matches_picture_file(const Framebuffer& screen, const std::string& s
     } else {
         long differing = 0;
         for (size_t i = 0; i < screen.pixels.size(); ++i) {
-            if (screen.pixels[i] == expected.pixels[i]) continue;
+            if (screen.pixels[i] == expected.pixels[i])
+                continue;
             if (differing++ == 0) {
                 const int x = static_cast<int>(i % screen.width);
                 const int y = static_cast<int>(i / screen.width);
@@ -114,7 +118,8 @@ void expect_text_matches_file(const TextScreen& text, const std::string& stem,
     const std::string actual = text_screen_to_text(text);
     std::string expected;
     if (!read_whole_file(path, expected)) {
-        if (!write_whole_file(path, actual)) ADD_FAILURE() << "cannot write " << path;
+        if (!write_whole_file(path, actual))
+            ADD_FAILURE() << "cannot write " << path;
         ADD_FAILURE() << "no reference text " << shown
                       << ".txt: it has been written from this run; look at it and commit it if "
                          "it is right";
@@ -130,10 +135,14 @@ void expect_text_matches_file(const TextScreen& text, const std::string& stem,
     while (true) {
         const bool more_want = static_cast<bool>(std::getline(want, want_line));
         const bool more_got = static_cast<bool>(std::getline(got, got_line));
-        if (!more_want && !more_got) break;
-        if (!more_want) want_line.clear();
-        if (!more_got) got_line.clear();
-        if (want_line != got_line || more_want != more_got) break;
+        if (!more_want && !more_got)
+            break;
+        if (!more_want)
+            want_line.clear();
+        if (!more_got)
+            got_line.clear();
+        if (want_line != got_line || more_want != more_got)
+            break;
         ++row;
     }
     const std::string difference = "row " + std::to_string(row) + " is \"" + got_line +

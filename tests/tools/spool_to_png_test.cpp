@@ -19,7 +19,8 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes bit_image(const Bytes& columns) {
-    Bytes out = {27, 'K', static_cast<uint8_t>(columns.size() % 256), static_cast<uint8_t>(columns.size() / 256)};
+    Bytes out = {27, 'K', static_cast<uint8_t>(columns.size() % 256),
+                 static_cast<uint8_t>(columns.size() / 256)};
     out.insert(out.end(), columns.begin(), columns.end());
     return out;
 }
@@ -36,11 +37,14 @@ std::vector<int> dotted_rows(const Framebuffer& page, long dot_x) {
     std::vector<int> rows;
     const int x = static_cast<int>(dot_column_left(dot_x));
     for (int y = 0; y < page.height; ++y)
-        if (page.at(x, y)) rows.push_back(y);
+        if (page.at(x, y))
+            rows.push_back(y);
     return rows;
 }
 
-long dots(const Framebuffer& page) { return std::count(page.pixels.begin(), page.pixels.end(), 1); }
+long dots(const Framebuffer& page) {
+    return std::count(page.pixels.begin(), page.pixels.end(), 1);
+}
 
 const Bytes CRLF = {13, 10};
 
@@ -68,9 +72,9 @@ TEST(SpoolToPng, LineSpacingCommandsMoveThePaper) {
         int first_row_of_second_line;  // pixels, 216 an inch
     };
     const std::vector<Case> cases = {
-        {{}, 36},                 // the printer starts at 1/6 inch
-        {{27, 'A', 8}, 24},       // 8/72 inch
-        {{27, '3', 25}, 25},      // 25/216 inch
+        {{}, 36},             // the printer starts at 1/6 inch
+        {{27, 'A', 8}, 24},   // 8/72 inch
+        {{27, '3', 25}, 25},  // 25/216 inch
         {{27, 'A', 8, 27, '2'}, 36},
         {{27, '3', 0}, 0},
     };
@@ -81,7 +85,8 @@ TEST(SpoolToPng, LineSpacingCommandsMoveThePaper) {
         EXPECT_EQ(dotted_rows(pages[0], 1).front(), c.first_row_of_second_line);
     }
     // CR alone goes back to the left margin on the same line; a line goes on where the last ended.
-    const auto same_line = render(cat({bit_image({0x80}), {13}, bit_image({0x01}), bit_image({0x80})}));
+    const auto same_line =
+        render(cat({bit_image({0x80}), {13}, bit_image({0x01}), bit_image({0x80})}));
     EXPECT_EQ(dotted_rows(same_line[0], 0), (std::vector<int>{0, 1, 2, 21, 22, 23}));
     EXPECT_EQ(dotted_rows(same_line[0], 1), (std::vector<int>{0, 1, 2}));
 }
@@ -111,7 +116,8 @@ TEST(SpoolToPng, TheScreenDumpStreamsFillOnePage) {
     for (int i = 0; i < 9; ++i) two_colour = cat({two_colour, CRLF});
     for (int band = 0; band < 80; ++band) {
         Bytes columns(400, 0);
-        if (band == 0) columns[0] = columns[1] = 0x80;  // the screen's pixel (0, 199)
+        if (band == 0)
+            columns[0] = columns[1] = 0x80;  // the screen's pixel (0, 199)
         two_colour = cat({two_colour, {27, 'A', 8}, bit_image(columns), CRLF});
     }
     for (int i = 0; i < 10; ++i) two_colour = cat({two_colour, CRLF});
@@ -127,14 +133,16 @@ TEST(SpoolToPng, TheScreenDumpStreamsFillOnePage) {
     Bytes pixel;
     for (int band = 0; band < 80; ++band) {
         Bytes columns(480, 0);
-        if (band == 79) columns[479] = 0x01;  // the screen's pixel (7, 479)
+        if (band == 79)
+            columns[479] = 0x01;  // the screen's pixel (7, 479)
         pixel = cat({pixel, {27, '3', 25, 13, 10}, bit_image(columns)});
     }
     pixel = cat({pixel, {12, 13, 10, 27, '2', 13, 10}});
     ASSERT_EQ(pixel.size(), 39127u);
     pages = render(pixel);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(dotted_rows(pages[0], 479), (std::vector<int>{80 * 25 + 21, 80 * 25 + 22, 80 * 25 + 23}));
+    EXPECT_EQ(dotted_rows(pages[0], 479),
+              (std::vector<int>{80 * 25 + 21, 80 * 25 + 22, 80 * 25 + 23}));
 }
 
 TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
@@ -146,7 +154,8 @@ TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
         {{27}, "byte 0: ESC at the end of the stream, without its command"},
         {{10, 27, 'A'}, "byte 1: ESC A at the end of the stream, without its count"},
         {{27, 'K', 1}, "byte 0: ESC K at the end of the stream, without its count"},
-        {{27, 'K', 224, 1, 0, 0}, "byte 0: ESC K announces 480 dot columns, but the stream ends after 2"},
+        {{27, 'K', 224, 1, 0, 0},
+         "byte 0: ESC K announces 480 dot columns, but the stream ends after 2"},
     };
     for (const auto& [stream, message] : cases) {
         std::vector<Framebuffer> pages;
@@ -164,23 +173,32 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
     const std::string spool = (folder / "KOVRA.PRN").string();
     {
         const Bytes stream = cat({bit_image({0xFF}), {12}, bit_image({0x0F}), {12}});
-        std::ofstream(spool, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()),
-                                                     static_cast<long>(stream.size()));
+        std::ofstream(spool, std::ios::binary)
+            .write(reinterpret_cast<const char*>(stream.data()), static_cast<long>(stream.size()));
     }
     const std::string log = (folder / "log.txt").string();
-    ASSERT_EQ(std::system((tool + " " + spool + " " + (folder / "print").string() + " >" + log + " 2>&1").c_str()), 0);
+    ASSERT_EQ(
+        std::system((tool + " " + spool + " " + (folder / "print").string() + " >" + log + " 2>&1")
+                        .c_str()),
+        0);
     Framebuffer page;
     ASSERT_TRUE(read_indexed_png((folder / "print-2.png").string(), page, nullptr));
     EXPECT_EQ(dotted_rows(page, 0).size(), 12u);
     EXPECT_TRUE(std::filesystem::exists(folder / "print-1.png"));
 
     {
-        std::ofstream(spool, std::ios::binary) << "\x1b" "K" "\x05";
+        std::ofstream(spool, std::ios::binary) << "\x1b"
+                                                  "K"
+                                                  "\x05";
     }
-    EXPECT_NE(std::system((tool + " " + spool + " " + (folder / "bad").string() + " >" + log + " 2>&1").c_str()), 0);
+    EXPECT_NE(
+        std::system(
+            (tool + " " + spool + " " + (folder / "bad").string() + " >" + log + " 2>&1").c_str()),
+        0);
     std::ifstream in(log);
     std::string message;
     std::getline(in, message);
-    EXPECT_EQ(message, "spool_to_png: " + spool + ": byte 0: ESC K at the end of the stream, without its count");
+    EXPECT_EQ(message, "spool_to_png: " + spool +
+                           ": byte 0: ESC K at the end of the stream, without its count");
     EXPECT_EQ(std::system((tool + " >" + log + " 2>&1").c_str()) >> 8, 2) << "usage";
 }

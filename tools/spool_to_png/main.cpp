@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spool_to_png: %s: cannot open the spool file\n", spool.c_str());
         return 1;
     }
-    const std::vector<uint8_t> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> stream((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
     if (in.bad()) {
         std::fprintf(stderr, "spool_to_png: %s: cannot read the spool file\n", spool.c_str());
         return 1;

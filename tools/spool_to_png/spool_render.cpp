@@ -36,21 +36,25 @@ Framebuffer rasterise(const PageInProgress& page) {
 
 std::string byte_text(uint8_t b) {
     char text[32];
-    if (b >= 33 && b <= 126) std::snprintf(text, sizeof text, "%u ('%c')", b, b);
-    else std::snprintf(text, sizeof text, "%u", b);
+    if (b >= 33 && b <= 126)
+        std::snprintf(text, sizeof text, "%u ('%c')", b, b);
+    else
+        std::snprintf(text, sizeof text, "%u", b);
     return text;
 }
 
 }  // namespace
 
-bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages, std::string* error) {
+bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
+                  std::string* error) {
     std::vector<Framebuffer> done;
     PageInProgress page;
     long line_spacing = DEFAULT_LINE_SPACING;  // pixels
     long x = 0;                                // dot column of the print head
     long y = 0;                                // pixel row of the top pin on this page
     auto fail = [&](size_t at, const std::string& cause) {
-        if (error) *error = "byte " + std::to_string(at) + ": " + cause;
+        if (error)
+            *error = "byte " + std::to_string(at) + ": " + cause;
         return false;
     };
     const size_t size = stream.size();
@@ -71,7 +75,8 @@ bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pag
             y = 0;
             ++i;
         } else if (b == ESC) {
-            if (i + 1 >= size) return fail(i, "ESC at the end of the stream, without its command");
+            if (i + 1 >= size)
+                return fail(i, "ESC at the end of the stream, without its command");
             const uint8_t command = stream[i + 1];
             if (command == 'A' || command == '3') {
                 if (i + 2 >= size)
@@ -84,7 +89,8 @@ bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pag
                 line_spacing = DEFAULT_LINE_SPACING;
                 i += 2;
             } else if (command == 'K') {
-                if (i + 3 >= size) return fail(i, "ESC K at the end of the stream, without its count");
+                if (i + 3 >= size)
+                    return fail(i, "ESC K at the end of the stream, without its count");
                 const size_t columns = stream[i + 2] + 256u * stream[i + 3];
                 const size_t data = i + 4;
                 if (size - data < columns)
@@ -100,17 +106,20 @@ bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pag
                 for (size_t c = 0; c < columns; ++c, ++x) {
                     const uint8_t pins = stream[data + c];
                     for (int pin = 0; pin < 8; ++pin)
-                        if (pins & (0x80 >> pin)) page.dots.push_back({x, y + pin * PIN_PITCH_PIXELS});
+                        if (pins & (0x80 >> pin))
+                            page.dots.push_back({x, y + pin * PIN_PITCH_PIXELS});
                 }
                 i = data + columns;
             } else {
-                return fail(i, "ESC " + byte_text(command) + " is not a command of the screen dump");
+                return fail(i,
+                            "ESC " + byte_text(command) + " is not a command of the screen dump");
             }
         } else {
             return fail(i, "byte " + byte_text(b) + " is not a command of the screen dump");
         }
     }
-    if (!page.dots.empty()) done.push_back(rasterise(page));
+    if (!page.dots.empty())
+        done.push_back(rasterise(page));
     pages = std::move(done);
     return true;
 }

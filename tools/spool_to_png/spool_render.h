@@ -28,9 +28,12 @@ constexpr int PAGE_LENGTH_PIXELS = 11 * PAGE_PIXELS_PER_INCH;  // 11 inches
 constexpr int PIN_PITCH_PIXELS = 3;                            // 1/72 inch
 
 // The first pixel column of dot column x (60 an inch).
-inline long dot_column_left(long x) { return x * 18 / 5; }
+inline long dot_column_left(long x) {
+    return x * 18 / 5;
+}
 
 // The pages of a stream. A page ends at a form feed, blank or not; what follows the last form
 // feed is a page only when it holds a dot. On a bad stream returns false with error "byte N:
 // cause" (N counted from 0).
-bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages, std::string* error);
+bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
+                  std::string* error);
