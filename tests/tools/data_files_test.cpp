@@ -12,12 +12,15 @@ TEST(DataFiles, GeometryFileIsWhatMakeGeometryWrites) {
 }
 
 TEST(DataFiles, FontFilesAreWhatMakeFontsWrites) {
-    EXPECT_EQ(read_whole_file(data_path("letter.d")), stroke_font_design::font_file_text(stroke_font_design::letter_glyphs()));
-    EXPECT_EQ(read_whole_file(data_path("num.d")), stroke_font_design::font_file_text(stroke_font_design::digit_glyphs()));
+    EXPECT_EQ(read_whole_file(data_path("letter.d")),
+              stroke_font_design::font_file_text(stroke_font_design::letter_glyphs()));
+    EXPECT_EQ(read_whole_file(data_path("num.d")),
+              stroke_font_design::font_file_text(stroke_font_design::digit_glyphs()));
 }
 
 TEST(DataFiles, SampleInputIsWhatMakeSampleInputWrites) {
-    const EtaAnalysis eta = read_eta_analysis(std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
+    const EtaAnalysis eta = read_eta_analysis(
+        std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
     const std::vector<uint8_t> made = model_input_bytes(sample_from_eta(eta));
     const std::string committed = read_whole_file(data_path("102400Z.50R"));
     EXPECT_EQ(committed, std::string(made.begin(), made.end()));
@@ -40,7 +43,8 @@ TEST(DataFiles, EtaReaderRefusesBrokenText) {
         read_eta_analysis(path);
         FAIL() << "a line of four numbers was accepted";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(":3: expected six numbers"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(":3: expected six numbers"), std::string::npos)
+            << e.what();
     }
     {
         std::ofstream out(path);

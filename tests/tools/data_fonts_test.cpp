@@ -76,15 +76,17 @@ TEST(StrokeFonts, KovraLoadsEveryGlyphAsDrawn) {
             for (int r = 1; r <= 7; ++r)
                 for (int col = 1; col <= 7; ++col)
                     ASSERT_EQ(c.loaded[g].cells[col][r], c.design.glyphs[g][r - 1][col - 1] == '#')
-                        << c.design.file_name << " '" << c.design.characters[g] << "' row " << r << " column " << col;
+                        << c.design.file_name << " '" << c.design.characters[g] << "' row " << r
+                        << " column " << col;
     }
 }
 
 // The pixels a glyph lights when drawn at normal size: cell (c, r) at world (x + c sx, y + r sy),
 // scaled to pixels and rounded; phase_x and phase_y place the glyph's origin between pixels.
-std::set<std::pair<int, int>> glyph_pixels(const stroke_font_design::GlyphDrawing& g, double sx, double sy,
-                                           double pixels_per_unit_x, double pixels_per_unit_y,
-                                           double phase_x, double phase_y) {
+std::set<std::pair<int, int>> glyph_pixels(const stroke_font_design::GlyphDrawing& g, double sx,
+                                           double sy, double pixels_per_unit_x,
+                                           double pixels_per_unit_y, double phase_x,
+                                           double phase_y) {
     std::set<std::pair<int, int>> lit;
     for (int r = 1; r <= 7; ++r)
         for (int c = 1; c <= 7; ++c)
@@ -113,12 +115,14 @@ TEST(StrokeFonts, GlyphsStayDistinctWhereverTheyFallOnEveryScreen) {
         for (int px = 0; px < 10; ++px)
             for (int py = 0; py < 10; ++py) {
                 auto pixels = [&](const stroke_font_design::GlyphDrawing& g) {
-                    return glyph_pixels(g, s.sx, s.sy, s.per_unit_x, s.per_unit_y, px / 10.0, py / 10.0);
+                    return glyph_pixels(g, s.sx, s.sy, s.per_unit_x, s.per_unit_y, px / 10.0,
+                                        py / 10.0);
                 };
                 for (size_t a = 0; a < digits.glyphs.size(); ++a)
                     for (size_t b = a + 1; b < digits.glyphs.size(); ++b)
                         ASSERT_NE(pixels(digits.glyphs[a]), pixels(digits.glyphs[b]))
-                            << digits.characters[a] << " and " << digits.characters[b] << " on " << s.name;
+                            << digits.characters[a] << " and " << digits.characters[b] << " on "
+                            << s.name;
                 for (char mark : {'N', 'X'}) {
                     const size_t a = letters.characters.find(mark);
                     for (size_t b = 0; b < letters.glyphs.size(); ++b)
@@ -131,7 +135,10 @@ TEST(StrokeFonts, GlyphsStayDistinctWhereverTheyFallOnEveryScreen) {
 }
 
 TEST(StrokeFonts, BadDrawingIsRefused) {
-    stroke_font_design::GlyphSet bad{"bad.d", "A", {{"#######", "#.....#", "#..x..#", "#.....#", "#.....#", "#.....#", "#######"}}};
+    stroke_font_design::GlyphSet bad{
+        "bad.d",
+        "A",
+        {{"#######", "#.....#", "#..x..#", "#.....#", "#.....#", "#.....#", "#######"}}};
     EXPECT_THROW(stroke_font_design::font_file_text(bad), std::runtime_error);
     bad.characters = "AB";
     EXPECT_THROW(stroke_font_design::font_file_text(bad), std::runtime_error);

@@ -13,15 +13,20 @@ TEST(MapGeometry, BarodataGivesARectangularSquareGridThatFillsTheFrame) {
     DataItems in("BARODATA.D");
     float head[20] = {};
     for (int item = 1; item <= 19; ++item) {
-        if (item == 11 || item == 16) EXPECT_FALSE(in.text().empty());
-        else head[item] = in.number();
+        if (item == 11 || item == 16)
+            EXPECT_FALSE(in.text().empty());
+        else
+            head[item] = in.number();
     }
     ASSERT_EQ(head[6], 25.0f);
     ASSERT_EQ(head[7], 20.0f);
-    // The frame as KOVRA works it out: whole part of (corner + offset) * scale, in single precision.
+    // The frame as KOVRA works it out: whole part of (corner + offset) * scale, in single
+    // precision.
     auto cut = [](float v) { return std::trunc(v); };
-    const float x1 = cut((head[12] + head[17]) * head[19]), y1 = cut((head[13] + head[18]) * head[19]);
-    const float x2 = cut((head[14] + head[17]) * head[19]), y2 = cut((head[15] + head[18]) * head[19]);
+    const float x1 = cut((head[12] + head[17]) * head[19]),
+                y1 = cut((head[13] + head[18]) * head[19]);
+    const float x2 = cut((head[14] + head[17]) * head[19]),
+                y2 = cut((head[15] + head[18]) * head[19]);
     EXPECT_EQ(x1, map_design::FRAME_X1);
     EXPECT_EQ(y1, map_design::FRAME_Y1);
     EXPECT_EQ(x2, map_design::FRAME_X2);
@@ -64,7 +69,8 @@ TEST(MapGeometry, FrameCoversTheSamePixelsInEveryQuadrant) {
     const auto& panels = screens.back();
     std::vector<screen_layout::PixelBox> frames;
     for (const auto& e : panels.elements)
-        if (e.name.ends_with(": map frame")) frames.push_back(e.box);
+        if (e.name.ends_with(": map frame"))
+            frames.push_back(e.box);
     ASSERT_EQ(frames.size(), 4u);
     for (const auto& f : frames) {
         EXPECT_EQ(f.x2 - f.x1, frames[0].x2 - frames[0].x1);
@@ -75,8 +81,8 @@ TEST(MapGeometry, FrameCoversTheSamePixelsInEveryQuadrant) {
 TEST(MapGeometry, LayoutCheckFindsOverlapsAndElementsOffTheScreen) {
     screen_layout::Screen s{"test", 640, 200, {}};
     s.elements.push_back({"map frame", {100, 20, 500, 160}, {}});
-    s.elements.push_back({"title", {48, 160, 271, 167}, {}});   // shares row 160 with the frame
-    s.elements.push_back({"hour", {608, 112, 640, 119}, {}});   // one pixel past the right edge
+    s.elements.push_back({"title", {48, 160, 271, 167}, {}});  // shares row 160 with the frame
+    s.elements.push_back({"hour", {608, 112, 640, 119}, {}});  // one pixel past the right edge
     s.elements.push_back({"marks", {120, 30, 480, 150}, {"map frame"}});
     const auto faults = screen_layout::layout_faults(s);
     ASSERT_EQ(faults.size(), 2u);
@@ -93,17 +99,21 @@ TEST(MapGeometry, PicturesOfTheFrameFitTheirBuffers) {
         size_t buffer;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 837, 627}, 4, 64876},   // map.vga
-        {640, 350, {0, 0, 700, 550}, 4, 64876},   // map.EGA
-        {640, 200, {0, 0, 639, 479}, 1, 64876},   // map.CGA
+        {640, 480, {0, 0, 837, 627}, 4, 64876},      // map.vga
+        {640, 350, {0, 0, 700, 550}, 4, 64876},      // map.EGA
+        {640, 200, {0, 0, 639, 479}, 1, 64876},      // map.CGA
         {640, 480, {-30, 0, 1400, 1100}, 4, 21844},  // map4.vga
     };
     for (const Case& c : cases) {
         using namespace screen_layout;
-        const int px1 = int(std::nearbyint(world_to_pixel_x(c.window, c.width, map_design::FRAME_X1)));
-        const int px2 = int(std::nearbyint(world_to_pixel_x(c.window, c.width, map_design::FRAME_X2)));
-        const int py1 = int(std::nearbyint(world_to_pixel_y(c.window, c.height, map_design::FRAME_Y1)));
-        const int py2 = int(std::nearbyint(world_to_pixel_y(c.window, c.height, map_design::FRAME_Y2)));
+        const int px1 =
+            int(std::nearbyint(world_to_pixel_x(c.window, c.width, map_design::FRAME_X1)));
+        const int px2 =
+            int(std::nearbyint(world_to_pixel_x(c.window, c.width, map_design::FRAME_X2)));
+        const int py1 =
+            int(std::nearbyint(world_to_pixel_y(c.window, c.height, map_design::FRAME_Y1)));
+        const int py2 =
+            int(std::nearbyint(world_to_pixel_y(c.window, c.height, map_design::FRAME_Y2)));
         const int w = px2 - px1 + 1, h = py2 - py1 + 1;
         const size_t block = 4 + size_t((w * c.bits_per_pixel + 7) / 8) * h;
         EXPECT_LE(block, c.buffer) << w << " x " << h;  // the block's 4-byte header included

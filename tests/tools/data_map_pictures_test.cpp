@@ -13,11 +13,14 @@
 namespace {
 
 const MapLines& shipped_lines() {
-    static const MapLines lines = read_map_lines(std::string(SOURCE_ROOT) + "/tools/data_sources/coast");
+    static const MapLines lines =
+        read_map_lines(std::string(SOURCE_ROOT) + "/tools/data_sources/coast");
     return lines;
 }
 
-int word(const std::string& bytes, size_t at) { return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8; }
+int word(const std::string& bytes, size_t at) {
+    return uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8;
+}
 
 // The frame's pixel rectangle in a picture's window.
 struct PixelRect {
@@ -30,7 +33,8 @@ PixelRect frame_pixels(const MapPictureSpec& spec) {
     set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
     auto px = [&](float x) { return int(std::nearbyint(world_to_device_x(pc, x))); };
     auto py = [&](float y) { return int(std::nearbyint(world_to_device_y(pc, y))); };
-    return {px(map_design::FRAME_X1), py(map_design::FRAME_Y1), px(map_design::FRAME_X2), py(map_design::FRAME_Y2)};
+    return {px(map_design::FRAME_X1), py(map_design::FRAME_Y1), px(map_design::FRAME_X2),
+            py(map_design::FRAME_Y2)};
 }
 
 }  // namespace
@@ -57,7 +61,8 @@ TEST(MapPictures, CommittedFilesAreWhatTheToolDraws) {
         const std::vector<uint8_t> block = draw_map_picture(spec, shipped_lines());
         const std::string file = read_whole_file(data_path(spec.file_name));
         ASSERT_GE(file.size(), 7u) << spec.file_name;
-        EXPECT_EQ(file.substr(7), std::string(block.begin(), block.end())) << spec.file_name << " is out of date";
+        EXPECT_EQ(file.substr(7), std::string(block.begin(), block.end()))
+            << spec.file_name << " is out of date";
     }
 }
 
@@ -76,7 +81,8 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
         int outside = 0;
         for (int y = 0; y < screen.height; ++y)
             for (int x = 0; x < screen.width; ++x)
-                if ((x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) && screen.at(x, y) != 0) ++outside;
+                if ((x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) && screen.at(x, y) != 0)
+                    ++outside;
         EXPECT_EQ(outside, 0);
 
         // Coast pixels near the grid positions of a few coastal places, none in the middle of
@@ -88,12 +94,16 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
         const int coast = spec.video_mode == 2 ? 1 : 3;
         auto coast_near = [&](double lat, double lon, int radius) {
             const auto g = grid_projection::latlon_to_grid({lat, lon});
-            const int cx = int(std::nearbyint(world_to_device_x(pc, float(map_design::column_world_x(g.i)))));
-            const int cy = int(std::nearbyint(world_to_device_y(pc, float(map_design::row_world_y(g.j)))));
+            const int cx =
+                int(std::nearbyint(world_to_device_x(pc, float(map_design::column_world_x(g.i)))));
+            const int cy =
+                int(std::nearbyint(world_to_device_y(pc, float(map_design::row_world_y(g.j)))));
             int found = 0;
             for (int y = cy - radius; y <= cy + radius; ++y)
                 for (int x = cx - radius; x <= cx + radius; ++x)
-                    if (x >= 0 && y >= 0 && x < screen.width && y < screen.height && screen.at(x, y) == coast) ++found;
+                    if (x >= 0 && y >= 0 && x < screen.width && y < screen.height &&
+                        screen.at(x, y) == coast)
+                        ++found;
             return found > 0;
         };
         EXPECT_TRUE(coast_near(41.9, -87.6, 3)) << "Chicago on Lake Michigan";
@@ -115,7 +125,8 @@ TEST(MapPictures, LayoutCheckMapsWorldUnitsAsTheScreenDoes) {
         init_virtual_pc(pc);
         set_video_mode(pc, spec.video_mode);
         set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
-        const screen_layout::WorldWindow w{spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2};
+        const screen_layout::WorldWindow w{spec.window_x1, spec.window_y1, spec.window_x2,
+                                           spec.window_y2};
         for (float v : {-30.0f, 0.0f, 52.0f, 100.0f, 392.0f, 532.0f, 573.5f, 837.0f}) {
             EXPECT_EQ(std::nearbyint(world_to_device_x(pc, v)),
                       std::nearbyint(screen_layout::world_to_pixel_x(w, pc.screen.width, v)));

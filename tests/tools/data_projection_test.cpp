@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "grid_projection.h"
@@ -12,13 +12,15 @@
 using namespace grid_projection;
 
 TEST(GridProjection, EveryEtaGridPointProjectsOntoItsOwnGridCoordinates) {
-    std::ifstream in(std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
+    std::ifstream in(std::string(SOURCE_ROOT) +
+                     "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
     ASSERT_TRUE(in);
     std::string line;
     int points = 0;
     double worst = 0;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream f(line);
         int i6 = 0, j6 = 0;
         double lat = 0, lon = 0;

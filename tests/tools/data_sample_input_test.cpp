@@ -67,8 +67,10 @@ TEST(SampleInput, HeightsArePlausibleWithTheLowOverIowa) {
     for (int j = 2; j <= 19; ++j)
         for (int i = 2; i <= 24; ++i) {
             const auto p = grid_projection::grid_to_latlon({double(i), double(j)});
-            if (p.lat_deg < 35 || p.lat_deg > 50 || p.lon_deg < -110 || p.lon_deg > -80) continue;
-            if (low_i == 0 || f.height(i, j) < f.height(low_i, low_j)) low_i = i, low_j = j;
+            if (p.lat_deg < 35 || p.lat_deg > 50 || p.lon_deg < -110 || p.lon_deg > -80)
+                continue;
+            if (low_i == 0 || f.height(i, j) < f.height(low_i, low_j))
+                low_i = i, low_j = j;
         }
     ASSERT_NE(low_i, 0);
     const auto low = grid_projection::grid_to_latlon({double(low_i), double(low_j)});

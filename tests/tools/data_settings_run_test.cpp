@@ -21,13 +21,15 @@ RunSettings shipped_settings() {
         EXPECT_FALSE(in.text().empty());
         value = in.number();
     }
-    EXPECT_EQ(split_items(read_whole_file(data_path("KOVRA.d"))).size(), 18u) << "anything after the nine lines";
+    EXPECT_EQ(split_items(read_whole_file(data_path("KOVRA.d"))).size(), 18u)
+        << "anything after the nine lines";
     return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
 }
 
 // The initial state load_model_fields makes from the sample's height analysis.
 void load_sample(ModelGrid& g) {
-    const SampleInput s = sample_from_eta(read_eta_analysis(std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt"));
+    const SampleInput s = sample_from_eta(read_eta_analysis(
+        std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt"));
     g.grid_spacing_squared = 254000.0 * 254000.0;
     float coriolis_sum = 0;
     for (int j = 1; j <= 20; ++j)
@@ -70,8 +72,9 @@ TEST(ShippedSettings, RunTheSampleTo36HoursWellWithinTheSweepLimit) {
     display.stop_solver_failed = [&] { failed = true; };
     display.show_fields_and_wait = [&](int hour) {
         ++maps;
-        return hour == 0 ? MapContinuation::begin_time_steps
-                         : hour < 36 ? MapContinuation::next_time_step : MapContinuation::height_change_maps;
+        return hour == 0   ? MapContinuation::begin_time_steps
+               : hour < 36 ? MapContinuation::next_time_step
+                           : MapContinuation::height_change_maps;
     };
     ASSERT_EQ(run_forecast(grid, shipped_settings(), display), ModelStatus::ok);
     EXPECT_FALSE(failed);

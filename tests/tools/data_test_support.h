@@ -10,7 +10,9 @@
 
 #include "files.h"
 
-inline std::string data_path(const std::string& name) { return std::string(SOURCE_ROOT) + "/data/" + name; }
+inline std::string data_path(const std::string& name) {
+    return std::string(SOURCE_ROOT) + "/data/" + name;
+}
 
 inline std::string read_whole_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,16 +43,19 @@ inline std::vector<std::string> split_items(const std::string& text) {
             const auto first = item.find_first_not_of(' ');
             const auto last = item.find_last_not_of(' ');
             std::string t = first == std::string::npos ? "" : item.substr(first, last - first + 1);
-            if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+            if (t.size() >= 2 && t.front() == '"' && t.back() == '"')
+                t = t.substr(1, t.size() - 2);
             items.push_back(t);
         }
         item.clear();
         any = false;
     };
     for (char ch : text) {
-        if (ch == '"') quoted = !quoted;
+        if (ch == '"')
+            quoted = !quoted;
         if (!quoted && (ch == ',' || ch == '\r' || ch == '\n')) {
-            if (ch == ',') any = true;
+            if (ch == ',')
+                any = true;
             finish();
             continue;
         }

@@ -10,7 +10,9 @@ namespace {
 constexpr double DEG = std::numbers::pi / 180.0;
 
 // Distance on the projection plane from the pole per unit of tan(45 - lat/2), km.
-double plane_scale_km() { return EARTH_RADIUS_KM * (1.0 + std::sin(TRUE_LATITUDE_DEG * DEG)); }
+double plane_scale_km() {
+    return EARTH_RADIUS_KM * (1.0 + std::sin(TRUE_LATITUDE_DEG * DEG));
+}
 
 }  // namespace
 
@@ -28,8 +30,10 @@ LatLon grid_to_latlon(GridPoint g) {
     const double r = std::hypot(x, y);
     const double lat = 90.0 - 2.0 * std::atan(r / plane_scale_km()) / DEG;
     double lon = ORIENTATION_LONGITUDE_DEG + (r == 0.0 ? 0.0 : std::atan2(x, y) / DEG);
-    if (lon < -180.0) lon += 360.0;
-    if (lon > 180.0) lon -= 360.0;
+    if (lon < -180.0)
+        lon += 360.0;
+    if (lon > 180.0)
+        lon -= 360.0;
     return {lat, lon};
 }
 
@@ -47,6 +51,8 @@ double map_factor(double lat_deg) {
     return (1.0 + std::sin(TRUE_LATITUDE_DEG * DEG)) / (1.0 + std::sin(lat_deg * DEG));
 }
 
-double coriolis_parameter(double lat_deg) { return 2.0 * EARTH_ROTATION_RATE * std::sin(lat_deg * DEG); }
+double coriolis_parameter(double lat_deg) {
+    return 2.0 * EARTH_ROTATION_RATE * std::sin(lat_deg * DEG);
+}
 
 }  // namespace grid_projection

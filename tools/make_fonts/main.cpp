@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        for (const auto* set : {&stroke_font_design::letter_glyphs(), &stroke_font_design::digit_glyphs()}) {
+        for (const auto* set :
+             {&stroke_font_design::letter_glyphs(), &stroke_font_design::digit_glyphs()}) {
             const std::string path = std::string(argv[1]) + "/" + set->file_name;
             std::ofstream out(path, std::ios::binary);
             out << stroke_font_design::font_file_text(*set);

@@ -21,8 +21,8 @@ namespace stroke_font_design {
 using GlyphDrawing = std::array<const char*, 7>;
 
 struct GlyphSet {
-    std::string file_name;  // "letter.d" or "num.d"
-    std::string characters; // the character of each glyph, in file order
+    std::string file_name;   // "letter.d" or "num.d"
+    std::string characters;  // the character of each glyph, in file order
     std::vector<GlyphDrawing> glyphs;
 };
 

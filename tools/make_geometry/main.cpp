@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_geometry: %s: cannot write the file\n", argv[1]);
         return 1;
     }
-    std::printf("wrote %s (%d x %d grid, frame %d,%d-%d,%d)\n", argv[1], map_design::GRID_COLUMNS, map_design::GRID_ROWS,
-                map_design::FRAME_X1, map_design::FRAME_Y1, map_design::FRAME_X2, map_design::FRAME_Y2);
+    std::printf("wrote %s (%d x %d grid, frame %d,%d-%d,%d)\n", argv[1], map_design::GRID_COLUMNS,
+                map_design::GRID_ROWS, map_design::FRAME_X1, map_design::FRAME_Y1,
+                map_design::FRAME_X2, map_design::FRAME_Y2);
     return 0;
 }

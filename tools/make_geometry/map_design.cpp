@@ -13,13 +13,14 @@ std::string barodata_text() {
     t += std::to_string(GRID_COLUMNS) + "," + std::to_string(GRID_ROWS) + eol;
     t += "6371.2,1,1" + eol;
     t += "FRAME" + eol;
-    t += std::to_string(FRAME_X1) + "," + std::to_string(FRAME_Y1) + "," + std::to_string(FRAME_X2) + "," +
-         std::to_string(FRAME_Y2) + eol;
+    t += std::to_string(FRAME_X1) + "," + std::to_string(FRAME_Y1) + "," +
+         std::to_string(FRAME_X2) + "," + std::to_string(FRAME_Y2) + eol;
     t += "OFFSETS-SCALE" + eol;
     t += "0,0,1" + eol;
     for (int j = 1; j <= GRID_ROWS; ++j) {
         for (int i = 1; i <= GRID_COLUMNS; ++i) {
-            if (i > 1) t += ",";
+            if (i > 1)
+                t += ",";
             t += std::to_string(static_cast<int>(column_world_x(i))) + "," +
                  std::to_string(static_cast<int>(row_world_y(j)));
         }

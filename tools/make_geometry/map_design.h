@@ -21,8 +21,12 @@ constexpr int FRAME_Y2 = FRAME_Y1 + GRID_STEP * (GRID_ROWS - 1);     // bottom f
 
 // World coordinates of fractional grid coordinates (i = 1..25 west to east, j = 1..20 north
 // to south); the maps are drawn through these, so coastlines land where the grid is.
-inline double column_world_x(double i) { return FRAME_X1 + GRID_STEP * (i - 1.0); }
-inline double row_world_y(double j) { return FRAME_Y1 + GRID_STEP * (j - 1.0); }
+inline double column_world_x(double i) {
+    return FRAME_X1 + GRID_STEP * (i - 1.0);
+}
+inline double row_world_y(double j) {
+    return FRAME_Y1 + GRID_STEP * (j - 1.0);
+}
 
 // The text of BARODATA.D, CR LF line ends.
 std::string barodata_text();

@@ -61,29 +61,48 @@ void add_map(Screen& screen, const std::string& prefix, const WorldWindow& w, co
     const bool panel_size = s.sx > 1;
     screen.elements.push_back({frame, box({FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2}), {marks}});
     std::vector<std::string> left_may{top, bottom, right};
-    if (panel_size) left_may.push_back(frame);
-    screen.elements.push_back({left, box(label_box(s, FRAME_X1 - 48, FRAME_Y1 - 12, FRAME_X1 - 48, FRAME_Y2 - 12)), left_may});
-    screen.elements.push_back({right, box(label_box(s, FRAME_X2 + 5, FRAME_Y1 - 12, FRAME_X2 + 5, FRAME_Y2 - 12)), {marks, top, bottom}});
-    screen.elements.push_back({top, box(label_box(s, FRAME_X1 - 10, FRAME_Y1 - 40, FRAME_X2 - 10, FRAME_Y1 - 40)), {bottom}});
-    screen.elements.push_back({bottom, box(label_box(s, FRAME_X1 - 10, FRAME_Y2 - 1, FRAME_X2 - 10, FRAME_Y2 - 1)), {}});
+    if (panel_size)
+        left_may.push_back(frame);
+    screen.elements.push_back(
+        {left, box(label_box(s, FRAME_X1 - 48, FRAME_Y1 - 12, FRAME_X1 - 48, FRAME_Y2 - 12)),
+         left_may});
+    screen.elements.push_back(
+        {right,
+         box(label_box(s, FRAME_X2 + 5, FRAME_Y1 - 12, FRAME_X2 + 5, FRAME_Y2 - 12)),
+         {marks, top, bottom}});
+    screen.elements.push_back(
+        {top,
+         box(label_box(s, FRAME_X1 - 10, FRAME_Y1 - 40, FRAME_X2 - 10, FRAME_Y1 - 40)),
+         {bottom}});
+    screen.elements.push_back(
+        {bottom, box(label_box(s, FRAME_X1 - 10, FRAME_Y2 - 1, FRAME_X2 - 10, FRAME_Y2 - 1)), {}});
     const double letter_width = 7 * s.sx;
     const double first_x = FRAME_X1 + GRID_STEP, last_x = FRAME_X2 - GRID_STEP;
     const double first_y = FRAME_Y1 + GRID_STEP, last_y = FRAME_Y2 - GRID_STEP;
     const WorldBox number = label_box(s, last_x + 8, last_y - 12, last_x + 8, last_y - 12);
-    screen.elements.push_back({marks, box({first_x + s.sx, first_y - 2 + s.sy, std::max(last_x + letter_width, number.x2), last_y - 2 + 7 * s.sy}), {frame, right}});
+    screen.elements.push_back(
+        {marks,
+         box({first_x + s.sx, first_y - 2 + s.sy, std::max(last_x + letter_width, number.x2),
+              last_y - 2 + 7 * s.sy}),
+         {frame, right}});
 }
 
 // Text at a row and column, so many characters long, on a screen of 8-pixel-wide cells.
-void add_text(Screen& screen, const std::string& name, int cell_height, int row, int column, int length, int last_row = 0) {
-    if (last_row == 0) last_row = row;
-    screen.elements.push_back({name, {(column - 1) * 8, (row - 1) * cell_height, (column - 1 + length) * 8 - 1, last_row * cell_height - 1}, {}});
+void add_text(Screen& screen, const std::string& name, int cell_height, int row, int column,
+              int length, int last_row = 0) {
+    if (last_row == 0)
+        last_row = row;
+    screen.elements.push_back({name,
+                               {(column - 1) * 8, (row - 1) * cell_height,
+                                (column - 1 + length) * 8 - 1, last_row * cell_height - 1},
+                               {}});
 }
 
 // The longest titles of each place (a month name of up to ten characters, " September").
-constexpr int TITLE_12 = 43;      // " 12 Hour Forecast  (Heights and Vorticity) "
-constexpr int TITLE_9_2 = 28;     // " Analysis - 24 September 00Z"
+constexpr int TITLE_12 = 43;        // " 12 Hour Forecast  (Heights and Vorticity) "
+constexpr int TITLE_9_2 = 28;       // " Analysis - 24 September 00Z"
 constexpr int PANEL_TITLE_TL = 26;  // " ANALYSIS - 24 September 00Z" from column 4: 28
-constexpr int PANEL_TITLE = 30;   // " 36 HOUR Heights and Vorticity"
+constexpr int PANEL_TITLE = 30;     // " 36 HOUR Heights and Vorticity"
 
 }  // namespace
 
@@ -145,7 +164,8 @@ std::vector<std::string> layout_faults(const Screen& screen) {
             faults.push_back(screen.name + ": " + e[a].name + " leaves the screen");
         for (size_t c = a + 1; c < e.size(); ++c) {
             auto lists = [](const Element& x, const Element& y) {
-                return std::find(x.may_overlap.begin(), x.may_overlap.end(), y.name) != x.may_overlap.end();
+                return std::find(x.may_overlap.begin(), x.may_overlap.end(), y.name) !=
+                       x.may_overlap.end();
             };
             const bool allowed = lists(e[a], e[c]) || lists(e[c], e[a]);
             if (!allowed && overlap(b, e[c].box))
@@ -161,7 +181,8 @@ std::string layout_table() {
     for (const Screen& s : kovra_screens()) {
         t += s.name + "\n";
         for (const Element& e : s.elements) {
-            std::snprintf(line, sizeof line, "  %-38s x %3d..%3d  y %3d..%3d\n", e.name.c_str(), e.box.x1, e.box.x2, e.box.y1, e.box.y2);
+            std::snprintf(line, sizeof line, "  %-38s x %3d..%3d  y %3d..%3d\n", e.name.c_str(),
+                          e.box.x1, e.box.x2, e.box.y1, e.box.y2);
             t += line;
         }
     }

@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
             const std::vector<uint8_t> block = draw_map_picture(spec, lines);
             const std::string path = std::string(argv[2]) + "/" + spec.file_name;
             save_image_file(path, block);
-            std::printf("wrote %s (%d x %d pixels, %zu bytes of %zu)\n", path.c_str(), block[0] | block[1] << 8,
-                        block[2] | block[3] << 8, block.size(), spec.buffer_bytes);
+            std::printf("wrote %s (%d x %d pixels, %zu bytes of %zu)\n", path.c_str(),
+                        block[0] | block[1] << 8, block[2] | block[3] << 8, block.size(),
+                        spec.buffer_bytes);
             if (argc == 4) {
                 const std::string png = std::string(argv[3]) + "/" + spec.file_name + ".png";
                 const Framebuffer screen = picture_on_screen(spec, block);

@@ -42,13 +42,17 @@ bool clip_to_frame(WorldPoint& a, WorldPoint& b) {
     const double q[4] = {a.x - FRAME_X1, FRAME_X2 - a.x, a.y - FRAME_Y1, FRAME_Y2 - a.y};
     for (int k = 0; k < 4; ++k) {
         if (p[k] == 0) {
-            if (q[k] < 0) return false;
+            if (q[k] < 0)
+                return false;
             continue;
         }
         const double t = q[k] / p[k];
-        if (p[k] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
     }
     const WorldPoint start = a;
     a = {start.x + t0 * dx, start.y + t0 * dy};
@@ -61,7 +65,8 @@ void draw_polylines(VirtualPc& pc, const std::vector<Polyline>& lines, LineStyle
         for (size_t k = 1; k < line.size(); ++k) {
             WorldPoint a = to_world(line[k - 1]), b = to_world(line[k]);
             if (clip_to_frame(a, b))
-                draw_line(pc, float(a.x), float(a.y), float(b.x), float(b.y), style.colour, style.pattern);
+                draw_line(pc, float(a.x), float(a.y), float(b.x), float(b.y), style.colour,
+                          style.pattern);
         }
     }
 }
@@ -95,7 +100,8 @@ std::vector<uint8_t> draw_map_picture(const MapPictureSpec& spec, const MapLines
     const size_t size = image_block_size(spec.video_mode, px2 - px1 + 1, py2 - py1 + 1);
     if (size > spec.buffer_bytes)
         throw std::runtime_error(spec.file_name + ": the picture needs " + std::to_string(size) +
-                                 " bytes, KOVRA's buffer holds " + std::to_string(spec.buffer_bytes));
+                                 " bytes, KOVRA's buffer holds " +
+                                 std::to_string(spec.buffer_bytes));
     std::vector<uint8_t> block(size);
     get_image(pc, FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2, block);
     return block;

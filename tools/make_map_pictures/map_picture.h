@@ -21,10 +21,10 @@
 #include "map_lines.h"
 
 struct MapPictureSpec {
-    std::string file_name;  // as KOVRA loads it
-    int video_mode;         // the screen it is drawn on: 2, 9 or 12
+    std::string file_name;                             // as KOVRA loads it
+    int video_mode;                                    // the screen it is drawn on: 2, 9 or 12
     float window_x1, window_y1, window_x2, window_y2;  // world window of the panel
-    size_t buffer_bytes;    // the KOVRA buffer the picture is loaded into
+    size_t buffer_bytes;  // the KOVRA buffer the picture is loaded into
 };
 
 // map.vga, map.EGA, map.CGA (full size, modes 12, 9, 2) and map4.vga (the top-left quadrant

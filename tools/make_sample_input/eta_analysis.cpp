@@ -10,7 +10,8 @@ using grid_projection::GRID6_ROWS;
 
 EtaAnalysis read_eta_analysis(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error(path + ": cannot open the Eta analysis");
+    if (!in)
+        throw std::runtime_error(path + ": cannot open the Eta analysis");
     EtaAnalysis eta;
     eta.height_m.assign(GRID6_COLUMNS * GRID6_ROWS, 0.0);
     eta.present.assign(GRID6_COLUMNS * GRID6_ROWS, false);
@@ -19,7 +20,8 @@ EtaAnalysis read_eta_analysis(const std::string& path) {
     int points = 0;
     while (std::getline(in, line)) {
         ++line_number;
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream fields(line);
         int i = 0, j = 0;
         double lat = 0, lon = 0, z = 0, absv = 0;
@@ -50,7 +52,9 @@ double eta_height_at(const EtaAnalysis& eta, grid_projection::Grid6Point p) {
     const int j0 = std::min(static_cast<int>(std::floor(p.j6)), GRID6_ROWS - 1);
     const double fi = p.i6 - i0;
     const double fj = p.j6 - j0;
-    auto at = [&](int i, int j) { return eta.height_m[static_cast<size_t>(j - 1) * GRID6_COLUMNS + (i - 1)]; };
+    auto at = [&](int i, int j) {
+        return eta.height_m[static_cast<size_t>(j - 1) * GRID6_COLUMNS + (i - 1)];
+    };
     const double south = at(i0, j0) * (1.0 - fi) + at(i0 + 1, j0) * fi;
     const double north = at(i0, j0 + 1) * (1.0 - fi) + at(i0 + 1, j0 + 1) * fi;
     return south * (1.0 - fj) + north * fj;

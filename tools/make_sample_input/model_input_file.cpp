@@ -40,14 +40,14 @@ void put_constant_records(std::vector<uint8_t>& out, int records, float v) {
 std::vector<uint8_t> model_input_bytes(const SampleInput& sample) {
     std::vector<uint8_t> out;
     out.reserve(MODEL_RECORD_BYTES * MODEL_RECORD_COUNT);
-    put_block(out, sample.height_m);                // 1-20
-    put_block(out, sample.coriolis_per_s);          // 21-40
-    put_block(out, sample.map_factor);              // 41-60
-    put_constant_records(out, 40, 0.0f);            // 61-100
-    put_constant_records(out, 20, MISSING_INPUT_VALUE);   // 101-120: no analysis 12 hours earlier
-    put_constant_records(out, 20, MISSING_INPUT_VALUE);   // 121-140: no balance heights
-    put_constant_records(out, 20, 0.0f);            // 141-160
-    put_float(out, sample.analysis_parameters);     // 161
+    put_block(out, sample.height_m);                     // 1-20
+    put_block(out, sample.coriolis_per_s);               // 21-40
+    put_block(out, sample.map_factor);                   // 41-60
+    put_constant_records(out, 40, 0.0f);                 // 61-100
+    put_constant_records(out, 20, MISSING_INPUT_VALUE);  // 101-120: no analysis 12 hours earlier
+    put_constant_records(out, 20, MISSING_INPUT_VALUE);  // 121-140: no balance heights
+    put_constant_records(out, 20, 0.0f);                 // 141-160
+    put_float(out, sample.analysis_parameters);          // 161
     for (int k = 1; k < 25; ++k) put_float(out, 0.0f);
     return out;
 }
