@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "forecast/driver/catalogue.h"
+#include "forecast/model/initial_state.h"
 #include "scripted_run.h"
 #include "temp_folder.h"
 
@@ -95,21 +96,34 @@ TEST(Catalogue, ScrollsInsideRows13To24) {
 }
 
 TEST(OrderlyStops, UnusableInitialHeightsStopWithTheirTwoLines) {
-    TempFolder folder;
-    make_test_working_folder(folder.path);
-    patch_record_field(folder.path / "102400Z.50R", 20, 25, -99.0f);  // the last height
-    const ScriptedRun run = run_scripted(folder.path, {line("")});
-    EXPECT_NE(run.status, 0);
-    ASSERT_FALSE(run.waits.empty());
-    const TextScreen& screen = run.waits.back().text;
-    EXPECT_NE(text_row(screen, 10).find("Not Available !!") == std::string::npos &&
-                  text_row(screen, 10).find("Unusable Heights !!") == std::string::npos,
-              true)
-        << text_row(screen, 10);
-    EXPECT_EQ(text_row(screen, 10).substr(0, 10), std::string(9, ' ') + " ");
-    EXPECT_NE(text_row(screen, 11).find("run 'KOVRA' using"), std::string::npos);
-    EXPECT_NE(run.error_output.find("102400Z.50R"), std::string::npos) << run.error_output;
-    EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1);
+    const struct {
+        int source;       // initial_field_source
+        int last_record;  // the last record of its height block
+    } cases[] = {{0, 20}, {1, 140}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        make_test_working_folder(folder.path);
+        set_kovra_setting(folder.path, 9, std::to_string(c.source));
+        patch_record_field(folder.path / "102400Z.50R", c.last_record, 25, -99.0f);
+        const ScriptedRun run = run_scripted(folder.path, Script{line("")});
+        EXPECT_EQ(run.status, 1) << c.source;
+        ASSERT_FALSE(run.waits.empty());
+        const TextScreen& screen = run.waits.back().text;
+        const UnusableHeightsMessage message =
+            unusable_heights_message(static_cast<float>(c.source), "102400Z.50R");
+        // Both lines from column 10; a line longer than the row goes on at the next row.
+        std::string shown;
+        for (size_t cell = 9 * 80; cell < 12 * 80; ++cell) {
+            shown += screen.cells[cell].ch;
+        }
+        const std::string expected = std::string(9, ' ') + message.first_line;
+        EXPECT_EQ(shown.substr(0, expected.size()), expected);
+        EXPECT_EQ(shown.substr(80 + 9, message.second_line.size()), message.second_line);
+        EXPECT_NE(run.error_output.find("102400Z.50R"), std::string::npos) << run.error_output;
+        EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 1);
+    }
+    EXPECT_EQ(unusable_heights_message(1, "x").first_line,
+              " Data from Balance Approximation Not Available !!");
 }
 
 TEST(OrderlyStops, TheSolverFailureStopsMidStep) {
