@@ -99,10 +99,11 @@ void add_text(Screen& screen, const std::string& name, int cell_height, int row,
 }
 
 // The longest titles of each place (a month name of up to ten characters, " September").
-constexpr int TITLE_12 = 43;        // " 12 Hour Forecast  (Heights and Vorticity) "
-constexpr int TITLE_9_2 = 28;       // " Analysis - 24 September 00Z"
-constexpr int PANEL_TITLE_TL = 26;  // " ANALYSIS - 24 September 00Z" from column 4: 28
-constexpr int PANEL_TITLE = 30;     // " 36 HOUR Heights and Vorticity"
+constexpr int TITLE_12 = 43;   // " 12 Hour Forecast  (Heights and Vorticity) "
+constexpr int TITLE_9_2 = 28;  // " Analysis - 24 September 00Z"
+constexpr int PANEL_TITLE_LEFT =
+    28;  // " ANALYSIS - 24 September 00Z", " 24 HR Heights and Vorticity"
+constexpr int PANEL_TITLE_RIGHT = 30;  // " 36 HOUR Heights and Vorticity"
 
 }  // namespace
 
@@ -140,10 +141,10 @@ std::vector<Screen> kovra_screens() {
     add_map(s4, "top right: ", {-730, 0, 700, 1100}, panel);
     add_map(s4, "bottom left: ", {-30, -515, 1400, 585}, panel);
     add_map(s4, "bottom right: ", {-730, -515, 700, 585}, panel);
-    add_text(s4, "top left title (row 14)", 16, 14, 4, PANEL_TITLE_TL + 2);
+    add_text(s4, "top left title (row 14)", 16, 14, 4, PANEL_TITLE_LEFT);
     add_text(s4, "top right title (row 14)", 16, 14, 45, 27);
-    add_text(s4, "bottom left title (row 28)", 16, 28, 4, PANEL_TITLE - 2);
-    add_text(s4, "bottom right title (row 28)", 16, 28, 45, PANEL_TITLE);
+    add_text(s4, "bottom left title (row 28)", 16, 28, 4, PANEL_TITLE_LEFT);
+    add_text(s4, "bottom right title (row 28)", 16, 28, 45, PANEL_TITLE_RIGHT);
     // The time loop writes its texts where the 36-hour map will go, before that map exists;
     // the 36-hour frame is cleared before the map is drawn, which removes them.
     add_text(s4, "smoothing, hour and sweep texts", 16, 22, 54, 14, 24);
