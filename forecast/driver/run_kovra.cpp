@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forecast/driver/catalogue.h"
 #include "forecast/driver/display_hooks.h"
@@ -19,16 +21,26 @@
 
 namespace {
 
-// The error line at the foot of the screen, in bright white, wrapped at the screen's width.
+// The error line at the foot of the screen, in bright white, broken at blanks to fit the rows.
 void show_error_line(VirtualPc& pc, const std::string& message) {
     reset_text_window(pc);
-    const int columns = pc.text.columns > 1 ? pc.text.columns - 1 : 1;
-    const int lines = static_cast<int>((message.size() + columns - 1) / columns);
-    const int first_row = std::max(1, pc.text.rows - lines + 1);
+    const size_t width = pc.text.columns > 1 ? static_cast<size_t>(pc.text.columns - 1) : 1;
+    std::vector<std::string> lines;
+    std::string rest = message;
+    while (rest.size() > width) {
+        size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) {
+            cut = width;
+        }
+        lines.push_back(rest.substr(0, cut));
+        rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(rest);
+    const int first_row = std::max(1, pc.text.rows - static_cast<int>(lines.size()) + 1);
     set_colour(pc, 15);
-    for (int line = 0; line < lines && first_row + line <= pc.text.rows; ++line) {
-        move_cursor(pc, first_row + line, 1);
-        put_text(pc, message.substr(static_cast<size_t>(line) * columns, columns), false);
+    for (size_t n = 0; n < lines.size() && first_row + static_cast<int>(n) <= pc.text.rows; ++n) {
+        move_cursor(pc, first_row + static_cast<int>(n), 1);
+        put_text(pc, lines[n], false);
     }
 }
 
