@@ -66,8 +66,12 @@ void run_forecast_batch(benchmark::State& state, int map_layout) {
     fs::remove_all(folder);
 }
 
-void BM_forecast_full_size_screen12(benchmark::State& state) { run_forecast_batch(state, 1); }
-void BM_forecast_four_panels(benchmark::State& state) { run_forecast_batch(state, 4); }
+void BM_forecast_full_size_screen12(benchmark::State& state) {
+    run_forecast_batch(state, 1);
+}
+void BM_forecast_four_panels(benchmark::State& state) {
+    run_forecast_batch(state, 4);
+}
 
 }  // namespace
 

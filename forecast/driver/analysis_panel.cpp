@@ -24,9 +24,9 @@ void show_analysis_panel(KovraRun& run) {
 
     for (int i = 1; i <= grid.grid_columns; ++i) {
         for (int j = 1; j <= grid.grid_rows; ++j) {
-            grid.display_heights(i, j) = static_cast<float>(
-                static_cast<double>(grid.geopotential[LEVEL_PREVIOUS](i, j)) /
-                HEIGHT_DISPLAY_DIVISOR);
+            grid.display_heights(i, j) =
+                static_cast<float>(static_cast<double>(grid.geopotential[LEVEL_PREVIOUS](i, j)) /
+                                   HEIGHT_DISPLAY_DIVISOR);
         }
     }
 

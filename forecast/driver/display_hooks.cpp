@@ -50,8 +50,7 @@ void show_hour_text(KovraRun& run, float forecast_hour) {
     const float mode = run.settings.screen_mode;
     if (exporting(run.run_export)) {
         // The pass that made this step smoothed when its count went back to 0.
-        const bool smoothed =
-            run.settings.smooth_every == 1 || run.grid.steps_since_smoothing == 0;
+        const bool smoothed = run.settings.smooth_every == 1 || run.grid.steps_since_smoothing == 0;
         run.run_export.log.push_back({forecast_hour, run.run_export.sweeps, smoothed});
     }
     if (mode == 12) {

@@ -36,7 +36,8 @@ std::string number_text(double value, const char* format) {
 
 LatLon grid_point_position(double i, double j) {
     const double x_km = (i - PROJECTION_POLE_I) * PROJECTION_GRID_SPACING_KM;  // east
-    const double y_km = (j - PROJECTION_POLE_J) * PROJECTION_GRID_SPACING_KM;  // away from the pole along 105 W
+    const double y_km =
+        (j - PROJECTION_POLE_J) * PROJECTION_GRID_SPACING_KM;  // away from the pole along 105 W
     const double r_km = std::hypot(x_km, y_km);
     const double scale_km =
         PROJECTION_EARTH_RADIUS_KM * (1.0 + std::sin(PROJECTION_TRUE_LATITUDE_DEG / DEGREES));
@@ -52,11 +53,13 @@ LatLon grid_point_position(double i, double j) {
     return position;
 }
 
-bool exporting(const RunExport& run) { return !run.folder.empty(); }
+bool exporting(const RunExport& run) {
+    return !run.folder.empty();
+}
 
 void write_field_table(const RunExport& run, std::string_view name, std::string_view value_name,
-                       const GridField& field, int columns, int rows,
-                       std::span<const float> grid_x, std::span<const float> grid_y) {
+                       const GridField& field, int columns, int rows, std::span<const float> grid_x,
+                       std::span<const float> grid_y) {
     if (!exporting(run)) {
         return;
     }

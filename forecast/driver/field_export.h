@@ -50,7 +50,7 @@ bool exporting(const RunExport& run);
 // Writes folder/<name>.csv; value_name heads the value column ("height_dam", ...).
 // Failures are ServiceErrors naming the file.
 void write_field_table(const RunExport& run, std::string_view name, std::string_view value_name,
-                       const GridField& field, int columns, int rows,
-                       std::span<const float> grid_x, std::span<const float> grid_y);
+                       const GridField& field, int columns, int rows, std::span<const float> grid_x,
+                       std::span<const float> grid_y);
 // Writes folder/run_log.csv.
 void write_run_log(const RunExport& run);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 MonthNames make_month_names() {
-    return {"",        " January",  " February", " March",  " April",    " May",     " June",
-            " July",   " August",   " September", " October", " November", " December"};
+    return {"",      " January", " February",  " March",   " April",    " May",     " June",
+            " July", " August",  " September", " October", " November", " December"};
 }
 
 std::string month_name(const MonthNames& names, float month) {

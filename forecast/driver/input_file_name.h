@@ -18,8 +18,8 @@ MonthNames make_month_names();
 std::string month_name(const MonthNames& names, float month);
 
 struct InputDate {
-    float month = 0;             // characters 1 and 2 read as a number, 0 when they are none
-    std::string day_text;        // characters 3 and 4
+    float month = 0;              // characters 1 and 2 read as a number, 0 when they are none
+    std::string day_text;         // characters 3 and 4
     std::string time_text = " ";  // a blank, then characters 5 to 7
 };
 InputDate cut_input_file_name(std::string_view name);

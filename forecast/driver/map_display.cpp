@@ -6,7 +6,6 @@
 // 36-hour panel, the menu bar on full-size maps of screen 12, single keys on screens 9 and 2.
 #include "forecast/driver/map_display.h"
 
-
 #include "forecast/graphics/extremum_marks.h"
 #include "forecast/graphics/map_menu.h"
 
@@ -35,8 +34,7 @@ void export_map_fields(KovraRun& run, int map_hour) {
     write_field_table(run.run_export, name + "_heights", "height_dam", run.grid.display_heights,
                       g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
     write_field_table(run.run_export, name + "_vorticity", "absolute_vorticity_1e-5_per_s",
-                      run.grid.display_vorticity, g.grid_columns, g.grid_rows, g.grid_x,
-                      g.grid_y);
+                      run.grid.display_vorticity, g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
 }
 
 // The key wait of a map: "e" ends the run, "p" prints and goes on, any other key goes on.

@@ -27,8 +27,7 @@ const ForecastTitle FORECAST_TITLES[] = {
 };
 
 const std::vector<uint8_t>& panel_picture(const KovraRun& run, MapPanel panel) {
-    return panel == MapPanel::full_size ? run.driver.full_map_image
-                                        : run.driver.panel_map_image;
+    return panel == MapPanel::full_size ? run.driver.full_map_image : run.driver.panel_map_image;
 }
 
 }  // namespace
@@ -93,10 +92,9 @@ void show_forecast_frame(KovraRun& run, int hour) {
             const float px2 = world_to_device_x(pc, static_cast<float>(g.frame_x2));
             const float py2 = world_to_device_y(pc, static_cast<float>(g.frame_y2));
             reset_world_window(pc);
-            set_viewport(pc, static_cast<int>(std::nearbyint(px1)),
-                         static_cast<int>(std::nearbyint(py1)),
-                         static_cast<int>(std::nearbyint(px2)),
-                         static_cast<int>(std::nearbyint(py2)));
+            set_viewport(
+                pc, static_cast<int>(std::nearbyint(px1)), static_cast<int>(std::nearbyint(py1)),
+                static_cast<int>(std::nearbyint(px2)), static_cast<int>(std::nearbyint(py2)));
             clear_screen(pc);
             reset_viewport(pc);
             put_image(pc, px1, py1, run.driver.panel_map_image);

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "forecast/graphics/printer_dump.h"
+#include "reference_image.h"
 #include "scripted_run.h"
 #include "temp_folder.h"
-#include "reference_image.h"
 
 namespace {
 
-constexpr size_t PIXEL_DUMP_BYTES = 39127;      // screens 9 and 12
+constexpr size_t PIXEL_DUMP_BYTES = 39127;       // screens 9 and 12
 constexpr size_t TWO_COLOUR_DUMP_BYTES = 32769;  // screen 2
 
-const char* const MAP_NAMES[] = {"analysis",         "12h",
-                                 "24h",              "36h",
-                                 "change-initial",   "change-00-12",
-                                 "change-12-24",     "change-24-36"};
+const char* const MAP_NAMES[] = {"analysis",       "12h",          "24h",          "36h",
+                                 "change-initial", "change-00-12", "change-12-24", "change-24-36"};
 
 bool map_pictures_installed() {
     for (const char* name : {"map.vga", "map4.vga", "map.EGA", "map.CGA"}) {
@@ -42,8 +40,7 @@ void expect_maps_match(const ScriptedRun& run, const std::string& prefix, size_t
     const auto waits = run.key_waits();
     ASSERT_GE(waits.size(), first + 8);
     for (size_t m = 0; m < 8; ++m) {
-        expect_matches_reference(waits[first + m]->screen,
-                                 "driver/" + prefix + "-" + MAP_NAMES[m]);
+        expect_matches_reference(waits[first + m]->screen, "driver/" + prefix + "-" + MAP_NAMES[m]);
     }
 }
 
@@ -51,8 +48,8 @@ void expect_maps_match(const ScriptedRun& run, const std::string& prefix, size_t
 
 TEST(ForecastRun, FullSizeOnScreen12ShowsEightMapsWithTheMenu) {
     SampleFolder folder(1, 12);
-    const ScriptedRun run =
-        run_scripted(folder.path, Script{line("")} + keys({"c", "2", "x", "C", "c", "c", "c", "c"}));
+    const ScriptedRun run = run_scripted(
+        folder.path, Script{line("")} + keys({"c", "2", "x", "C", "c", "c", "c", "c"}));
     EXPECT_EQ(run.status, 0) << run.error_output;
     EXPECT_EQ(run.error_output, "");
     EXPECT_EQ(run.steps_left, 0u);
@@ -99,8 +96,9 @@ TEST(ForecastRun, FullSizeOnScreen9PrintsAndGoesOnWithoutASecondKey) {
 
 TEST(ForecastRun, FullSizeOnScreen2ShowsTheKeyNoticeAndPrintsInTwoColours) {
     SampleFolder folder(1, 2);
-    const ScriptedRun run = run_scripted(
-        folder.path, Script{line("7"), line("")} + keys({"\r", "x", "x", "x", "x", "x", "x", "p", "x"}));
+    const ScriptedRun run =
+        run_scripted(folder.path, Script{line("7"), line("")} +
+                                      keys({"\r", "x", "x", "x", "x", "x", "x", "p", "x"}));
     EXPECT_EQ(run.status, 0) << run.error_output;
     EXPECT_EQ(run.steps_left, 0u);
     ASSERT_GE(run.waits.size(), 2u);

@@ -15,7 +15,7 @@ TEST(InputFileName, CutsMonthDayAndTime) {
     const Case cases[] = {
         {"102400Z.50R", 10, "24", " 00Z"},
         {"0315123.50R", 3, "15", " 123"},
-        {"03", 3, "", " "},         // two characters: no day, the time text a blank
+        {"03", 3, "", " "},  // two characters: no day, the time text a blank
         {"0315", 3, "15", " "},
         {"03151", 3, "15", " 1"},
         {"AB1500Z.50R", 0, "15", " 00Z"},  // letters: month 0
@@ -114,7 +114,8 @@ TEST(GridProjection, AgreesWithTheDataToolsProjection) {
     for (int j = 1; j <= 20; j += 3) {
         for (int i = 1; i <= 25; i += 4) {
             const LatLon ours = grid_point_position(i, j);
-            const grid_projection::LatLon theirs = grid_projection::grid_to_latlon({double(i), double(j)});
+            const grid_projection::LatLon theirs =
+                grid_projection::grid_to_latlon({double(i), double(j)});
             EXPECT_NEAR(ours.latitude_deg, theirs.lat_deg, 1e-9) << i << "," << j;
             EXPECT_NEAR(ours.longitude_deg, theirs.lon_deg, 1e-9) << i << "," << j;
         }

@@ -2,10 +2,10 @@
 // snapshots and the export, bad arguments, and one run in a window on a private X server.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "temp_folder.h"
 

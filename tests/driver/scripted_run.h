@@ -15,8 +15,12 @@ struct ScriptStep {
     bool answer_line = false;  // an answer line typed up to Enter, else one key
     std::string text;
 };
-inline ScriptStep key(std::string text) { return {false, std::move(text)}; }
-inline ScriptStep line(std::string text) { return {true, std::move(text)}; }
+inline ScriptStep key(std::string text) {
+    return {false, std::move(text)};
+}
+inline ScriptStep line(std::string text) {
+    return {true, std::move(text)};
+}
 using Script = std::vector<ScriptStep>;
 inline Script keys(std::initializer_list<const char*> texts) {
     Script steps;

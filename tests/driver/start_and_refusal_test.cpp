@@ -68,8 +68,7 @@ TEST(HandOver, AnAutomaticStartIsUsedOnceAndTheSameFileIsRewritten) {
     EXPECT_EQ(second.status, 0) << second.error_output;
     ASSERT_FALSE(second.waits.empty());
     EXPECT_EQ(second.waits[0].kind, WaitKind::answer_line);
-    EXPECT_EQ(text_row(second.waits[0].text, 10),
-              " INPUT FILE OF INITIALIZED DATA ? 102400Z.50R");
+    EXPECT_EQ(text_row(second.waits[0].text, 10), " INPUT FILE OF INITIALIZED DATA ? 102400Z.50R");
 }
 
 TEST(Catalogue, ScrollsInsideRows13To24) {
@@ -198,7 +197,9 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
         {"missing input file", [](const TempFolder& f) { fs::remove(f.path / "102400Z.50R"); },
          "102400Z.50R", false},
         {"short input file",
-         [](const TempFolder& f) { f.write("102400Z.50R", f.read("102400Z.50R").substr(0, 16000)); },
+         [](const TempFolder& f) {
+             f.write("102400Z.50R", f.read("102400Z.50R").substr(0, 16000));
+         },
          "102400Z.50R", false},
     };
     for (const auto& c : cases) {

@@ -58,7 +58,8 @@ TEST(MapTitles, NotAvailableOnlyWhenTheFirstPointOfTheInitialChangeIsMissing) {
         EXPECT_EQ(run.status, 0) << run.error_output;
         const auto waits = run.key_waits();
         ASSERT_EQ(waits.size(), 2u);
-        EXPECT_EQ(text_row(waits[1]->text, 8), c.notice ? std::string(10, ' ') + "Not Available" : "")
+        EXPECT_EQ(text_row(waits[1]->text, 8),
+                  c.notice ? std::string(10, ' ') + "Not Available" : "")
             << c.first_point;
     }
 }

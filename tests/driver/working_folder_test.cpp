@@ -12,9 +12,9 @@ TEST(WorkingFolder, CopiesTheWorkingFilesAndSamplesOnly) {
     TempFolder temp;
     const fs::path data = temp.path / "data";
     fs::create_directories(data);
-    for (const char* name : {"KOVRA.d", "file2", "BARODATA.D", "letter.d", "num.d", "map4.vga",
-                             "map.CGA", "map.EGA", "map.vga", "102400Z.50R", "CMakeLists.txt",
-                             "world.stn", "README.md"}) {
+    for (const char* name :
+         {"KOVRA.d", "file2", "BARODATA.D", "letter.d", "num.d", "map4.vga", "map.CGA", "map.EGA",
+          "map.vga", "102400Z.50R", "CMakeLists.txt", "world.stn", "README.md"}) {
         std::ofstream(data / name) << name;
     }
     const std::vector<std::string> copied = make_working_folder(data, temp.path / "work" / "a");
@@ -46,13 +46,14 @@ TEST(WorkingFolder, RefusesToReplaceAFileOfAnyCaseAndCopiesNothing) {
 }
 
 TEST(WorkingFolder, FindsTheDataOfTheSourceTreeFromTheBuildTree) {
-    const fs::path data = find_installed_data(fs::path(BUILD_ROOT) / "forecast" / "driver" / "KOVRA");
+    const fs::path data =
+        find_installed_data(fs::path(BUILD_ROOT) / "forecast" / "driver" / "KOVRA");
     EXPECT_EQ(fs::weakly_canonical(data), fs::weakly_canonical(fs::path(SOURCE_ROOT) / "data"));
 }
 
 TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--headless", "--init", "w", "--keys", "x",
-                                     "--export=out", "-h"};
+    std::vector<std::string> args = {"--headless", "--init",       "w", "--keys",
+                                     "x",          "--export=out", "-h"};
     DriverOptions options;
     std::string error;
     ASSERT_TRUE(take_driver_options(args, options, &error)) << error;
@@ -61,8 +62,8 @@ TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_TRUE(options.help);
     EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--keys", "x"}));
 
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--init"},
-                                         std::vector<std::string>{"--export="}}) {
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--init"}, std::vector<std::string>{"--export="}}) {
         DriverOptions none;
         EXPECT_FALSE(take_driver_options(bad, none, &error));
         EXPECT_NE(error.find("needs a folder"), std::string::npos) << error;
