@@ -146,7 +146,7 @@ TEST(SpoolToPng, TheScreenDumpStreamsFillOnePage) {
 }
 
 TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
-    const std::vector<std::pair<Bytes, std::string>> cases = {
+    std::vector<std::pair<Bytes, std::string>> cases = {
         {{13, 10, 'A'}, "byte 2: byte 65 ('A') is not a command of the screen dump"},
         {{0}, "byte 0: byte 0 is not a command of the screen dump"},
         {{13, 27, '@'}, "byte 1: ESC 64 ('@') is not a command of the screen dump"},
@@ -157,11 +157,22 @@ TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
         {{27, 'K', 224, 1, 0, 0},
          "byte 0: ESC K announces 480 dot columns, but the stream ends after 2"},
     };
+    // A line longer than the widest carriage (13.6 inches of 60 dots) is no printout.
+    const Bytes half_line = bit_image(Bytes(480, 0));
+    cases.push_back({cat({half_line, half_line}),
+                     "byte 484: the line runs past 816 dot columns, the widest carriage"});
+    // A bad byte after whole pages: no page is made at all.
+    cases.push_back({cat({bit_image({1}), {12}, {'x'}}),
+                     "byte 6: byte 120 ('x') is not a command of the screen dump"});
     for (const auto& [stream, message] : cases) {
         std::vector<Framebuffer> pages;
         std::string error;
-        EXPECT_FALSE(render_spool(stream, pages, &error)) << message;
+        int handed_over = 0;
+        EXPECT_FALSE(render_spool(
+            stream, [&](Framebuffer&&, std::string*) { return ++handed_over > 0; }, &error))
+            << message;
         EXPECT_EQ(error, message);
+        EXPECT_EQ(handed_over, 0);
     }
 }
 
@@ -201,4 +212,16 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
     EXPECT_EQ(message, "spool_to_png: " + spool +
                            ": byte 0: ESC K at the end of the stream, without its count");
     EXPECT_EQ(std::system((tool + " >" + log + " 2>&1").c_str()) >> 8, 2) << "usage";
+
+    {
+        const Bytes stream = cat({bit_image({0xFF}), {12}});
+        std::ofstream(spool, std::ios::binary)
+            .write(reinterpret_cast<const char*>(stream.data()), static_cast<long>(stream.size()));
+    }
+    const std::string nowhere = (folder / "no-folder" / "print").string();
+    EXPECT_NE(std::system((tool + " " + spool + " " + nowhere + " >" + log + " 2>&1").c_str()), 0);
+    std::ifstream again(log);
+    std::getline(again, message);
+    EXPECT_EQ(message, "spool_to_png: " + nowhere +
+                           "-1.png: cannot create the file (No such file or directory)");
 }

@@ -33,23 +33,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "spool_to_png: %s: cannot read the spool file\n", spool.c_str());
         return 1;
     }
-    std::vector<Framebuffer> pages;
     std::string error;
-    if (!render_spool(stream, pages, &error)) {
-        std::fprintf(stderr, "spool_to_png: %s: %s\n", spool.c_str(), error.c_str());
+    int pages = 0;
+    bool page_failed = false;
+    const bool rendered = render_spool(
+        stream,
+        [&](Framebuffer&& page, std::string* why) {
+            const std::string path = prefix + "-" + std::to_string(++pages) + ".png";
+            page_failed = !write_indexed_png(path, page, why, PAPER_AND_INK);
+            if (page_failed)
+                return false;
+            std::printf("%s\n", path.c_str());
+            return true;
+        },
+        &error);
+    if (!rendered) {
+        // A page that cannot be written names its file; a bad stream names its byte.
+        if (page_failed)
+            std::fprintf(stderr, "spool_to_png: %s\n", error.c_str());
+        else
+            std::fprintf(stderr, "spool_to_png: %s: %s\n", spool.c_str(), error.c_str());
         return 1;
     }
-    if (pages.empty()) {
+    if (pages == 0)
         std::printf("spool_to_png: %s: no page printed\n", spool.c_str());
-        return 0;
-    }
-    for (size_t p = 0; p < pages.size(); ++p) {
-        const std::string path = prefix + "-" + std::to_string(p + 1) + ".png";
-        if (!write_indexed_png(path, pages[p], &error, PAPER_AND_INK)) {
-            std::fprintf(stderr, "spool_to_png: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("%s\n", path.c_str());
-    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -45,10 +46,17 @@ std::string byte_text(uint8_t b) {
 
 }  // namespace
 
-bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
-                  std::string* error) {
-    std::vector<Framebuffer> done;
+namespace {
+
+// Reads the whole stream, handing every finished page to page_done (when given).
+bool play_stream(std::span<const uint8_t> stream,
+                 const std::function<bool(const PageInProgress&)>& page_done, std::string* error) {
     PageInProgress page;
+    auto finish_page = [&] {
+        const bool ok = !page_done || page_done(page);
+        page = {};
+        return ok;
+    };
     long line_spacing = DEFAULT_LINE_SPACING;  // pixels
     long x = 0;                                // dot column of the print head
     long y = 0;                                // pixel row of the top pin on this page
@@ -69,8 +77,8 @@ bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pag
             y += line_spacing;
             ++i;
         } else if (b == FF) {
-            done.push_back(rasterise(page));
-            page = {};
+            if (!finish_page())
+                return false;
             x = 0;
             y = 0;
             ++i;
@@ -99,10 +107,13 @@ bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pag
                                        std::to_string(size - data));
                 // Continuous paper: a line below the bottom of the sheet prints on the next one.
                 while (y >= PAGE_LENGTH_PIXELS) {
-                    done.push_back(rasterise(page));
-                    page = {};
+                    if (!finish_page())
+                        return false;
                     y -= PAGE_LENGTH_PIXELS;
                 }
+                if (x + static_cast<long>(columns) > WIDEST_LINE_DOTS)
+                    return fail(i, "the line runs past " + std::to_string(WIDEST_LINE_DOTS) +
+                                       " dot columns, the widest carriage");
                 for (size_t c = 0; c < columns; ++c, ++x) {
                     const uint8_t pins = stream[data + c];
                     for (int pin = 0; pin < 8; ++pin)
@@ -118,8 +129,35 @@ bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pag
             return fail(i, "byte " + byte_text(b) + " is not a command of the screen dump");
         }
     }
-    if (!page.dots.empty())
-        done.push_back(rasterise(page));
-    pages = std::move(done);
+    if (!page.dots.empty() && !finish_page())
+        return false;
     return true;
+}
+
+}  // namespace
+
+bool render_spool(std::span<const uint8_t> stream,
+                  const std::function<bool(Framebuffer&&, std::string*)>& page_done,
+                  std::string* error) {
+    // The whole stream is checked before the first page is made, so a bad stream gives no page.
+    if (!play_stream(stream, nullptr, error))
+        return false;
+    return play_stream(
+        stream, [&](const PageInProgress& page) { return page_done(rasterise(page), error); },
+        error);
+}
+
+bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
+                  std::string* error) {
+    std::vector<Framebuffer> done;
+    const bool ok = render_spool(
+        stream,
+        [&](Framebuffer&& page, std::string*) {
+            done.push_back(std::move(page));
+            return true;
+        },
+        error);
+    if (ok)
+        pages = std::move(done);
+    return ok;
 }

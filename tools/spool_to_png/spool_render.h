@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,14 +27,20 @@ constexpr int PAGE_PIXELS_PER_INCH = 216;
 constexpr int PAGE_WIDTH_PIXELS = 8 * PAGE_PIXELS_PER_INCH;    // 8 inches
 constexpr int PAGE_LENGTH_PIXELS = 11 * PAGE_PIXELS_PER_INCH;  // 11 inches
 constexpr int PIN_PITCH_PIXELS = 3;                            // 1/72 inch
+constexpr long WIDEST_LINE_DOTS = 816;  // dot columns: 13.6 inches, the widest carriage
 
 // The first pixel column of dot column x (60 an inch).
 inline long dot_column_left(long x) {
     return x * 18 / 5;
 }
 
-// The pages of a stream. A page ends at a form feed, blank or not; what follows the last form
-// feed is a page only when it holds a dot. On a bad stream returns false with error "byte N:
-// cause" (N counted from 0).
+// The pages of a stream, handed one by one to page_done (which may refuse with false and an
+// error). A page ends at a form feed, blank or not; what follows the last form feed is a page
+// only when it holds a dot. A bad stream is refused before any page is handed over: false with
+// error "byte N: cause" (N counted from 0). A line longer than the widest carriage is refused.
+bool render_spool(std::span<const uint8_t> stream,
+                  const std::function<bool(Framebuffer&& page, std::string* error)>& page_done,
+                  std::string* error);
+// The same, all pages at once.
 bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
                   std::string* error);
