@@ -141,6 +141,12 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, s
 
 namespace {
 
+// Editors on some systems start a text file with the UTF-8 byte order mark.
+void drop_byte_order_mark(std::string& text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+}
+
 // Reads lines of the stream until one gives items or the stream ends.
 void read_more(KeyScript& script) {
     while (script.items.empty() && script.more) {
@@ -151,7 +157,8 @@ void read_more(KeyScript& script) {
             script.more = nullptr;
         if (line.empty() && ch == EOF)
             break;
-        ++script.more_lines_read;
+        if (++script.more_lines_read == 1)
+            drop_byte_order_mark(line);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string error;
@@ -195,7 +202,9 @@ bool load_key_script(std::string_view argument, KeyScript& script, std::string* 
         std::ostringstream content;
         content << in.rdbuf();
         std::string cause;
-        if (!parse_key_script(content.str(), script.items, &cause)) {
+        std::string text = content.str();
+        drop_byte_order_mark(text);
+        if (!parse_key_script(text, script.items, &cause)) {
             if (error)
                 *error = "--keys: " + path + ": " + cause;
             return false;

@@ -88,7 +88,7 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
     EXPECT_EQ(script.items, (std::deque<KeyScriptItem>{key("c"), key("\r")}));
 
     const std::string path = scratch("keys.txt");
-    std::ofstream(path) << "# the map keys\npc\n{Line:x}\n";
+    std::ofstream(path) << "\xEF\xBB\xBF# the map keys\npc\n{Line:x}\n";
     KeyScript from_file;
     ASSERT_TRUE(load_key_script("@" + path, from_file, &error)) << error;
     EXPECT_EQ(from_file.items, (std::deque<KeyScriptItem>{key("p"), key("c"), line("x")}));
@@ -104,7 +104,10 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
 
     // A stream is read a line at a time, as the items are needed.
     std::FILE* stream = std::tmpfile();
-    std::fputs("ab\n\n{Line:c}\r\n{Bad}\n", stream);
+    std::fputs(
+        "\xEF\xBB\xBF"
+        "ab\n\n{Line:c}\r\n{Bad}\n",
+        stream);
     std::rewind(stream);
     KeyScript streamed;
     streamed.more = stream;
