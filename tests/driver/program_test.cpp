@@ -79,6 +79,18 @@ TEST(Program, RunsAWholeForecastInAFolderMadeWithInit) {
           "height_change_00-12", "height_change_12-24", "height_change_24-36"}) {
         EXPECT_EQ(lines_in(work / "fields" / (std::string(name) + ".csv")), 1u + 25 * 20) << name;
     }
+    // The analysis heights are the input's first height block in decametres, at the grid
+    // point's map position and on the model's projection.
+    std::ifstream input(work / "102400Z.50R", std::ios::binary);
+    float first_height_m = 0;
+    input.read(reinterpret_cast<char*>(&first_height_m), 4);
+    std::ifstream table(work / "fields" / "analysis_heights.csv");
+    std::string heading, first;
+    std::getline(table, heading);
+    std::getline(table, first);
+    EXPECT_EQ(heading, "i,j,x,y,latitude,longitude,height_dam");
+    EXPECT_EQ(first.substr(0, 4), "1,1,");
+    EXPECT_NEAR(std::stof(first.substr(first.rfind(',') + 1)), first_height_m / 10, 1e-3);
     // One line a time step: 36 steps of an hour.
     EXPECT_EQ(lines_in(work / "fields" / "run_log.csv"), 1u + 36);
 }
