@@ -43,7 +43,7 @@ InputField filled_field(float value) {
     return field;
 }
 
-void write_model_input(const std::string& path, const ModelInput& input) {
+std::vector<uint8_t> model_input_bytes(const ModelInput& input) {
     std::vector<uint8_t> bytes(static_cast<size_t>(RECORD_COUNT) * RECORD_BYTES, 0);
     put_block(bytes, 1, input.height_analysis);
     put_block(bytes, 21, input.coriolis);
@@ -51,6 +51,11 @@ void write_model_input(const std::string& path, const ModelInput& input) {
     put_block(bytes, 101, input.initial_height_change);
     put_block(bytes, 121, input.balance_heights);
     put_float(bytes, static_cast<size_t>(RECORD_COUNT - 1) * RECORD_BYTES, input.analysis_parameters);
+    return bytes;
+}
+
+void write_model_input(const std::string& path, const ModelInput& input) {
+    const std::vector<uint8_t> bytes = model_input_bytes(input);
 
     std::string temporary = path + ".partial-XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());

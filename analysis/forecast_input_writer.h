@@ -16,7 +16,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int INPUT_COLUMNS = 25;
 constexpr int INPUT_ROWS = 20;
@@ -34,6 +36,9 @@ struct ModelInput {
 };
 
 InputField filled_field(float value);
+
+// The file's 16,100 bytes.
+std::vector<uint8_t> model_input_bytes(const ModelInput& input);
 
 // Throws AnalysisError naming the file and the cause.
 void write_model_input(const std::string& path, const ModelInput& input);

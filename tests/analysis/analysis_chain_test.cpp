@@ -10,7 +10,7 @@
 
 #include "analysis_run.h"
 #include "analysis_test_support.h"
-#include "model_input_file.h"  // the sample tool's: SampleInput
+#include "sample_input.h"
 #include "sample_reports.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
     std::ifstream in(folder / "102400Z.50R", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 16100u);
-    SampleInput direct = sample_from_eta(eta);
+    ModelInput direct = sample_from_eta(eta);
     double sum = 0;
     int points = 0;
     for (int j = 1; j <= 20; ++j) {
@@ -103,7 +103,7 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
             }
             float analysed = 0;
             std::memcpy(&analysed, bytes.data() + (j - 1) * 100 + (i - 1) * 4, 4);
-            double error = analysed - direct.height_m[j - 1][i - 1];
+            double error = analysed - direct.height_analysis[j - 1][i - 1];
             sum += error * error;
             ++points;
         }

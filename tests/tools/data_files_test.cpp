@@ -4,7 +4,7 @@
 
 #include "data_test_support.h"
 #include "map_design.h"
-#include "model_input_file.h"
+#include "sample_input.h"
 #include "stroke_font_design.h"
 
 TEST(DataFiles, GeometryFileIsWhatMakeGeometryWrites) {

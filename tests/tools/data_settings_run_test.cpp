@@ -7,7 +7,7 @@
 
 #include "data_test_support.h"
 #include "grid.h"
-#include "model_input_file.h"
+#include "sample_input.h"
 #include "run_settings.h"
 #include "time_loop.h"
 
@@ -28,16 +28,16 @@ RunSettings shipped_settings() {
 
 // The initial state load_model_fields makes from the sample's height analysis.
 void load_sample(ModelGrid& g) {
-    const SampleInput s = sample_from_eta(read_eta_analysis(
+    const ModelInput s = sample_from_eta(read_eta_analysis(
         std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt"));
     g.grid_spacing_squared = 254000.0 * 254000.0;
     float coriolis_sum = 0;
     for (int j = 1; j <= 20; ++j)
         for (int i = 1; i <= 25; ++i) {
-            const float h = s.height_m[j - 1][i - 1];
+            const float h = s.height_analysis[j - 1][i - 1];
             g.analysis_height(i, j) = g.previous_height(i, j) = h;
             for (int level = 1; level <= 3; ++level) g.geopotential[level](i, j) = h * GRAVITY;
-            g.coriolis(i, j) = s.coriolis_per_s[j - 1][i - 1];
+            g.coriolis(i, j) = s.coriolis[j - 1][i - 1];
             g.map_factor(i, j) = s.map_factor[j - 1][i - 1];
             g.initial_height_change(i, j) = MISSING_VALUE;
             coriolis_sum += g.coriolis(i, j);

@@ -1,9 +1,8 @@
 // make_sample_input ETA_TEXT OUTPUT: writes a KOVRA model input file from the Eta analysis.
 #include <cstdio>
 #include <exception>
-#include <fstream>
 
-#include "model_input_file.h"
+#include "sample_input.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -11,18 +10,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const EtaAnalysis eta = read_eta_analysis(argv[1]);
-        const std::vector<uint8_t> bytes = model_input_bytes(sample_from_eta(eta));
-        std::ofstream out(argv[2], std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "make_sample_input: %s: cannot write the file\n", argv[2]);
-            return 1;
-        }
-        std::printf("wrote %s (%zu bytes, %d records)\n", argv[2], bytes.size(),
-                    MODEL_RECORD_COUNT);
+        write_model_input(argv[2], sample_from_eta(read_eta_analysis(argv[1])));
+        std::printf("wrote %s (161 records of 100 bytes)\n", argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_input: %s\n", e.what());
         return 1;

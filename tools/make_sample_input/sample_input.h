@@ -1,36 +1,11 @@
-// A KOVRA model input file ("*.50R") made from an analysis: 161 records of 100 bytes, each
-// 25 little-endian IEEE single values (one grid row of 25 columns).
-//
-// Records 1-20 heights (m), 21-40 Coriolis parameter (s^-1), 41-60 map factor, 61-100 zero,
-// 101-120 the height change of the 12 hours before (m), 121-140 the balance heights (m),
-// 141-160 zero, 161 field 1 the packed objective-analysis parameters (whole part C, first
-// decimal ten times the gain), the rest of record 161 zero.
+// The sample input of KOVRA made from an analysis: heights by bilinear interpolation in grid-6
+// coordinates, Coriolis parameter and map factor from the projection at each model point's
+// latitude, and the blocks without data marked missing (-99): no analysis 12 hours earlier
+// gives no height change, and no balance approximation was made. The file itself is written
+// by the objective analysis's writer (forecast_input_writer.h), the one writer of the format.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "eta_analysis.h"
+#include "forecast_input_writer.h"
 
-constexpr int MODEL_RECORD_BYTES = 100;
-constexpr int MODEL_RECORD_COUNT = 161;
-constexpr float MISSING_INPUT_VALUE = -99.0f;
-
-// One field of the model grid, [j - 1][i - 1], j = 1..20 north to south, i = 1..25.
-using ModelField = std::array<std::array<float, 25>, 20>;
-
-struct SampleInput {
-    ModelField height_m{};
-    ModelField coriolis_per_s{};
-    ModelField map_factor{};
-    float analysis_parameters = 0.0f;  // record 161 field 1
-};
-
-// Heights by bilinear interpolation in grid-6 coordinates; Coriolis and map factor from the
-// projection at each model point's latitude.
-SampleInput sample_from_eta(const EtaAnalysis& eta);
-
-// The file's bytes; the blocks without data are filled as described above (missing -99 for
-// the earlier height change and the balance heights, 0 elsewhere).
-std::vector<uint8_t> model_input_bytes(const SampleInput& sample);
+ModelInput sample_from_eta(const EtaAnalysis& eta);
