@@ -37,17 +37,15 @@ PictureRect picture_rect(int window_width, int window_height) {
             static_cast<int>(height)};
 }
 
+#if KOVRA_WITH_SDL2
+
 namespace {
+
 bool display_named() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
-}  // namespace
-
-#if KOVRA_WITH_SDL2
-
-namespace {
 
 constexpr Uint32 KEY_WAIT_SLICE_MS = 15;  // how long fetch_keys sleeps when no key is there
 constexpr Uint32 CURSOR_BLINK_MS = 267;   // the text cursor's on and off times, as on the PC
@@ -233,22 +231,6 @@ int first_scale() {
 
 }  // namespace
 
-bool window_display_available(std::string* why) {
-    if (!display_named()) {
-        if (why)
-            *why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (why)
-            *why = sdl_error("cannot open the display");
-        quit_video();
-        return false;
-    }
-    quit_video();
-    return true;
-}
-
 bool install_window_front_end(VirtualPc& pc, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -292,12 +274,6 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
 }
 
 #else  // built without SDL2
-
-bool window_display_available(std::string* why) {
-    if (why)
-        *why = display_named() ? "KOVRA was built without its window (SDL2)" : "no display";
-    return false;
-}
 
 bool install_window_front_end(VirtualPc&, std::string* error) {
     if (error)

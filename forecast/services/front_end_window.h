@@ -17,10 +17,7 @@ struct PictureRect {
 };
 PictureRect picture_rect(int window_width, int window_height);
 
-// True when a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL can open video on it;
-// otherwise false with the reason.
-bool window_display_available(std::string* why);
-
-// Opens the window and installs the hooks in pc.front; false with the reason when no window
-// can be opened (or the program was built without SDL2).
+// Opens the window and installs the hooks in pc.front when a display is named (DISPLAY or
+// WAYLAND_DISPLAY) and SDL can open a window on it; else false with the reason (also when the
+// program was built without SDL2).
 bool install_window_front_end(VirtualPc& pc, std::string* error);
