@@ -36,22 +36,30 @@ bool take_value(std::vector<std::string>& arguments, size_t& i, const std::strin
     return true;
 }
 
-// A device file (or a pipe) is written as a device; any other name is a spool file, created
-// when missing and appended to.
-void send_printer_to_file(Printer& printer, const std::string& name) {
-    std::error_code ignored;
-    const auto status = std::filesystem::status(name, ignored);
-    const bool device = std::filesystem::exists(status) &&
-                        !std::filesystem::is_regular_file(status) &&
-                        !std::filesystem::is_directory(status);
-    printer.target = device ? Printer::Target::device : Printer::Target::spool_file;
-    printer.destination = name;
-}
-
 bool fail(std::string* error, const std::string& text) {
     if (error)
         *error = text;
     return false;
+}
+
+// A device file (or a pipe) is written as a device; any other name is a spool file, created
+// when missing and appended to. A folder is refused (setting names the option or variable).
+bool send_printer_to_file(Printer& printer, const std::string& name, const char* setting,
+                          std::string* error) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(name, ignored);
+    if (std::filesystem::is_directory(status))
+        return fail(error, std::string(setting) + ": " + name +
+                               " is a folder (name a printer device or a spool file)");
+    const bool device =
+        std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    printer.target = device ? Printer::Target::device : Printer::Target::spool_file;
+    printer.destination = name;
+    return true;
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
 }
 
 }  // namespace
@@ -105,7 +113,7 @@ bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOption
                 continue;
             if (printer_given)
                 return fail(error, "--printer and --printer-command: give only one printer");
-            if (value.empty())
+            if (blank(value))
                 return fail(error, std::string(name) + (name == std::string("--printer")
                                                             ? " needs a file name"
                                                             : " needs a command"));
@@ -153,24 +161,21 @@ bool apply_printer_setting(Printer& printer, const FrontEndOptions& options,
         printer.destination = options.printer_destination;
         return true;
     }
-    if (options.printer_target) {
-        send_printer_to_file(printer, options.printer_destination);
-        return true;
-    }
+    if (options.printer_target)
+        return send_printer_to_file(printer, options.printer_destination, "--printer", error);
     if (!environment_value)
         return true;
     const std::string value = environment_value;
     if (value.empty())
         return fail(error, "KOVRA_PRINTER is set but empty (name a file, or |command)");
     if (value[0] == '|') {
-        if (value.find_first_not_of(" \t", 1) == std::string::npos)
+        if (blank(value.substr(1)))
             return fail(error, "KOVRA_PRINTER: \"|\" needs a command after it");
         printer.target = Printer::Target::command;
         printer.destination = value.substr(1);
         return true;
     }
-    send_printer_to_file(printer, value);
-    return true;
+    return send_printer_to_file(printer, value, "KOVRA_PRINTER", error);
 }
 
 bool install_front_end(VirtualPc& pc, const FrontEndOptions& options, std::string* error,

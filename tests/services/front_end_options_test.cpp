@@ -60,6 +60,7 @@ TEST(FrontEndOptions, BadOptionsGiveOneLineNamingThem) {
         {{"--snapshots="}, "--snapshots needs a folder name"},
         {{"--printer="}, "--printer needs a file name"},
         {{"--printer-command", ""}, "--printer-command needs a command"},
+        {{"--printer-command", "  "}, "--printer-command needs a command"},
         {{"--keys", "a", "--keys=b"}, "--keys is given twice"},
         {{"--headless", "--window"}, "--headless and --window cannot be used together"},
         {{"--printer", "a", "--printer-command", "lpr"},
@@ -108,6 +109,14 @@ TEST(FrontEndOptions, PrinterSettingFromTheOptionOrTheEnvironment) {
     EXPECT_EQ(error, "KOVRA_PRINTER is set but empty (name a file, or |command)");
     EXPECT_FALSE(apply_printer_setting(printer, {}, "| ", &error));
     EXPECT_EQ(error, "KOVRA_PRINTER: \"|\" needs a command after it");
+    const std::string folder_name = folder.string();
+    EXPECT_FALSE(apply_printer_setting(printer, {}, folder_name.c_str(), &error));
+    EXPECT_EQ(error, "KOVRA_PRINTER: " + folder_name +
+                         " is a folder (name a printer device or a spool file)");
+    Parsed to_folder = parse({"--printer", folder_name});
+    EXPECT_FALSE(apply_printer_setting(printer, to_folder.options, nullptr, &error));
+    EXPECT_EQ(error,
+              "--printer: " + folder_name + " is a folder (name a printer device or a spool file)");
 }
 
 TEST(FrontEndOptions, WithoutADisplayTheRunIsHeadless) {
