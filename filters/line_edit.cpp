@@ -37,3 +37,16 @@ bool text_at(std::string_view line, size_t position, std::string_view text) {
     return position <= line.size() && line.size() - position >= text.size() &&
            line.compare(position, text.size(), text) == 0;
 }
+
+bool begins_group(std::string_view line, size_t position) {
+    return position == 0 || (position <= line.size() && line[position - 1] == ' ');
+}
+
+size_t find_group_start(std::string_view line, std::string_view text) {
+    for (size_t at = line.find(text); at != std::string_view::npos; at = line.find(text, at + 1)) {
+        if (begins_group(line, at)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}

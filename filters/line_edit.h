@@ -20,5 +20,11 @@ void keep_report_cut_from(std::string& line, size_t start);
 // Every "=" becomes ";".
 void equals_to_semicolons(std::string& line);
 
+// True when position (0-based) opens a group: the start of the line or just after a blank.
+bool begins_group(std::string_view line, size_t position);
+
+// Position of the first group that begins with text, or npos.
+size_t find_group_start(std::string_view line, std::string_view text);
+
 // True when text occurs in line at position (0-based), wholly inside the line.
 bool text_at(std::string_view line, size_t position, std::string_view text);

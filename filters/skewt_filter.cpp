@@ -23,9 +23,13 @@ size_t find_92(std::string_view text, size_t from) {
     return std::string_view::npos;
 }
 
+// Only a "92" that opens a group starts a block: one inside a group (the 12923 of a surface
+// temperature, the 38992 of a TTDD level) is no 925-hPa block, even where the text 18
+// characters away happens to read "00" or "85".
 bool is_925_hpa_block(std::string_view line, size_t position) {
     size_t group_1000 = position >= BLOCK_REACH ? position - BLOCK_REACH : 0;
-    return text_at(line, group_1000, "00") || text_at(line, position + BLOCK_REACH, "85");
+    return begins_group(line, position) &&
+           (text_at(line, group_1000, "00") || text_at(line, position + BLOCK_REACH, "85"));
 }
 
 // Removes the block whose "92" stands at position: the line keeps the text before the space
@@ -91,7 +95,8 @@ void filter_skewt_line(SkewtFilterState& state, std::string& line) {
     equals_to_semicolons(line);
     if (state.pending_85) {
         state.pending_85 = false;
-        size_t group_850 = line.find("85");
+        // The 850-hPa group, not an "85" inside the last group of the removed block (28522).
+        size_t group_850 = find_group_start(line, "85");
         keep_report_cut_from(line, group_850 == std::string::npos ? 0 : group_850);
     }
     remove_925_hpa_blocks(state, line);

@@ -5,7 +5,11 @@
 // between the 1000-hPa group (00hhh, 18 characters before the "92") and the 850-hPa group
 // (85hhh, 18 characters after it). A block that runs to the end of a line leaves its last
 // groups at the start of the next line; the pending-85 flag carries that over, and the next
-// line is then cut to begin at its first "85".
+// line is then cut to begin at its first group that begins with "85".
+//
+// Only a "92" and an "85" that open a group (at the line's start or after a blank) count: in
+// real reports "92" and "85" turn up inside other groups (a surface temperature 12923, a wind
+// 28522), and taking those for the block would cut real data out of the line.
 //
 // Occurrences of "92" are found in the line as it stood before any removal, each search within
 // the 80 characters after the previous occurrence. Every occurrence is tested and cut where it

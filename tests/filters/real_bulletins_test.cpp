@@ -109,6 +109,71 @@ TEST_F(FiltersRealBulletins, VeldrixRemovesThe925HpaGroups) {
     EXPECT_EQ(out[8], "85545 12458 27508 70167 09079 28008 50585 11962 29515 40752");
 }
 
+// The groups of a line (blank-separated texts).
+std::vector<std::string> groups_of(const std::string& line) {
+    std::vector<std::string> groups;
+    for (const std::string& group : split(line, " ")) {
+        if (!group.empty()) {
+            groups.push_back(group);
+        }
+    }
+    return groups;
+}
+
+// True when out holds the groups of in, less whole 925-hPa blocks (a group beginning with "92"
+// and the two after it, or as many as the line still holds), and less the leading groups of a
+// line that begins with the rest of a block carried over from the line before.
+bool only_925_blocks_removed(const std::string& in, const std::string& out) {
+    const std::vector<std::string> from = groups_of(in);
+    const std::vector<std::string> kept = groups_of(out);
+    size_t i = 0;
+    if (!kept.empty() && kept.front().starts_with("85")) {
+        while (i < from.size() && from[i] != kept.front()) {
+            ++i;
+        }
+    }
+    for (const std::string& group : kept) {
+        while (i < from.size() && from[i] != group && from[i].starts_with("92")) {
+            i += 3;
+        }
+        if (i >= from.size() || from[i] != group) {
+            return false;
+        }
+        ++i;
+    }
+    while (i < from.size() && from[i].starts_with("92")) {
+        i += 3;
+    }
+    return i >= from.size();
+}
+
+TEST_F(FiltersRealBulletins, VeldrixTakesOutWhole925HpaBlocksAndNothingElse) {
+    // A "92" inside another group (12923, 22927, 11200 38992 ...) is no 925-hPa block, however
+    // the groups 18 characters away happen to read.
+    auto [in, out] = filter_bulletin(VELDRIX_PROGRAM, BULLETIN_FILES[0]);
+    ASSERT_EQ(out.size(), in.size());
+    size_t checked = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        std::string line = in[i];
+        std::replace(line.begin(), line.end(), '=', ';');
+        if (line.size() > 80 || (first_part(line) != std::string::npos && first_part(line) > 0)) {
+            continue;  // cut to 80 characters, so its last group may be cut too
+        }
+        ++checked;
+        EXPECT_TRUE(only_925_blocks_removed(line, out[i]))
+            << "line " << i + 1 << ": " << in[i] << "\n became " << out[i];
+    }
+    EXPECT_GT(checked, 40000u);
+    // 00 UTC with the surface temperature 12.9: the "92" of 12923 stands 18 characters after
+    // the "00" of 06001. The real block 92634 18133 runs on to the next line.
+    const auto at = std::find(in.begin(), in.end(),
+                              "TTAA 06001 23472 99000 12923 18508 00046 12924 18508 92634 18133");
+    ASSERT_NE(at, in.end());
+    const size_t line = static_cast<size_t>(at - in.begin());
+    EXPECT_EQ(out[line], "TTAA 06001 23472 99000 12923 18508 00046 12924 18508");
+    EXPECT_EQ(out[line + 1], "85263 19130 22018 70713 18131 21527 50518 27736 21548 40675");
+}
+
 TEST_F(FiltersRealBulletins, RaobPutsStationsBeforeCutReports) {
     for (const std::string& bulletin : BULLETIN_FILES) {
         auto [in, out] = filter_bulletin(RAOB_PROGRAM, bulletin, {"/S"});

@@ -85,6 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"92_inside_a_removed_block_is_passed_over",
                  "00117 ///// ///// 92797 21692 20010 85510 18057 22513",
                  "00117 ///// ///// 85510 18057 22513"},
+        // Real lines: the "92" of 12923 (and of 22927) stands 18 characters after an "00"
+        // inside another group, but it opens no group.
+        LineCase{"92_inside_a_group_is_no_block",
+                 "TTAA 06001 23472 99000 12923 18508 00046 12924 18508",
+                 "TTAA 06001 23472 99000 12923 18508 00046 12924 18508"},
+        LineCase{"92_inside_significant_level_groups_is_no_block",
+                 "TTBB  06003 26298 00996 18922 11992 16935 22927 07964 33925 08164",
+                 "TTBB  06003 26298 00996 18922 11992 16935 22927 07964 33925 08164"},
+        LineCase{"block_found_after_a_92_inside_a_group",
+                 "TTAA 06001 23472 99000 12923 18508 00046 12924 18508 92634 18133 19017 "
+                 "85263 19130",
+                 "TTAA 06001 23472 99000 12923 18508 00046 12924 18508 85263 19130"},
         LineCase{"empty_line", "", ""}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
@@ -94,6 +106,12 @@ TEST(FiltersSkewtFilter, BlockRunningToLineEndTakesTheNextLineToIts850Group) {
     EXPECT_EQ(lines[0], "99015 24656 19010 00117 ///// /////");
     EXPECT_EQ(lines[1], "85510 18057 22513");
     EXPECT_EQ(lines[2], "20010 85510 18057 22513");  // the carry-over lasts one line
+}
+
+TEST(FiltersSkewtFilter, CarriedOverLineBeginsAtThe850GroupNotAtAn85InsideAGroup) {
+    auto lines = filter_lines({"99015 24656 19010 00117 ///// ///// 92797 21656",
+                               "28522 85468 06057 32527"});
+    EXPECT_EQ(lines[1], "85468 06057 32527");
 }
 
 TEST(FiltersSkewtFilter, CarriedOverLineWithout850GroupKeepsItsFirst80Characters) {
@@ -112,17 +130,24 @@ TEST(FiltersSkewtFilter, RemovalWellInsideTheLineClearsTheCarryOver) {
 }
 
 TEST(FiltersSkewtFilter, LinesOfAnyLengthStayWithinTheLineText) {
-    // Blocks packed against each other and against both line ends, up to 255 characters.
-    std::string packed;
-    while (packed.size() < 255) {
-        packed += "00920085";
-    }
-    packed.resize(255);
-    for (size_t length = 0; length <= packed.size(); ++length) {
-        SkewtFilterState state;
-        std::string line = packed.substr(0, length);
-        filter_skewt_line(state, line);
-        EXPECT_LE(line.size(), length);
+    // Blocks packed against each other and against both line ends, up to 255 characters:
+    // "92" inside groups, and "92" opening groups with "00" 18 characters before it and "85"
+    // 18 characters after it.
+    for (const std::string unit : {"00920085", "9285 00 "}) {
+        std::string packed;
+        while (packed.size() < 255) {
+            packed += unit;
+        }
+        packed.resize(255);
+        for (size_t length = 0; length <= packed.size(); ++length) {
+            SkewtFilterState state;
+            std::string line = packed.substr(0, length);
+            filter_skewt_line(state, line);
+            EXPECT_LE(line.size(), length);
+            std::string next = packed.substr(0, length);
+            filter_skewt_line(state, next);
+            EXPECT_LE(next.size(), length);
+        }
     }
 }
 
