@@ -8,8 +8,16 @@
 // rather than in maps of nothing.
 #include "tendency_solver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+namespace {
+
+// Rows relaxed side by side in a sweep (see the sweep below).
+constexpr int SWEEP_BAND_ROWS = 6;
+
+}  // namespace
 
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, float /*screen_mode*/,
@@ -52,23 +60,40 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
         }
     }
 
+    // One point of a sweep: its residual (returned) and its relaxed tendency.
+    auto relax_point = [&chi, &terms](int i, int j) {
+        const PointTerms& t = terms[i][j];
+        const double neighbours =
+            double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
+        const float residual = float(
+            neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
+        chi(i, j) = float(t.relaxation * double(residual) + double(chi(i, j)));
+        return residual;
+    };
+
     for (;;) {
         float largest_residual = 0.0f;
         bool residuals_finite = true;  // a NaN would slip past every comparison
-        for (int j = 2; j <= m - 1; ++j) {
-            for (int i = 2; i <= n - 1; ++i) {
-                const PointTerms& t = terms[i][j];
-                const double neighbours =
-                    double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
-                const float residual =
-                    float(neighbours +
-                          ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
-                const float magnitude = std::fabs(residual);
-                residuals_finite = residuals_finite && std::isfinite(residual);
-                if (float(double(magnitude) - double(largest_residual)) > 0.0f) {
-                    largest_residual = magnitude;
-                }
-                chi(i, j) = float(t.relaxation * double(residual) + double(chi(i, j)));
+        auto take_residual = [&](float residual) {
+            const float magnitude = std::fabs(residual);
+            residuals_finite = residuals_finite && std::isfinite(residual);
+            // |R| - r_max, stored, is above 0 exactly when |R| > r_max (a difference of two
+            // floats never rounds to 0), and a NaN takes neither form: std::max is that test.
+            largest_residual = std::max(largest_residual, magnitude);
+        };
+        // The sweep runs over bands of rows as a wavefront: within a band, each row is one
+        // point behind the row above it. A point reads its western and northern neighbours
+        // after they are relaxed and its eastern and southern ones before, exactly as in a
+        // sweep row by row, so every tendency comes out the same; but the rows of a band do
+        // not wait on each other, and the processor overlaps them. The largest residual of
+        // a sweep does not depend on the order in which the points are met.
+        for (int band = 2; band <= m - 1; band += SWEEP_BAND_ROWS) {
+            const int band_rows = std::min(SWEEP_BAND_ROWS, m - band);
+            for (int front = 2; front <= n - 2 + band_rows; ++front) {
+                // Row band + r is at column front - r, within 2..n - 1.
+                const int first = std::max(0, front - (n - 1));
+                const int last = std::min(band_rows - 1, front - 2);
+                for (int r = first; r <= last; ++r) take_residual(relax_point(front - r, band + r));
             }
         }
         ++sweep_count;

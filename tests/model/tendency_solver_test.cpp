@@ -27,6 +27,62 @@ double known_tendency(int i, int j, int n, int m) {
     return 0.01 * std::sin(pi * (i - 1) / (n - 1)) * std::sin(2.0 * pi * (j - 1) / (m - 1));
 }
 
+// The sweep as it reads, row by row and point by point, every step of each point's update
+// rounded where it is stored; returns the number of sweeps, or 0 if 71 were not enough.
+int row_by_row_sweeps(GridField& chi, const GridField& forcing, const GridField& mu, int n, int m,
+                      float error_growth) {
+    const float tolerance = float(double(error_growth) * double(2.315e-05f));
+    for (int i = 1; i <= n; ++i) chi(i, 1) = chi(i, m) = 0.0f;
+    for (int j = 1; j <= m; ++j) chi(1, j) = chi(n, j) = 0.0f;
+    for (int sweep = 1; sweep <= 71; ++sweep) {
+        float largest = 0.0f;
+        for (int j = 2; j <= m - 1; ++j) {
+            for (int i = 2; i <= n - 1; ++i) {
+                const double mu2 = double(mu(i, j)) * double(mu(i, j));
+                const float c = float((D2 / mu2) * double(8.7e-13f));
+                const double s = double(chi(i, j + 1)) + double(chi(i + 1, j)) + chi(i, j - 1);
+                const float r = float(s + ((double(chi(i - 1, j)) - (4.0 + c) * chi(i, j)) -
+                                           (double(forcing(i, j)) / mu2) * D2));
+                const float magnitude = std::fabs(r);
+                if (float(double(magnitude) - largest) > 0.0f)
+                    largest = magnitude;
+                chi(i, j) = float((double(1.7f) / (4.0 + c)) * r + chi(i, j));
+            }
+        }
+        if (sweep <= 70 && !(float(double(largest) - tolerance) > 0.0f))
+            return sweep;
+    }
+    return 0;
+}
+
+TEST(ModelTendencySolver, SweepsGiveTheTendencyOfTheSweepRowByRowOnEveryGridSize) {
+    for (auto [n, m] : {std::pair{25, 20}, {10, 10}, {17, 13}, {25, 11}, {12, 20}}) {
+        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(m));
+        ModelGrid grid;
+        grid.grid_columns = n;
+        grid.grid_rows = m;
+        fill(grid.map_factor, varying_map_factor);
+        fill(grid.vorticity_advection, [](int i, int j) {
+            return float(3e-14 * std::sin(0.9 * i) * std::cos(0.7 * j) + 1e-15 * i * j);
+        });
+        fill(grid.geopotential_tendency, [](int i, int j) { return float(1e-4 * ((i * j) % 7)); });
+        GridField expected = grid.geopotential_tendency;
+        const int expected_sweeps =
+            row_by_row_sweeps(expected, grid.vorticity_advection, grid.map_factor, n, m, 0.05f);
+        ASSERT_GT(expected_sweeps, 3);
+
+        DisplayLog log;
+        ASSERT_EQ(solve_tendency(grid, n, m, 0.05f, D2, 12.0f, recording_display(log)),
+                  ModelStatus::ok);
+        EXPECT_EQ(log.sweeps_per_step, std::vector<int>{expected_sweeps});
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= m; ++j) {
+                ASSERT_EQ(grid.geopotential_tendency(i, j), expected(i, j)) << i << "," << j;
+            }
+        }
+    }
+}
+
 TEST(ModelTendencySolver, NoForcingAndNoFirstGuessReturnsAfterOneSweep) {
     ModelGrid grid;
     fill_constant(grid.map_factor, 1.0f);
