@@ -83,7 +83,11 @@ std::optional<std::string_view> find_500_group(std::string_view working) {
     if (at_109.starts_with("50")) {
         return at_109;
     }
-    const size_t found = report.find(" 50");
+    // The search starts behind the station number (columns p + 12 to p + 16), whose own
+    // blank and "50" would be taken for the group in every report of a 50xxx station.
+    const size_t identifier = report.find("TTAA");
+    const size_t after_station = identifier == std::string_view::npos ? 0 : identifier + 17;
+    const size_t found = report.find(" 50", after_station);
     if (found != std::string_view::npos) {
         return report.substr(found + 1, GROUP_500_LENGTH);
     }

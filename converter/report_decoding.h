@@ -6,7 +6,8 @@
 // report has already ended with "=" (a NIL report, or one cut short), so that a following
 // report is never taken for part of it. The 500-hPa group (50hhh TTTDD dddff) is taken at
 // position 109 of the working line, where it stands in a regular report, or else after the
-// first " 50" of the report's text; a report without one gives no record. Its fields are
+// first " 50" of the report's text behind its station number; a report without one gives no
+// record. Its fields are
 // cut out as received: the temperature's sign comes from the parity of the tenths digit, the
 // dew point from the depression code, the wind speed's hundreds from the direction's last digit.
 #pragma once

@@ -97,11 +97,17 @@ TEST(ConverterGroupSearch, Position109TakenWithoutSearching) {
         "85422 21557 29512 70996 25160 50537 37569 28541 40687 47763 28049", "30872 52959 28054");
     ASSERT_EQ(working.substr(108, 17), "50537 37569 28541");
     EXPECT_EQ(find_500_group(working), "50537 37569 28541");
-    // Without the group at 109 the first " 50" is taken, here the station number.
-    const std::string shifted =
-        working_report("TTAA 56001 50527 99950 21358 31006 00121 ///// ///// 92712 20157",
-                       "85422 21557 29512 70996 25160 50537 37569 28541 40687", "");
-    EXPECT_EQ(find_500_group(shifted), "50527 99950 21358");
+    // Without the group at 109 the first " 50" behind the station number is taken, not the
+    // station number itself, in either spacing after "TTAA".
+    for (const char* first : {"TTAA 56001 50527 99950 21358 31006 00121 ///// ///// 92712 20157",
+                              "TTAA  56001 50527 99950 21358 31006 00121 ///// ///// 92712",
+                              "TTAA   56001 50527 99950 21358 31006 00121 ///// ///// 92712"}) {
+        const std::string shifted =
+            working_report(first, "85422 21557 29512 70996 25160 50537 37569 28541 40687", "");
+        EXPECT_EQ(find_500_group(shifted), "50537 37569 28541") << first;
+    }
+    // A 50xxx station whose report holds no 500-hPa group gives no group.
+    EXPECT_FALSE(find_500_group(working_report("TTAA 56001 50527 99950 21358=", "", "")));
 }
 
 TEST(ConverterGroupSearch, ReportEndsAtItsEqualsSign) {
