@@ -113,6 +113,25 @@ TEST(ModelTendencySolver, ResidualThatIsNotANumberNeverConverges) {
     EXPECT_EQ(log.events, std::vector<std::string>{"solver failed"});
 }
 
+TEST(ModelTendencySolver, LargestResidualEqualToTheToleranceEndsTheIteration) {
+    // One forced point on a flat start: its residual is the largest of the first sweep, and
+    // with a map factor of 1 it is -(F * d2), here the tolerance itself or one step above it.
+    const float tolerance = float(1.0 * double(TOLERANCE_FACTOR));
+    const float at_tolerance = float(double(tolerance) / D2);
+    ASSERT_EQ(float(double(at_tolerance) * D2), tolerance);
+    const float above = std::nextafter(at_tolerance, 1.0f);
+    ASSERT_GT(float(double(above) * D2), tolerance);
+    for (auto [forcing, sweeps] : {std::pair{at_tolerance, 1}, {above, 2}}) {
+        ModelGrid grid;
+        fill_constant(grid.map_factor, 1.0f);
+        grid.vorticity_advection(12, 9) = forcing;
+        DisplayLog log;
+        EXPECT_EQ(solve_tendency(grid, 25, 20, 1.0f, D2, 12.0f, recording_display(log)),
+                  ModelStatus::ok);
+        EXPECT_EQ(log.sweeps_per_step, std::vector<int>{sweeps}) << forcing;
+    }
+}
+
 TEST(ModelTendencySolver, ConvergedTendencySolvesTheHelmholtzEquation) {
     const int n = 25, m = 20;
     ModelGrid grid;
