@@ -109,8 +109,8 @@ TEST(FiltersSkewtFilter, BlockRunningToLineEndTakesTheNextLineToIts850Group) {
 }
 
 TEST(FiltersSkewtFilter, CarriedOverLineBeginsAtThe850GroupNotAtAn85InsideAGroup) {
-    auto lines = filter_lines({"99015 24656 19010 00117 ///// ///// 92797 21656",
-                               "28522 85468 06057 32527"});
+    auto lines = filter_lines(
+        {"99015 24656 19010 00117 ///// ///// 92797 21656", "28522 85468 06057 32527"});
     EXPECT_EQ(lines[1], "85468 06057 32527");
 }
 
