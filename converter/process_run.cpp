@@ -71,14 +71,24 @@ bool check_input_exists(const std::string& infile, std::FILE* console) {
     return true;
 }
 
-void refuse_same_file(const std::string& infile, const std::string& outfile) {
-    struct stat input_status {};
-    struct stat output_status {};
-    if (stat(infile.c_str(), &input_status) == 0 && stat(outfile.c_str(), &output_status) == 0 &&
-        input_status.st_dev == output_status.st_dev &&
-        input_status.st_ino == output_status.st_ino) {
+bool same_file(const std::string& first, const std::string& second) {
+    struct stat first_status {};
+    struct stat second_status {};
+    return stat(first.c_str(), &first_status) == 0 && stat(second.c_str(), &second_status) == 0 &&
+           first_status.st_dev == second_status.st_dev &&
+           first_status.st_ino == second_status.st_ino;
+}
+
+// The output is created anew, so it must be neither the input nor the station table.
+void refuse_same_file(const std::string& infile, const std::string& outfile,
+                      const std::string& station_table_path) {
+    if (same_file(infile, outfile)) {
         throw FileError("the output file \"" + outfile + "\" is the input file \"" + infile +
                         "\"; writing it would destroy the input");
+    }
+    if (same_file(station_table_path, outfile)) {
+        throw FileError("the output file \"" + outfile + "\" is the station table \"" +
+                        station_table_path + "\"; writing it would destroy the table");
     }
 }
 
@@ -109,8 +119,8 @@ int convert(const std::string& infile, const std::string& outfile, HourWindow wi
     if (!check_input_exists(infile, console)) {
         return 0;
     }
-    refuse_same_file(infile, outfile);
     check_station_table(station_table_path);
+    refuse_same_file(infile, outfile, station_table_path);
 
     write_console_line(console, " ");
     write_console_line(console, "QUILLOX 1.0A");

@@ -1,9 +1,9 @@
 // The frame of one `process` run: the command line and usage screen, the check of the input
 // file, the banner, opening and closing the files, the end-of-data line and the closing lines.
 //
-// Before anything is written the program makes sure the input exists, that the output does not
-// name the same file (by device and inode, so another path or a link is caught too), and that
-// the station table can be read; only then does it create the output. Any file failure after
+// Before anything is written the program makes sure the input exists, that the station table
+// can be read, and that the output names neither the input nor the table (by device and inode,
+// so another path or a link is caught too); only then does it create the output. Any failure after
 // that ends the run at once with one line on the error stream and a non-zero status.
 #pragma once
 

@@ -169,6 +169,25 @@ TEST(ConverterProcessRun, OutputNamingTheInputIsRefused) {
     }
 }
 
+TEST(ConverterProcessRun, OutputNamingTheStationTableIsRefused) {
+    ScratchFolder folder;
+    const std::string input = folder.file("in.txt");
+    write_file(input, TWO_REPORTS);
+    const std::string table = folder.file("world.stn");
+    const std::string stations = read_file(TABLE);
+    write_file(table, stations);
+    std::filesystem::create_symlink(table, folder.file("link.stn"));
+    for (const std::string& output : {table, folder.file("link.stn")}) {
+        const RunResult result = run({input, output}, table);
+        EXPECT_EQ(result.status, EXIT_FILE_FAILURE) << output;
+        EXPECT_EQ(result.console, "") << output;
+        EXPECT_EQ(result.errors, "process: the output file \"" + output +
+                                     "\" is the station table \"" + table +
+                                     "\"; writing it would destroy the table\n");
+        EXPECT_EQ(read_file(table), stations);
+    }
+}
+
 TEST(ConverterProcessRun, FileFailuresNameTheFileAndTheCause) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
