@@ -12,7 +12,7 @@ namespace {
 
 ModelInput bench_input() {
     const std::string path =
-        std::string(SOURCE_ROOT) + "/../shared/data/analyses/eta_1995102400_grid6_500hpa.txt";
+        std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt";
     if (auto analysis = analysis_input(path))
         return *analysis;
     return wave_input();

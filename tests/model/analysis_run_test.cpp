@@ -11,7 +11,7 @@
 namespace {
 
 const std::string ANALYSIS_FILE =
-    std::string(SOURCE_ROOT) + "/../shared/data/analyses/eta_1995102400_grid6_500hpa.txt";
+    std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt";
 
 struct Low {
     int i = 0, j = 0;
@@ -33,8 +33,7 @@ Low find_low(const GridField& heights) {
 
 TEST(ModelAnalysisRun, StaysFiniteConvergesAndMovesTheLowEast) {
     const auto input = analysis_input(ANALYSIS_FILE);
-    if (!input)
-        GTEST_SKIP() << "no analysis at " << ANALYSIS_FILE;
+    ASSERT_TRUE(input) << "no analysis at " << ANALYSIS_FILE;
 
     ModelGrid grid;
     set_initial_state(grid, *input);

@@ -1,6 +1,7 @@
 // Input fields for whole runs of the model: a synthetic wave or the real analysis of
-// ../shared/data/analyses carried to the model grid, with the Coriolis parameter and map factor
-// of the model's projection (polar stereographic true at 60 N, 254 km, pole at model (13, -8)).
+// tools/data_sources/analyses carried to the model grid, with the Coriolis parameter and map
+// factor of the model's projection (polar stereographic true at 60 N, 254 km, pole at model
+// (13, -8)).
 #pragma once
 
 #include <cstdint>
