@@ -3,6 +3,8 @@
 #include "field_integer.h"
 #include "text_line.h"
 
+#include <algorithm>
+
 namespace {
 
 bool ends_with_space(std::string_view text) {
@@ -63,8 +65,11 @@ std::string_view report_station(std::string_view working) {
 }
 
 void append_continuation(std::string& working, std::string_view line) {
-    // The line is a text of at most 255 characters of its own before it is appended.
-    const std::string_view text = line.substr(0, MAX_TEXT_LINE);
+    // The line is a text of at most 255 characters of its own before it is appended. Its
+    // leading blanks go: the working line already ends with one, and a second blank where a
+    // line break split the report would shift the 500-hPa group's fields out of their columns.
+    std::string_view text = line.substr(0, MAX_TEXT_LINE);
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     append_limited(working, text, MAX_TEXT_LINE);
     if (!ends_with_space(text) && text.size() < MAX_TEXT_LINE) {
         append_limited(working, " ", MAX_TEXT_LINE);

@@ -44,7 +44,8 @@ std::optional<std::string> start_working_line(std::string_view cleaned);
 std::string_view report_hour(std::string_view working);
 std::string_view report_station(std::string_view working);
 
-// Appends a continuation line as read (a space added when it does not end with one).
+// Appends a continuation line as read, without its leading blanks (a space added when it does
+// not end with one).
 void append_continuation(std::string& working, std::string_view line);
 
 // True once the working line holds the report's closing "=".

@@ -90,6 +90,24 @@ TEST(ConverterGroupSearch, RegularReportFoundAfterTheFirst50) {
     EXPECT_EQ(format_record(record), "72201,24.55,081.78,13,583,-11,-26,265,29,0");
 }
 
+TEST(ConverterGroupSearch, ContinuationLinesBeginningWithABlankKeepTheGroupInItsColumns) {
+    // A real report whose lines go on with a blank; the 500-hPa group runs over a line end.
+    const std::string working =
+        working_report("TTAA 55231 42867 99983 17228 00000 00159 ///// ///// 92828",
+                       " 21262 07508 85556 15861 29002 70165 06478 30007 50583 12182",
+                       " 28018 40752 17781 25550 30961 32775 25577 25087 41176 24084");
+    EXPECT_EQ(working.find("  21262"), std::string::npos);
+    EXPECT_EQ(find_500_group(working), "50583 12182 28018");
+    UpperAirRecord record;
+    decode_500_group(*find_500_group(working), record);
+    EXPECT_EQ(record.wind_direction_text, "280");
+    EXPECT_EQ(record.wind_speed_text, "18");
+    // A line of blanks only adds one.
+    std::string report = *start_working_line("TTAA 56121 72201 ");
+    append_continuation(report, "   ");
+    EXPECT_EQ(report, "72201 TTAA  56121 72201  ");
+}
+
 TEST(ConverterGroupSearch, Position109TakenWithoutSearching) {
     // A station of the 50xxx block: the search would stop at its number.
     const std::string working = working_report(
