@@ -91,8 +91,17 @@ TEST(Program, RunsAWholeForecastInAFolderMadeWithInit) {
     EXPECT_EQ(heading, "i,j,x,y,latitude,longitude,height_dam");
     EXPECT_EQ(first.substr(0, 4), "1,1,");
     EXPECT_NEAR(std::stof(first.substr(first.rfind(',') + 1)), first_height_m / 10, 1e-3);
-    // One line a time step: 36 steps of an hour.
+    // One line a time step: 36 steps of an hour, smoothed on every third pass.
     EXPECT_EQ(lines_in(work / "fields" / "run_log.csv"), 1u + 36);
+    std::ifstream log(work / "fields" / "run_log.csv");
+    std::string entry;
+    std::getline(log, entry);
+    EXPECT_EQ(entry, "step,forecast_hour,sweeps,smoothed");
+    for (int step = 1; std::getline(log, entry); ++step) {
+        const std::string start = std::to_string(step) + "," + std::to_string(step) + ",";
+        EXPECT_EQ(entry.substr(0, start.size()), start);
+        EXPECT_EQ(entry.back(), step % 3 == 0 ? '1' : '0') << entry;
+    }
 }
 
 TEST(Program, AMissingSettingsFileSaysHowToMakeAWorkingFolder) {
