@@ -96,6 +96,10 @@ TEST(ConverterBulletins, WorldwideCollectionPassesAForecastersChecks) {
         ASSERT_EQ(fields.size(), 10u) << record;
         EXPECT_EQ(fields[9], "0");
         EXPECT_NE(lookup_station(table, fields[0]).elevation_text, "") << record;
+        // Groups keep their columns, also where a line goes on with a blank.
+        for (size_t field = 4; field < 9; ++field) {
+            EXPECT_EQ(fields[field].find(' '), std::string::npos) << record;
+        }
         if (fields[4] == "///") {
             ++missing_heights;  // reported missing, passed on as received
             continue;
