@@ -151,9 +151,10 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
     valid = valid && first_column >= 0 && first_row >= 0 && last_column <= MAX_GRID_COLUMNS &&
             last_row <= MAX_GRID_ROWS && size_t(last_column) < column_x.size() &&
             size_t(last_row) < row_y.size() && size_t(level_count) <= levels.size();
+    valid = valid && !std::isnan(levels[0]);
     for (int k = 1; valid && k < level_count; ++k)
         if (!(levels[k] > levels[k - 1]))
-            valid = false;  // NaN levels fail too
+            valid = false;  // a later level that is not a number fails here
     if (!valid) {
         state.error_text = CONTOUR_INPUT_ERROR;
         return false;

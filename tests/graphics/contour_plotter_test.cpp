@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "graphics_fixture.h"
 
@@ -96,6 +98,60 @@ TEST(GraphicsContourCases, EachCaseGivesItsSegment) {
     }
 }
 
+// Every combination of vertex classes, written as the case table's nine rows (s1, s2; the
+// cases for s3 = 0, 1, 2). Triangle 1 gets the classes under test: corner 1 and corner 2 are
+// -2, 0 or 2 and corners 3 and 4 share the value that puts the centre at -1, 0 or 1. The
+// whole cell is then compared, triangle by triangle, with what the rows ask for.
+TEST(GraphicsContourCases, EveryClassCombinationTakesItsCaseFromTheTable) {
+    const int rows[3][3][3] = {
+        {{0, 0, 8}, {0, 2, 5}, {7, 6, 9}},
+        {{0, 3, 4}, {1, 3, 1}, {4, 3, 0}},
+        {{9, 6, 7}, {5, 2, 0}, {8, 0, 0}},
+    };
+    struct V {
+        float h, x, y;
+    };
+    auto cls = [](float h) { return h < 0 ? 0 : h == 0 ? 1 : 2; };
+    auto cross = [](V p, V q) {
+        return V{0, (q.h * p.x - p.h * q.x) / (q.h - p.h), (q.h * p.y - p.h * q.y) / (q.h - p.h)};
+    };
+    for (int s1 = 0; s1 < 3; ++s1)
+        for (int s2 = 0; s2 < 3; ++s2)
+            for (int s3 = 0; s3 < 3; ++s3) {
+                SCOPED_TRACE(testing::Message() << "classes " << s1 << s2 << s3);
+                const float h1 = 2.0f * (s1 - 1), h2 = 2.0f * (s3 - 1), h0 = float(s2 - 1);
+                const float w = (4 * h0 - h1 - h2) / 2;
+                const V corner[5] = {{h0, 110, 210}, {h1, 100, 200}, {h2, 120, 200},
+                                     {w, 120, 220},  {w, 100, 220}};
+                std::vector<std::array<float, 4>> expected;
+                for (int t = 1; t <= 4; ++t) {
+                    const V a = corner[t], b = corner[0], c = corner[t == 4 ? 1 : t + 1];
+                    V p{}, q{};
+                    switch (rows[cls(a.h)][cls(b.h)][cls(c.h)]) {
+                        case 0: continue;
+                        case 1: p = a, q = b; break;
+                        case 2: p = b, q = c; break;
+                        case 3: p = c, q = a; break;
+                        case 4: p = a, q = cross(b, c); break;
+                        case 5: p = b, q = cross(c, a); break;
+                        case 6: p = c, q = cross(a, b); break;
+                        case 7: p = cross(a, b), q = cross(b, c); break;
+                        case 8: p = cross(b, c), q = cross(c, a); break;
+                        case 9: p = cross(c, a), q = cross(a, b); break;
+                    }
+                    expected.push_back({p.x, p.y, q.x, q.y});
+                }
+                Plot plot;
+                ASSERT_TRUE(plot.cell({h1, h2, w, w}, {0}));
+                ASSERT_EQ(plot.segments.size(), expected.size());
+                for (size_t n = 0; n < expected.size(); ++n) {
+                    SCOPED_TRACE(n);
+                    const auto& e = expected[n];
+                    expect_ends(plot.segments[n], e[0], e[1], e[2], e[3]);
+                }
+            }
+}
+
 TEST(GraphicsContourCases, LevelThroughOneCornerOnlyDrawsNothing) {
     Plot plot;
     plot.cell({0, 0, 0, 10}, {10});  // the level is the largest corner and is processed
@@ -171,6 +227,21 @@ TEST(GraphicsContourScan, RowsDownwardColumnsUpwardLevelsUpward) {
     }
 }
 
+// Inside one cell the levels go upward, so the last level of the cell decides the colour that
+// the sign rule leaves behind.
+TEST(GraphicsContourScan, LevelsOfOneCellGoUpward) {
+    Plot plot;
+    plot.line_colour = 14;
+    ASSERT_TRUE(plot.cell({-20, 50, 50, -20}, {-10, 40}, 0));
+    ASSERT_FALSE(plot.segments.empty());
+    EXPECT_EQ(plot.segments.front().level, -10);
+    EXPECT_EQ(plot.segments.front().colour, 12);
+    EXPECT_EQ(plot.segments.back().level, 40);
+    EXPECT_TRUE(std::is_sorted(plot.segments.begin(), plot.segments.end(),
+                               [](const auto& a, const auto& b) { return a.level < b.level; }));
+    EXPECT_EQ(plot.line_colour, 9);
+}
+
 TEST(GraphicsContourInput, InvalidInputDrawsNothingAndSaysSo) {
     struct Row {
         const char* what;
@@ -185,6 +256,8 @@ TEST(GraphicsContourInput, InvalidInputDrawsNothingAndSaysSo) {
         {"no rows", 3, 0, {1}},
         {"more columns than the grid", 26, 3, {1}},
         {"more rows than the grid", 3, 21, {1}},
+        {"a level that is not a number", 3, 3, {std::nanf("")}},
+        {"a later level that is not a number", 3, 3, {1, std::nanf("")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
