@@ -18,11 +18,10 @@ namespace {
 
 constexpr std::string_view LETTER_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ >";
 
+// A number as the error messages quote it: the default form without its sign position's blank.
 std::string number_text(float value) {
-    std::string text = format_number(value);
-    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    std::string text = format_number_text(value);
+    return text.front() == ' ' ? text.substr(1) : text;
 }
 
 // A missing file or a missing or unreadable number comes back from the item reader, which
@@ -139,8 +138,7 @@ void draw_number_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int1
                   static_cast<float>(x - 3), static_cast<float>(y + 3), drawing_colour, SOLID_LINE);
 
     // The default number form without its trailing blank: a sign position, then the digits.
-    std::string digits = format_number(value);
-    while (!digits.empty() && digits.back() == ' ') digits.pop_back();
+    std::string digits = format_number_text(value);
     if (digits == "-9999")
         digits = " .";
 
