@@ -168,6 +168,7 @@ TEST(GraphicsNumberLabelSpacing, StepsAndGapsByLayoutScreenAndCompactMode) {
         {"full size, 640 x 350", 2, 1, 9, 11, 7, 7},
         {"full size, 640 x 200: 1.7 times taller", 2, 1, 2, 11, 7, 11.9f},
         {"four panels: 1.5 times larger", 2, 4, 12, 15, 10.5f, 10.5f},
+        {"four panels on 640 x 200: the layout comes first", 2, 4, 2, 15, 10.5f, 10.5f},
         {"compact", 1, 2, 12, 6, 5, 5},
     };
     for (const Row& row : rows) {
