@@ -68,6 +68,17 @@ TEST(GraphicsExtremumMarks, NegativeValuesLoseTheirFractionTowardZero) {
     EXPECT_EQ(read_point(m.pc, Marks::x(3) + 12, Marks::y(3) + 1), 15);
 }
 
+// The pen starts at the grid point rounded to the nearest whole number, halves to even.
+TEST(GraphicsExtremumMarks, ThePenStartsAtTheRoundedGridPoint) {
+    Marks m;
+    m.geometry.grid_x[3] = 180.5f;  // x 180
+    m.geometry.grid_y[3] = 180.7f;  // y0 181
+    m.field(3, 3) = 3;
+    m.mark();
+    EXPECT_EQ(glyph_at(m.pc, 181, 180), N);
+    EXPECT_EQ(glyph_at(m.pc, 196, 180), 3);
+}
+
 TEST(GraphicsExtremumMarks, EqualNeighboursPlateausAndTheBorderAreNeverMarked) {
     Marks equal;
     equal.field(3, 3) = 2;
