@@ -324,6 +324,11 @@ TEST(GraphicsContourSegment, SignColoursCarryOverToLaterSegmentsAndPlots) {
     // The colour is rounded half to even where it is used.
     plot.line_colour = 12.5f;
     EXPECT_EQ(plot.segment(300, 200, 310, 210, 450).colour, 12);
+    // Solid lines of any other style keep the caller's colour whatever the level's sign.
+    plot.line_colour = 14;
+    EXPECT_EQ(plot.segment(300, 200, 310, 210, -10, 7).colour, 14);
+    EXPECT_EQ(plot.segment(300, 200, 310, 210, 40, 0.5f).colour, 14);
+    EXPECT_EQ(plot.line_colour, 14);
 }
 
 TEST(GraphicsContourSegment, PatternedStyleByLayoutWithoutLabelsOrColours) {
