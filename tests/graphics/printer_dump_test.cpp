@@ -110,6 +110,28 @@ TEST(GraphicsPrinterDump, ScreenOf350RowsStillSends480Columns) {
     EXPECT_EQ(d.print(9), pixel_stream(std::vector<std::array<uint8_t, 480>>(80, band)));
 }
 
+// The rows scanned end at screen_max_y, whatever the screen holds below it.
+TEST(GraphicsPrinterDump, PixelPathScansRowsUpToTheLastScreenRow) {
+    Dump d("dump-last-row", 12);
+    d.dump.screen_max_y = 349;
+    d.pc.screen.at(639, 349) = 15;
+    d.pc.screen.at(639, 350) = 15;
+    std::vector<std::array<uint8_t, 480>> bands(80, std::array<uint8_t, 480>{});
+    bands[0][349] = 128;
+    EXPECT_EQ(d.print(12), pixel_stream(bands));
+    EXPECT_TRUE(all_zero(d.dump));
+
+    // A last row past the band's 480 columns is held to the band.
+    Dump tall("dump-tall", 12);
+    tall.dump.screen_max_y = 1000;
+    tall.pc.screen.at(639, 479) = 15;
+    bands[0][349] = 0;
+    bands[0][479] = 128;
+    EXPECT_EQ(tall.print(12), pixel_stream(bands));
+    EXPECT_TRUE(all_zero(tall.dump));
+    EXPECT_EQ(tall.dump.screen_max_y, 1000);
+}
+
 TEST(GraphicsPrinterDump, TwoColourPathSendsEachCaptureTwiceClockwise) {
     Dump d("dump-two-colour", 2);
     std::vector<std::array<uint8_t, 200>> bands(80, std::array<uint8_t, 200>{});
