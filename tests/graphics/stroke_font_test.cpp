@@ -153,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(Values, GraphicsNumberLabel,
                                          NumberCase{0, {10}, false}, NumberCase{-12, {1, 2}, true},
                                          NumberCase{2.5f, {2, 11, 5}, false},
                                          NumberCase{-9999, {11}, true},
-                                         NumberCase{20, {2, 10}, false}));
+                                         NumberCase{20, {2, 10}, false},
+                                         // " 1E+08": the exponent's letter and sign draw zeros
+                                         NumberCase{1e8f, {1, 10, 10, 10, 8}, false}));
 
 TEST(GraphicsNumberLabelSpacing, StepsAndGapsByLayoutScreenAndCompactMode) {
     struct Row {
