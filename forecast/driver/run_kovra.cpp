@@ -53,6 +53,13 @@ void close_quietly(VirtualPc& pc) {
     }
 }
 
+// In a window the person reads the message before the window goes; a headless run ends at once.
+void hold_after_error(VirtualPc& pc) {
+    if (pc.front.hold_after_error) {
+        pc.front.hold_after_error(pc);
+    }
+}
+
 void write_export_log(const KovraRun& run) {
     try {
         write_run_log(run.run_export);
@@ -82,6 +89,9 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
         if (!end.message.empty()) {
             std::cerr << end.message << "\n";
         }
+        if (status != 0) {
+            hold_after_error(pc);  // the model's own stop texts are on the screen
+        }
     } catch (const ServiceError& error) {
         status = 1;
         std::cerr << error.what() << "\n";
@@ -95,6 +105,7 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
         } catch (const ProgramEnd&) {
         }
         close_quietly(pc);
+        hold_after_error(pc);
     } catch (const std::exception& error) {
         status = 1;
         std::cerr << "KOVRA: " << error.what() << "\n";

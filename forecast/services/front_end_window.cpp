@@ -221,6 +221,23 @@ void fetch_keys(Window& w, VirtualPc& pc, WaitKind kind) {
         present(w, pc);
 }
 
+// A run stopped on an error: the screen with its message stays up, and says so in the title,
+// until a key is pressed or the window is closed.
+void hold_after_error(Window& w, VirtualPc& pc) {
+    if (w.closed)
+        return;
+    SDL_SetWindowTitle(w.window, "KOVRA - stopped: press a key or close the window");
+    present(w, pc);
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            return;
+        if (event.type == SDL_WINDOWEVENT)
+            present(w, pc);
+    }
+}
+
 // The largest of 1 or 2 times 640 x 480 that fits the desktop with room to spare.
 int first_scale() {
     SDL_Rect usable;
@@ -269,6 +286,7 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
             present(*w, machine);
     };
     pc.front.fetch_keys = [w](VirtualPc& machine, WaitKind kind) { fetch_keys(*w, machine, kind); };
+    pc.front.hold_after_error = [w](VirtualPc& machine) { hold_after_error(*w, machine); };
     present(*w, pc);
     return true;
 }

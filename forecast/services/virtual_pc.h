@@ -92,6 +92,10 @@ struct FrontEnd {
     std::function<void(VirtualPc&, WaitKind)> fetch_keys;
     // Headless answer lines: the next answer line of the script, if the script gives one.
     std::function<bool(VirtualPc&, std::string&)> next_answer_line;
+    // After a run has stopped on an error, keep the screen with its message in front of the
+    // person until they press a key or close the window (window front end; headless runs
+    // leave it empty and end at once).
+    std::function<void(VirtualPc&)> hold_after_error;
 };
 
 struct Keyboard {

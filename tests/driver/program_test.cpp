@@ -127,3 +127,19 @@ TEST(Program, RunsInAWindowDrivenByKeys) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(folder.read("work/file2"), "\"102400Z.50R\",0\r\n");
 }
+
+TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
+    TempFolder folder;
+    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    std::filesystem::remove(folder.path / "work/map.vga");
+    const std::string command = "sh '" + std::string(SOURCE_ROOT) +
+                                "/tests/driver/window_run.sh' '" + KOVRA + "' '" +
+                                (folder.path / "work").string() + "' error";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (status == 77) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(folder.read("work/kovra.log").find("load_image: map.vga"), std::string::npos);
+}
