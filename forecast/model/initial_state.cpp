@@ -25,6 +25,8 @@ void read_block(FileTable& files, int input_file, int first, GridField& field) {
     }
 }
 
+constexpr size_t MESSAGE_COLUMNS = 71;  // columns 10 to 80 of the text screen
+
 bool usable_height(float height) {
     return std::isfinite(height) && height != MISSING_VALUE && !(height < MIN_VALID_HEIGHT_M);
 }
@@ -37,8 +39,20 @@ UnusableHeightsMessage unusable_heights_message(float initial_field_source,
         return {" Data from Balance Approximation Not Available !!",
                 " Run program 'Balance' or run 'KOVRA' using Height Analysis option "};
     }
-    return {" Height Analysis in " + input_file_name + " Holds Missing or Unusable Heights !!",
-            " Check the input file, or run 'KOVRA' using the Balance Approximation option "};
+    // Both lines start at column 10 of the 80-column screen, so each must fit in 71 columns:
+    // a long name is shown by its last part, and cut at its front when even that is too long.
+    const std::string head = " Height Analysis of ";
+    const std::string tail = ": Missing or Bad Heights !!";
+    const size_t room = MESSAGE_COLUMNS - head.size() - tail.size();
+    std::string shown = input_file_name;
+    if (shown.size() > room) {
+        shown = shown.substr(shown.find_last_of('/') + 1);
+    }
+    if (shown.size() > room) {
+        shown = "..." + shown.substr(shown.size() - (room - 3));
+    }
+    return {head + shown + tail,
+            " Check the file, or run 'KOVRA' using Balance Approximation option "};
 }
 
 void unpack_analysis_parameters(ModelGrid& grid) {

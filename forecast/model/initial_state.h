@@ -14,8 +14,8 @@ struct FileTable;
 //   " Data from Balance Approximation Not Available !!"
 //   " Run program 'Balance' or run 'KOVRA' using Height Analysis option "
 // With the height analysis (0):
-//   " Height Analysis in <input file name> Holds Missing or Unusable Heights !!"
-//   " Check the input file, or run 'KOVRA' using the Balance Approximation option "
+//   " Height Analysis of <input file name>: Missing or Bad Heights !!"
+//   " Check the file, or run 'KOVRA' using Balance Approximation option "
 struct UnusableHeightsMessage {
     std::string first_line;
     std::string second_line;

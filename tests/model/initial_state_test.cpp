@@ -125,9 +125,8 @@ TEST_F(ModelInitialState, HeightAtTheLimitsAndMissingHeights) {
         EXPECT_EQ(status, ModelStatus::unusable_heights);
         ASSERT_EQ(log.events.size(), 1u);
         EXPECT_EQ(log.events[0],
-                  "unusable: Height Analysis in 0315.50R Holds Missing or Unusable Heights !!| "
-                  "Check the input file, or run 'KOVRA' using the Balance Approximation "
-                  "option ");
+                  "unusable: Height Analysis of 0315.50R: Missing or Bad Heights !!| "
+                  "Check the file, or run 'KOVRA' using Balance Approximation option ");
         // Nothing after the bad value was read, and no geopotential was formed.
         EXPECT_EQ(grid.geopotential[LEVEL_CURRENT](1, 1), 0.0f);
         EXPECT_EQ(grid.coriolis(5, 5), 0.0f);
@@ -175,3 +174,23 @@ TEST_F(ModelInitialState, RefusedSettingsReadNothing) {
 }
 
 }  // namespace
+
+TEST(ModelUnusableHeightsMessage, BothLinesFitTheScreenFromColumn10) {
+    // Row 10 and row 11 from column 10: 71 columns, whatever the file's name.
+    const std::string names[] = {"0315.50R", "a-rather-long-name-of-an-input.50R",
+                                 "/home/forecaster/analyses/2026/february/020600Z.50R",
+                                 std::string(90, 'x') + ".50R"};
+    for (const std::string& name : names) {
+        for (float source : {0.0f, 1.0f}) {
+            const UnusableHeightsMessage m = unusable_heights_message(source, name);
+            EXPECT_LE(m.first_line.size(), 71u) << m.first_line;
+            EXPECT_LE(m.second_line.size(), 71u) << m.second_line;
+        }
+    }
+    EXPECT_EQ(unusable_heights_message(0, "/home/forecaster/analyses/2026/february/020600Z.50R")
+                  .first_line,
+              " Height Analysis of 020600Z.50R: Missing or Bad Heights !!");
+    const std::string cut = unusable_heights_message(0, std::string(90, 'x') + ".50R").first_line;
+    EXPECT_EQ(cut.substr(0, 23), " Height Analysis of ...");
+    EXPECT_EQ(cut.size(), 71u);
+}
