@@ -15,8 +15,9 @@
 
 namespace {
 
+// Read as "file2" and written back as "FILE2": the names match without regard to case, and
+// the line goes back into the very file it came from.
 const char* const HANDOVER_READ_NAME = "file2";
-const char* const HANDOVER_WRITE_NAME = "FILE2";
 const char* const SETTINGS_NAME = "KOVRA.d";
 
 // A state file that is not there gets a message that says how to make a working folder.
@@ -117,6 +118,9 @@ void start_up(KovraRun& run) {
     const int handover = open_state_file(pc.files, HANDOVER_READ_NAME);
     const int settings_file = open_state_file(pc.files, SETTINGS_NAME);
 
+    // On a case-sensitive disk holding both "file2" and "FILE2", the one read is the one
+    // rewritten, so another program's hand-over in the other is not overwritten.
+    const std::string handover_on_disk = pc.files.open.at(handover).path;
     d.last_input_file = read_item_text(pc.files, handover);
     d.auto_start = read_item_number(pc.files, handover);
     close_file(pc.files, handover);
@@ -128,7 +132,7 @@ void start_up(KovraRun& run) {
         throw ServiceError(std::string(SETTINGS_NAME) + ": " + refusal);
     }
 
-    d.handover_file = open_text_output(pc.files, HANDOVER_WRITE_NAME);
+    d.handover_file = open_text_output(pc.files, handover_on_disk);
     write_item_text(pc.files, d.handover_file, d.last_input_file);
     write_item_number(pc.files, d.handover_file, 0);
     end_item_line(pc.files, d.handover_file);

@@ -71,6 +71,17 @@ TEST(HandOver, AnAutomaticStartIsUsedOnceAndTheSameFileIsRewritten) {
     EXPECT_EQ(text_row(second.waits[0].text, 10), " INPUT FILE OF INITIALIZED DATA ? 102400Z.50R");
 }
 
+TEST(HandOver, WithBothLetterCasesOnDiskTheFileReadIsTheFileRewritten) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    folder.write("file2", "\"102400Z.50R\",0\r\n");
+    folder.write("FILE2", "\"OTHER.50R\",1\r\n");  // another program's, in the other case
+    const ScriptedRun run = run_scripted(folder.path, Script{line("")} + batch_keys(8));
+    EXPECT_EQ(run.status, 0) << run.error_output;
+    EXPECT_EQ(folder.read("file2"), "\"102400Z.50R\",0\r\n");
+    EXPECT_EQ(folder.read("FILE2"), "\"OTHER.50R\",1\r\n");
+}
+
 TEST(Catalogue, ScrollsInsideRows13To24) {
     TempFolder folder;
     make_test_working_folder(folder.path);
