@@ -147,6 +147,10 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
     run.grid.grid_columns = g.grid_columns;
     run.grid.grid_rows = g.grid_rows;
 
+    if (d.input_file_name.empty()) {
+        throw ServiceError("open_record_file: no input file was named: type the name of a *.50R "
+                           "file at the question, or name one in file2");
+    }
     d.input_file = open_record_file(pc.files, d.input_file_name, INPUT_RECORD_LENGTH);
     const ModelStatus status = load_model_fields(run.grid, s, pc.files, d.input_file, display);
     if (status == ModelStatus::settings_refused) {

@@ -212,6 +212,8 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
              f.write("102400Z.50R", f.read("102400Z.50R").substr(0, 16000));
          },
          "102400Z.50R", false},
+        {"no input file named", [](const TempFolder& f) { f.write("file2", "\"\",1\r\n"); },
+         "no input file was named", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
