@@ -60,6 +60,23 @@ void hold_after_error(VirtualPc& pc) {
     }
 }
 
+// A run that cannot go on: its one line on standard error and at the foot of the screen, the
+// end snapshot, every file closed, and in a window the screen held until the person has read it.
+void end_on_error(VirtualPc& pc, const std::string& line) {
+    std::cerr << line << "\n";
+    try {
+        show_error_line(pc, line);
+        if (pc.front.wait_begins) {
+            pc.front.wait_begins(pc, WaitKind::end);
+        }
+    } catch (const std::exception& again) {
+        std::cerr << again.what() << "\n";
+    } catch (const ProgramEnd&) {
+    }
+    close_quietly(pc);
+    hold_after_error(pc);
+}
+
 void write_export_log(const KovraRun& run) {
     try {
         write_run_log(run.run_export);
@@ -94,22 +111,11 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
         }
     } catch (const ServiceError& error) {
         status = 1;
-        std::cerr << error.what() << "\n";
-        try {
-            show_error_line(pc, error.what());
-            if (pc.front.wait_begins) {
-                pc.front.wait_begins(pc, WaitKind::end);
-            }
-        } catch (const std::exception& again) {
-            std::cerr << again.what() << "\n";
-        } catch (const ProgramEnd&) {
-        }
-        close_quietly(pc);
-        hold_after_error(pc);
+        end_on_error(pc, error.what());
     } catch (const std::exception& error) {
+        // Nothing the services report, yet the run cannot go on (memory, for one).
         status = 1;
-        std::cerr << "KOVRA: " << error.what() << "\n";
-        close_quietly(pc);
+        end_on_error(pc, std::string("KOVRA: ") + error.what());
     }
     write_export_log(*run);
     return status;
