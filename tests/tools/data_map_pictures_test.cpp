@@ -26,11 +26,11 @@ int word(const std::string& bytes, size_t at) {
 struct PixelRect {
     int x1, y1, x2, y2;
 };
-PixelRect frame_pixels(const MapPictureSpec& spec) {
+PixelRect frame_pixels(const MapPictureSpec& picture) {
     VirtualPc pc;
     init_virtual_pc(pc);
-    set_video_mode(pc, spec.video_mode);
-    set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
+    set_video_mode(pc, picture.video_mode);
+    set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
     auto px = [&](float x) { return int(std::nearbyint(world_to_device_x(pc, x))); };
     auto py = [&](float y) { return int(std::nearbyint(world_to_device_y(pc, y))); };
     return {px(map_design::FRAME_X1), py(map_design::FRAME_Y1), px(map_design::FRAME_X2),
@@ -40,38 +40,38 @@ PixelRect frame_pixels(const MapPictureSpec& spec) {
 }  // namespace
 
 TEST(MapPictures, FilesHaveTheHeaderAndOneBlockOfTheFrameThatFitsItsBuffer) {
-    for (const MapPictureSpec& spec : kovra_map_pictures()) {
-        SCOPED_TRACE(spec.file_name);
-        const std::string file = read_whole_file(data_path(spec.file_name));
+    for (const MapPictureSpec& picture : kovra_map_pictures()) {
+        SCOPED_TRACE(picture.file_name);
+        const std::string file = read_whole_file(data_path(picture.file_name));
         ASSERT_GE(file.size(), 11u);
         EXPECT_EQ(uint8_t(file[0]), 0xFD);
         const size_t length = size_t(word(file, 5));
         EXPECT_EQ(file.size(), 7 + length);
-        EXPECT_LE(length, spec.buffer_bytes);
-        const PixelRect r = frame_pixels(spec);
+        EXPECT_LE(length, picture.buffer_bytes);
+        const PixelRect r = frame_pixels(picture);
         const int width = word(file, 7), height = word(file, 9);
         EXPECT_EQ(width, r.x2 - r.x1 + 1);
         EXPECT_EQ(height, r.y2 - r.y1 + 1);
-        EXPECT_EQ(length, image_block_size(spec.video_mode, width, height));
+        EXPECT_EQ(length, image_block_size(picture.video_mode, width, height));
     }
 }
 
 TEST(MapPictures, CommittedFilesAreWhatTheToolDraws) {
-    for (const MapPictureSpec& spec : kovra_map_pictures()) {
-        const std::vector<uint8_t> block = draw_map_picture(spec, shipped_lines());
-        const std::string file = read_whole_file(data_path(spec.file_name));
-        ASSERT_GE(file.size(), 7u) << spec.file_name;
+    for (const MapPictureSpec& picture : kovra_map_pictures()) {
+        const std::vector<uint8_t> block = draw_map_picture(picture, shipped_lines());
+        const std::string file = read_whole_file(data_path(picture.file_name));
+        ASSERT_GE(file.size(), 7u) << picture.file_name;
         EXPECT_EQ(file.substr(7), std::string(block.begin(), block.end()))
-            << spec.file_name << " is out of date";
+            << picture.file_name << " is out of date";
     }
 }
 
 TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGridPutsIt) {
-    for (const MapPictureSpec& spec : kovra_map_pictures()) {
-        SCOPED_TRACE(spec.file_name);
-        const Framebuffer screen = picture_on_screen(spec, draw_map_picture(spec, shipped_lines()));
-        const PixelRect r = frame_pixels(spec);
-        const int frame_colour = spec.video_mode == 2 ? 1 : 7;
+    for (const MapPictureSpec& picture : kovra_map_pictures()) {
+        SCOPED_TRACE(picture.file_name);
+        const Framebuffer screen = picture_on_screen(picture, draw_map_picture(picture, shipped_lines()));
+        const PixelRect r = frame_pixels(picture);
+        const int frame_colour = picture.video_mode == 2 ? 1 : 7;
         // The frame outline lies on the frame's pixel rectangle, nothing outside it is drawn.
         for (int x = r.x1; x <= r.x2; ++x) {
             ASSERT_EQ(screen.at(x, r.y1), frame_colour);
@@ -89,9 +89,9 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
         // Iowa or of Hudson Bay.
         VirtualPc pc;
         init_virtual_pc(pc);
-        set_video_mode(pc, spec.video_mode);
-        set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
-        const int coast = spec.video_mode == 2 ? 1 : 3;
+        set_video_mode(pc, picture.video_mode);
+        set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
+        const int coast = picture.video_mode == 2 ? 1 : 3;
         auto coast_near = [&](double lat, double lon, int radius) {
             const auto g = grid_projection::latlon_to_grid({lat, lon});
             const int cx =
@@ -110,7 +110,7 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
         EXPECT_TRUE(coast_near(29.3, -94.8, 3)) << "Galveston";
         EXPECT_TRUE(coast_near(37.8, -122.5, 3)) << "San Francisco";
         EXPECT_TRUE(coast_near(58.8, -94.2, 3)) << "Churchill on Hudson Bay";
-        if (spec.video_mode != 2) {  // on the two-colour screen every line is colour 1
+        if (picture.video_mode != 2) {  // on the two-colour screen every line is colour 1
             EXPECT_FALSE(coast_near(42.0, -93.5, 3)) << "middle of Iowa";
             EXPECT_FALSE(coast_near(60.0, -86.0, 3)) << "middle of Hudson Bay";
         }
@@ -120,13 +120,13 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
 TEST(MapPictures, LayoutCheckMapsWorldUnitsAsTheScreenDoes) {
     // The layout check works out pixel boxes without a screen; they must be the pixels the
     // virtual PC draws at.
-    for (const MapPictureSpec& spec : kovra_map_pictures()) {
+    for (const MapPictureSpec& picture : kovra_map_pictures()) {
         VirtualPc pc;
         init_virtual_pc(pc);
-        set_video_mode(pc, spec.video_mode);
-        set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
-        const screen_layout::WorldWindow w{spec.window_x1, spec.window_y1, spec.window_x2,
-                                           spec.window_y2};
+        set_video_mode(pc, picture.video_mode);
+        set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
+        const screen_layout::WorldWindow w{picture.window_x1, picture.window_y1, picture.window_x2,
+                                           picture.window_y2};
         for (float v : {-30.0f, 0.0f, 52.0f, 100.0f, 392.0f, 532.0f, 573.5f, 837.0f}) {
             EXPECT_EQ(std::nearbyint(world_to_device_x(pc, v)),
                       std::nearbyint(screen_layout::world_to_pixel_x(w, pc.screen.width, v)));

@@ -15,16 +15,16 @@ int main(int argc, char** argv) {
     }
     try {
         const MapLines lines = read_map_lines(argv[1]);
-        for (const MapPictureSpec& spec : kovra_map_pictures()) {
-            const std::vector<uint8_t> block = draw_map_picture(spec, lines);
-            const std::string path = std::string(argv[2]) + "/" + spec.file_name;
+        for (const MapPictureSpec& picture : kovra_map_pictures()) {
+            const std::vector<uint8_t> block = draw_map_picture(picture, lines);
+            const std::string path = std::string(argv[2]) + "/" + picture.file_name;
             save_image_file(path, block);
             std::printf("wrote %s (%d x %d pixels, %zu bytes of %zu)\n", path.c_str(),
                         block[0] | block[1] << 8, block[2] | block[3] << 8, block.size(),
-                        spec.buffer_bytes);
+                        picture.buffer_bytes);
             if (argc == 4) {
-                const std::string png = std::string(argv[3]) + "/" + spec.file_name + ".png";
-                const Framebuffer screen = picture_on_screen(spec, block);
+                const std::string png = std::string(argv[3]) + "/" + picture.file_name + ".png";
+                const Framebuffer screen = picture_on_screen(picture, block);
                 std::string error;
                 if (!write_indexed_png(png, screen, &error, picture_palette(screen))) {
                     std::fprintf(stderr, "make_map_pictures: %s\n", error.c_str());

@@ -9,13 +9,13 @@
 using namespace map_design;
 
 const std::vector<MapPictureSpec>& kovra_map_pictures() {
-    static const std::vector<MapPictureSpec> specs{
+    static const std::vector<MapPictureSpec> pictures{
         {"map.vga", 12, 0, 0, 837, 627, FULL_MAP_IMAGE_BYTES},
         {"map.EGA", 9, 0, 0, 700, 550, FULL_MAP_IMAGE_BYTES},
         {"map.CGA", 2, 0, 0, 639, 479, FULL_MAP_IMAGE_BYTES},
         {"map4.vga", 12, -30, 0, 1400, 1100, PANEL_MAP_IMAGE_BYTES},
     };
-    return specs;
+    return pictures;
 }
 
 namespace {
@@ -71,18 +71,18 @@ void draw_polylines(VirtualPc& pc, const std::vector<Polyline>& lines, LineStyle
     }
 }
 
-void prepare_screen(VirtualPc& pc, const MapPictureSpec& spec) {
+void prepare_screen(VirtualPc& pc, const MapPictureSpec& picture) {
     init_virtual_pc(pc);
-    set_video_mode(pc, spec.video_mode);
-    set_world_window(pc, spec.window_x1, spec.window_y1, spec.window_x2, spec.window_y2);
+    set_video_mode(pc, picture.video_mode);
+    set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
 }
 
 }  // namespace
 
-std::vector<uint8_t> draw_map_picture(const MapPictureSpec& spec, const MapLines& lines) {
+std::vector<uint8_t> draw_map_picture(const MapPictureSpec& picture, const MapLines& lines) {
     VirtualPc pc;
-    prepare_screen(pc, spec);
-    const bool two_colour = spec.video_mode == 2;
+    prepare_screen(pc, picture);
+    const bool two_colour = picture.video_mode == 2;
     const LineStyle state = two_colour ? LineStyle{1, 0x8080} : LineStyle{8, SOLID_LINE};
     const LineStyle national = two_colour ? LineStyle{1, 0xCCCC} : LineStyle{7, SOLID_LINE};
     const LineStyle shore = two_colour ? LineStyle{1, SOLID_LINE} : LineStyle{3, SOLID_LINE};
@@ -97,19 +97,19 @@ std::vector<uint8_t> draw_map_picture(const MapPictureSpec& spec, const MapLines
     const int px2 = int(std::nearbyint(world_to_device_x(pc, FRAME_X2)));
     const int py1 = int(std::nearbyint(world_to_device_y(pc, FRAME_Y1)));
     const int py2 = int(std::nearbyint(world_to_device_y(pc, FRAME_Y2)));
-    const size_t size = image_block_size(spec.video_mode, px2 - px1 + 1, py2 - py1 + 1);
-    if (size > spec.buffer_bytes)
-        throw std::runtime_error(spec.file_name + ": the picture needs " + std::to_string(size) +
+    const size_t size = image_block_size(picture.video_mode, px2 - px1 + 1, py2 - py1 + 1);
+    if (size > picture.buffer_bytes)
+        throw std::runtime_error(picture.file_name + ": the picture needs " + std::to_string(size) +
                                  " bytes, KOVRA's buffer holds " +
-                                 std::to_string(spec.buffer_bytes));
+                                 std::to_string(picture.buffer_bytes));
     std::vector<uint8_t> block(size);
     get_image(pc, FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2, block);
     return block;
 }
 
-Framebuffer picture_on_screen(const MapPictureSpec& spec, const std::vector<uint8_t>& block) {
+Framebuffer picture_on_screen(const MapPictureSpec& picture, const std::vector<uint8_t>& block) {
     VirtualPc pc;
-    prepare_screen(pc, spec);
+    prepare_screen(pc, picture);
     // As KOVRA places it: the frame's top-left pixel of the panel's window.
     const float px = std::nearbyint(world_to_device_x(pc, FRAME_X1));
     const float py = std::nearbyint(world_to_device_y(pc, FRAME_Y1));

@@ -36,9 +36,9 @@ constexpr size_t PANEL_MAP_IMAGE_BYTES = 21844;
 
 // The image block (4-byte size words and pixel rows) of one picture. A block larger than the
 // picture's buffer is refused.
-std::vector<uint8_t> draw_map_picture(const MapPictureSpec& spec, const MapLines& lines);
+std::vector<uint8_t> draw_map_picture(const MapPictureSpec& picture, const MapLines& lines);
 
 // The same drawing left on a whole screen, for looking at: returns the screen's framebuffer
 // after putting the block at the frame's corner on a fresh screen.
 struct Framebuffer;
-Framebuffer picture_on_screen(const MapPictureSpec& spec, const std::vector<uint8_t>& block);
+Framebuffer picture_on_screen(const MapPictureSpec& picture, const std::vector<uint8_t>& block);
