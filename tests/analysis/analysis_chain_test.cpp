@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "analysis_run.h"
+#include "bulletin_text.h"
 #include "analysis_test_support.h"
 #include "sample_input.h"
 #include "sample_reports.h"
@@ -141,15 +142,9 @@ TEST(AnalysisChain, RealBulletinsGiveAForecastThatRunsTo36Hours) {
     }
     auto folder = scratch_folder("real-chain");
     {
-        // The capture has LF line ends; the data line delivered CR LF.
         std::ifstream in(bulletins, std::ios::binary);
-        std::ofstream out(folder / "current.txt", std::ios::binary);
-        for (char c; in.get(c);) {
-            if (c == '\n') {
-                out.put('\r');
-            }
-            out.put(c);
-        }
+        std::ofstream(folder / "current.txt", std::ios::binary)
+            << with_crlf({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     }
     const std::string build(BUILD_ROOT);
     std::string commands =

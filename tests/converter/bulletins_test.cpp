@@ -2,6 +2,7 @@
 // absent). They come with line feeds only; a DOS data line delivered them with CR LF, so they
 // are converted before `process` reads them. Also checks that the station table tool, run
 // again on the upper-air station list, gives the committed table.
+#include "bulletin_text.h"
 #include "converter_test_support.h"
 #include "station_table.h"
 
@@ -15,17 +16,6 @@ using namespace converter_test;
 namespace {
 
 const std::string SHARED = std::string(SOURCE_ROOT) + "/../shared/data/";
-
-std::string with_crlf(const std::string& text) {
-    std::string converted;
-    for (char c : text) {
-        if (c == '\n') {
-            converted += '\r';
-        }
-        converted += c;
-    }
-    return converted;
-}
 
 std::vector<std::string> split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;

@@ -4,6 +4,8 @@
 // parts trimmed, the 925-hPa groups gone and no "=" left where it turns them into ";".
 #include <gtest/gtest.h>
 
+#include "bulletin_text.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -30,17 +32,6 @@ std::vector<std::string> split(const std::string& text, const std::string& end) 
         lines.push_back(text.substr(start));
     }
     return lines;
-}
-
-std::string with_crlf(const std::string& text) {
-    std::string converted;
-    for (char c : text) {
-        if (c == '\n') {
-            converted += '\r';
-        }
-        converted += c;
-    }
-    return converted;
 }
 
 size_t first_part(const std::string& line) {
