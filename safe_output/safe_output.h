@@ -1,0 +1,74 @@
+// An output file written as a whole or not at all.
+//
+// open_safe_output resolves the name (a symbolic link is followed to its target, which is the
+// file that gets replaced), refuses an existing output that is a folder, a FIFO, a device or a
+// socket, and one that may not be written, and creates a temporary file beside the target, in
+// the same folder and so on the same file system. Everything is written to the temporary file;
+// commit_safe_output flushes it to the disk, checks every write and the close, gives it the
+// old file's permission bits (a new file gets 0666 less the umask) and only then renames it over
+// the target. On every failure, and when a SafeOutput is dropped without a commit (an early
+// return, an exception), the temporary file is removed and an existing output stays exactly as
+// it was.
+//
+// Opening one switches SIGXFSZ to "ignore" for the whole program, so a file-size limit fails
+// the write with EFBIG instead of killing the program half-way.
+//
+// Replacing a file gives it a new inode: other hard links to the old one keep the old content.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A failure to open, write or replace an output file. what() is
+// `<operation> "<path>": <cause>`, with path as the caller named it.
+struct OutputFileError : std::runtime_error {
+    std::string operation;  // "cannot create the output file", "cannot write the output file"
+    std::string path;
+    std::string cause;     // "No space left on device", "it is a folder", ...
+    int error_number = 0;  // errno of the failure, 0 where none applies
+
+    OutputFileError(std::string operation, std::string path, std::string cause, int error_number);
+};
+
+struct SafeOutput {
+    std::string path;           // as named
+    std::string target;         // the file that is replaced: path with its links followed
+    std::string temporary;      // the file written, empty once committed or discarded
+    std::FILE* file = nullptr;  // open on temporary; write through write_safe_output or directly
+    int error_number = 0;       // errno of the first failed write_safe_output
+    bool target_existed = false;
+    mode_t target_mode = 0;  // permission bits of the existing target
+    uid_t target_uid = 0;    // and its owner
+    gid_t target_gid = 0;
+
+    SafeOutput() = default;
+    SafeOutput(SafeOutput&& other) noexcept;
+    SafeOutput& operator=(SafeOutput&& other) noexcept;
+    SafeOutput(const SafeOutput&) = delete;
+    SafeOutput& operator=(const SafeOutput&) = delete;
+    ~SafeOutput();
+};
+
+// Throws OutputFileError when path cannot be written (see above); nothing is touched then.
+SafeOutput open_safe_output(const std::string& path);
+
+// Appends bytes; false after a failed write (the first failure's errno is kept).
+bool write_safe_output(SafeOutput& output, std::string_view bytes);
+
+// Replaces the target by what was written; throws OutputFileError (the target untouched and the
+// temporary file removed) when any write, the flush, the close or the rename failed.
+void commit_safe_output(SafeOutput& output);
+
+// Closes and removes the temporary file; the target stays as it was.
+void discard_safe_output(SafeOutput& output) noexcept;
+
+// The whole of bytes as the file path, through open, write and commit.
+void write_whole_file(const std::string& path, std::string_view bytes);
+
+// path with its symbolic links followed to the file they end at (which need not exist);
+// throws OutputFileError for a loop of links.
+std::string resolve_output_target(const std::string& path);
