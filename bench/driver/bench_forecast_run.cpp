@@ -10,7 +10,7 @@
 
 #include "forecast/driver/program.h"
 #include "forecast/driver/working_folder.h"
-#include "forecast/services/png_image.h"
+#include "forecast/front_ends/png_image.h"
 #include "forecast/services/virtual_pc.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "png_image.h"
-#include "snapshot.h"
+#include "forecast/front_ends/png_image.h"
+#include "forecast/front_ends/snapshot.h"
 
 namespace {
 

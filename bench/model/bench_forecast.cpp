@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "forecast/model/time_loop.h"
 #include "model_input.h"
-#include "time_loop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "field_export.h"
+#include "forecast/driver/field_export.h"
 
 #include <cmath>
 #include <cstdio>

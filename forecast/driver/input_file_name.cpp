@@ -1,4 +1,4 @@
-#include "input_file_name.h"
+#include "forecast/driver/input_file_name.h"
 
 #include <cctype>
 #include <cmath>

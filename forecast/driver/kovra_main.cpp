@@ -6,7 +6,7 @@
 
 #include "forecast/driver/program.h"
 #include "forecast/driver/working_folder.h"
-#include "forecast/services/front_end_options.h"
+#include "forecast/front_ends/front_end_options.h"
 
 namespace fs = std::filesystem;
 

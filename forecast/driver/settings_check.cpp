@@ -1,4 +1,4 @@
-#include "settings_check.h"
+#include "forecast/driver/settings_check.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "working_folder.h"
+#include "forecast/driver/working_folder.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "absolute_vorticity.h"
+#include "forecast/model/absolute_vorticity.h"
 
 void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns, int rows,
                            double grid_spacing_squared, float mean_coriolis, GridField& eta) {

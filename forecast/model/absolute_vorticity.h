@@ -2,7 +2,7 @@
 // mean Coriolis parameter, plus VORTICITY_OFFSET; the boundary copies its inward neighbours.
 #pragma once
 
-#include "grid.h"
+#include "forecast/model/grid.h"
 
 // Writes grid.absolute_vorticity from geopotential level 2 over the active grid.
 void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double grid_spacing_squared,

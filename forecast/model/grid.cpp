@@ -1,4 +1,4 @@
-#include "grid.h"
+#include "forecast/model/grid.h"
 
 std::string check_grid_size(int columns, int rows) {
     if (columns >= MIN_GRID_COLUMNS && columns <= MAX_GRID_COLUMNS && rows >= MIN_GRID_ROWS &&

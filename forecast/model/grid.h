@@ -16,7 +16,7 @@
 #include <array>
 #include <string>
 
-#include "grid_field.h"
+#include "forecast/model/grid_field.h"
 
 constexpr double GRID_SPACING_M = 254000.0;           // m, grid spacing d (only d * d is used)
 constexpr float GRAVITY = 9.8016f;                    // m s-2, heights to geopotential and back

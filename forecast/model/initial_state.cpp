@@ -3,7 +3,7 @@
 // Coriolis parameter, the map factor, the 12-hour height change before the analysis and the
 // packed analysis parameters. The blocks always fill 25 x 20 points; only the mean of the
 // Coriolis parameter is taken over the active grid.
-#include "initial_state.h"
+#include "forecast/model/initial_state.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "grid.h"
-#include "run_settings.h"
-#include "time_loop.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/run_settings.h"
+#include "forecast/model/time_loop.h"
 
 struct FileTable;
 

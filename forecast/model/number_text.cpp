@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "forecast/model/number_text.h"
 
 #include <charconv>
 

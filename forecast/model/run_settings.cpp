@@ -1,9 +1,9 @@
-#include "run_settings.h"
+#include "forecast/model/run_settings.h"
 
 #include <cmath>
 
-#include "grid.h"
-#include "number_text.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/number_text.h"
 
 namespace {
 

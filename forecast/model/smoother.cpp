@@ -2,7 +2,7 @@
 // from the source alone (nine points inside, three along the boundary, two neighbours and the
 // point itself at the corners), and copies the result back. The weights are formed once per
 // call; every sum runs left to right in double and is rounded once, where it is stored.
-#include "smoother.h"
+#include "forecast/model/smoother.h"
 
 SmootherWeights smoother_weights(float s) {
     const double sd = s;

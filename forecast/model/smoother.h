@@ -1,7 +1,7 @@
 // Smoothing of the current geopotential (level 2).
 #pragma once
 
-#include "grid.h"
+#include "forecast/model/grid.h"
 
 // The weights of one smoothing, each stored in single precision.
 struct SmootherWeights {

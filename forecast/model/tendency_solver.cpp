@@ -6,7 +6,7 @@
 // A sweep with a residual that is not a finite number never counts as converged: a field that
 // has blown up, or a map factor of 0 in the input, ends in the solver's failure message
 // rather than in maps of nothing.
-#include "tendency_solver.h"
+#include "forecast/model/tendency_solver.h"
 
 #include <algorithm>
 #include <array>

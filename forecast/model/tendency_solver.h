@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "grid.h"
-#include "time_loop.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/time_loop.h"
 
 // Relaxes grid.geopotential_tendency until a sweep's largest residual is within
 // allowed_error_growth * TOLERANCE_FACTOR. Calls display.show_sweep_count after every sweep;

@@ -7,14 +7,14 @@
 // A save takes the state reached, level 2 after the shift, with the vorticity of that same
 // state; the loop's own absolute_vorticity is left alone, so the run goes on exactly as if no
 // map had been shown.
-#include "time_loop.h"
+#include "forecast/model/time_loop.h"
 
 #include <cmath>
 
-#include "absolute_vorticity.h"
-#include "smoother.h"
-#include "tendency_solver.h"
-#include "vorticity_advection.h"
+#include "forecast/model/absolute_vorticity.h"
+#include "forecast/model/smoother.h"
+#include "forecast/model/tendency_solver.h"
+#include "forecast/model/vorticity_advection.h"
 
 void forward_step(ModelGrid& grid, int columns, int rows, float time_step_seconds) {
     const double dt = time_step_seconds;

@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "grid.h"
-#include "run_settings.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/run_settings.h"
 
 // Where the run goes on after the common display step.
 enum class MapContinuation {

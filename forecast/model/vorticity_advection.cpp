@@ -8,7 +8,7 @@
 // are copied outward, four deep on the northern and western sides and five on the southern
 // and eastern ones, so every point outside the core i = 5..n-5, j = 5..m-5 repeats its nearest
 // core value.
-#include "vorticity_advection.h"
+#include "forecast/model/vorticity_advection.h"
 
 float arakawa_jacobian(const GridField& a, const GridField& b, int i, int j) {
     using D = double;

@@ -2,7 +2,7 @@
 // current geopotential, scaled by the map factor squared.
 #pragma once
 
-#include "grid.h"
+#include "forecast/model/grid.h"
 
 // Writes grid.vorticity_advection over the active grid: computed on the interior, then copied
 // outward from the core i = 5..columns - 5, j = 5..rows - 5. Needs a grid of 10 x 10 or more.

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "screen_access.h"
-#include "virtual_pc.h"
+#include "forecast/services/screen_access.h"
+#include "forecast/services/virtual_pc.h"
 
 static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, uint8_t colour,
                             uint16_t style) {
@@ -20,7 +20,8 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
         return;
     }
     const ClipRect clip = clip_rect(pc);
-    if (clip.x1 > clip.x2 || clip.y1 > clip.y2) return;
+    if (clip.x1 > clip.x2 || clip.y1 > clip.y2)
+        return;
     long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
     long sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
     bool x_major = dx >= dy;
@@ -37,11 +38,13 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
         k_last = std::min(k_last, start - low);
     }
     for (long k = k_first; k <= k_last; ++k) {
-        if (!(style & (0x8000u >> (k & 15)))) continue;
+        if (!(style & (0x8000u >> (k & 15))))
+            continue;
         long offset = major == 0 ? 0 : (2 * k * minor + major) / (2 * major);
         long x = x_major ? x0 + sx * k : x0 + sx * offset;
         long y = x_major ? y0 + sy * offset : y0 + sy * k;
-        if (clip.contains(x, y)) pc.screen.at(static_cast<int>(x), static_cast<int>(y)) = colour;
+        if (clip.contains(x, y))
+            pc.screen.at(static_cast<int>(x), static_cast<int>(y)) = colour;
     }
 }
 
@@ -64,13 +67,17 @@ void draw_box(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour)
 void plot_point(VirtualPc& pc, float x, float y, int colour) {
     uint8_t ink = screen_colour(pc, colour, "plot_point");
     long px = pixel_x(pc, x), py = pixel_y(pc, y);
-    if (clip_rect(pc).contains(px, py)) pc.screen.at(static_cast<int>(px), static_cast<int>(py)) = ink;
+    if (clip_rect(pc).contains(px, py))
+        pc.screen.at(static_cast<int>(px), static_cast<int>(py)) = ink;
 }
 
-void plot_point(VirtualPc& pc, float x, float y) { plot_point(pc, x, y, pc.text.colour); }
+void plot_point(VirtualPc& pc, float x, float y) {
+    plot_point(pc, x, y, pc.text.colour);
+}
 
 int read_point(const VirtualPc& pc, float x, float y) {
     long px = pixel_x(pc, x), py = pixel_y(pc, y);
-    if (px < 0 || py < 0 || px >= pc.screen.width || py >= pc.screen.height) return -1;
+    if (px < 0 || py < 0 || px >= pc.screen.width || py >= pc.screen.height)
+        return -1;
     return pc.screen.at(static_cast<int>(px), static_cast<int>(py));
 }

@@ -10,13 +10,13 @@
 // file system in bytes, right-aligned in 10 positions. When nothing matches, the heading and
 // "File not found". Every line is written with a new line, so a long catalogue scrolls inside
 // the text window.
+#include <sys/statvfs.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/statvfs.h>
 #include <system_error>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 constexpr size_t LISTING_COLUMN_WIDTH = 18;  // characters
 constexpr size_t LISTING_COLUMNS = 4;        // columns of names a row
@@ -25,7 +25,8 @@ void list_files(VirtualPc& pc, std::string_view pattern) {
     const std::string directory = pc.files.directory.empty() ? "." : pc.files.directory;
     std::error_code error;
     std::filesystem::path shown = std::filesystem::absolute(directory, error);
-    if (error) shown = directory;
+    if (error)
+        shown = directory;
     if (!std::filesystem::is_directory(directory, error)) {
         throw ServiceError("list_files: " + directory + ": the directory cannot be read");
     }
@@ -55,7 +56,7 @@ void list_files(VirtualPc& pc, std::string_view pattern) {
     while (!row.empty() && row.back() == ' ') row.pop_back();
     put_text(pc, row, true);
 
-    struct statvfs space{};
+    struct statvfs space {};
     if (::statvfs(directory.c_str(), &space) == 0) {
         char line[64];
         std::snprintf(line, sizeof line, "%10llu Bytes free",

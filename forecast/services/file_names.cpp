@@ -10,10 +10,11 @@
 #include <string>
 #include <system_error>
 
-#include "files.h"
+#include "forecast/services/files.h"
 
 static bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
             std::tolower(static_cast<unsigned char>(b[i]))) {
@@ -24,9 +25,11 @@ static bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 static std::string joined(const FileTable& fs, std::string_view name) {
-    if (fs.directory.empty() || fs.directory == ".") return std::string(name);
+    if (fs.directory.empty() || fs.directory == ".")
+        return std::string(name);
     std::string path = fs.directory;
-    if (path.back() != '/') path += '/';
+    if (path.back() != '/')
+        path += '/';
     return path + std::string(name);
 }
 
@@ -42,11 +45,14 @@ static std::vector<std::string> directory_names(const FileTable& fs) {
 }
 
 std::string resolve_file_name(const FileTable& fs, std::string_view name) {
-    if (name.find('/') != std::string_view::npos || name.empty()) return std::string(name);
+    if (name.find('/') != std::string_view::npos || name.empty())
+        return std::string(name);
     std::string found;
     for (const std::string& candidate : directory_names(fs)) {
-        if (candidate == name) return joined(fs, candidate);
-        if (found.empty() && same_ignoring_case(candidate, name)) found = candidate;
+        if (candidate == name)
+            return joined(fs, candidate);
+        if (found.empty() && same_ignoring_case(candidate, name))
+            found = candidate;
     }
     return joined(fs, found.empty() ? name : std::string_view(found));
 }
@@ -59,9 +65,8 @@ static bool pattern_matches(std::string_view pattern, std::string_view name) {
             star = p++;
             resume = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' ||
-                    std::tolower(static_cast<unsigned char>(pattern[p])) ==
-                        std::tolower(static_cast<unsigned char>(name[n])))) {
+                   (pattern[p] == '?' || std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                                             std::tolower(static_cast<unsigned char>(name[n])))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
@@ -79,9 +84,12 @@ std::vector<std::string> matching_files(const FileTable& fs, std::string_view pa
     std::vector<std::string> names;
     std::error_code error;
     for (const std::string& name : directory_names(fs)) {
-        if (name.empty() || name[0] == '.') continue;
-        if (!std::filesystem::is_regular_file(joined(fs, name), error)) continue;
-        if (pattern_matches(pattern, name)) names.push_back(name);
+        if (name.empty() || name[0] == '.')
+            continue;
+        if (!std::filesystem::is_regular_file(joined(fs, name), error))
+            continue;
+        if (pattern_matches(pattern, name))
+            names.push_back(name);
     }
     return names;
 }

@@ -14,17 +14,17 @@
 #include <string_view>
 #include <vector>
 
-#include "service_error.h"
+#include "forecast/services/service_error.h"
 
 struct OpenFile {
     enum class Kind { text_input, text_output, records } kind = Kind::text_input;
     std::string name;  // the name as the program gave it (for messages)
     std::string path;  // the name found on disk
     std::FILE* handle = nullptr;
-    int record_length = 0;      // record files
-    long record_count = 0;      // record files: whole records the file holds
+    int record_length = 0;        // record files
+    long record_count = 0;        // record files: whole records the file holds
     std::vector<uint8_t> record;  // record files: the bytes of the last record read
-    long items_read = 0;        // text input: items read so far (for messages)
+    long items_read = 0;          // text input: items read so far (for messages)
     bool line_has_items = false;  // text output: an item has been written on this line
 };
 
@@ -44,9 +44,9 @@ int open_text_input(FileTable& fs, std::string_view name);
 std::string read_item_text(FileTable& fs, int file);
 float read_item_number(FileTable& fs, int file);  // an item that is not a number is an error
 int open_text_output(FileTable& fs, std::string_view name);  // replaces the file of any case
-void write_item_text(FileTable& fs, int file, std::string_view text);   // written quoted
-void write_item_number(FileTable& fs, int file, float value);  // written without blanks
-void end_item_line(FileTable& fs, int file);                   // CR LF
+void write_item_text(FileTable& fs, int file, std::string_view text);  // written quoted
+void write_item_number(FileTable& fs, int file, float value);          // written without blanks
+void end_item_line(FileTable& fs, int file);                           // CR LF
 void close_file(FileTable& fs, int file);
 void close_all_files(FileTable& fs);
 

@@ -12,17 +12,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen_access.h"
-#include "virtual_pc.h"
+#include "forecast/services/screen_access.h"
+#include "forecast/services/virtual_pc.h"
 
 void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
     uint8_t paint = screen_colour(pc, fill, "paint_region");
     uint8_t edge = screen_colour(pc, border, "paint_region");
     const ClipRect clip = clip_rect(pc);
     long start_x = pixel_x(pc, x), start_y = pixel_y(pc, y);
-    if (!clip.contains(start_x, start_y)) return;
+    if (!clip.contains(start_x, start_y))
+        return;
     Framebuffer& fb = pc.screen;
-    if (fb.at(static_cast<int>(start_x), static_cast<int>(start_y)) == edge) return;
+    if (fb.at(static_cast<int>(start_x), static_cast<int>(start_y)) == edge)
+        return;
 
     constexpr uint8_t PAINTED = 0x80;
     const int width = fb.width;
@@ -42,7 +44,8 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
     while (!stack.empty()) {
         Seed seed = stack.back();
         stack.pop_back();
-        if (!open(seed.x, seed.y)) continue;
+        if (!open(seed.x, seed.y))
+            continue;
         int left = seed.x, right = seed.x;
         while (left > clip.x1 && open(left - 1, seed.y)) --left;
         while (right < clip.x2 && open(right + 1, seed.y)) ++right;
@@ -54,11 +57,13 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
         reach_y1 = std::min(reach_y1, seed.y);
         reach_y2 = std::max(reach_y2, seed.y);
         for (int ny : {seed.y - 1, seed.y + 1}) {
-            if (ny < clip.y1 || ny > clip.y2) continue;
+            if (ny < clip.y1 || ny > clip.y2)
+                continue;
             bool in_run = false;
             for (int px = left; px <= right; ++px) {
                 bool here = open(px, ny);
-                if (here && !in_run) stack.push_back({px, ny});
+                if (here && !in_run)
+                    stack.push_back({px, ny});
                 in_run = here;
             }
         }

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "screen_access.h"
-#include "virtual_pc.h"
+#include "forecast/services/screen_access.h"
+#include "forecast/services/virtual_pc.h"
 
 static size_t row_bytes(int video_mode, int width) {
-    return video_mode == 2 ? (static_cast<size_t>(width) + 7) / 8 : (static_cast<size_t>(width) + 1) / 2;
+    return video_mode == 2 ? (static_cast<size_t>(width) + 7) / 8
+                           : (static_cast<size_t>(width) + 1) / 2;
 }
 
 size_t image_block_size(int video_mode, int width, int height) {
@@ -60,7 +61,8 @@ void get_image(VirtualPc& pc, float x1, float y1, float x2, float y2, std::span<
         const uint8_t* in = &pc.screen.at(static_cast<int>(left), static_cast<int>(top) + r);
         for (int c = 0; c < width; ++c) {
             if (pc.video_mode == 2) {
-                if (in[c]) out[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
+                if (in[c])
+                    out[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
             } else {
                 out[c / 2] |= static_cast<uint8_t>((in[c] & 15) << (c % 2 ? 0 : 4));
             }
@@ -81,8 +83,8 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
                            " bytes, the buffer holds " + std::to_string(buffer.size()));
     }
     long left = pixel_x(pc, x), top = pixel_y(pc, y);
-    if (!is_graphics_mode(pc.video_mode) || left < 0 || top < 0 ||
-        left + width > pc.screen.width || top + height > pc.screen.height) {
+    if (!is_graphics_mode(pc.video_mode) || left < 0 || top < 0 || left + width > pc.screen.width ||
+        top + height > pc.screen.height) {
         throw ServiceError("put_image: the block of " + std::to_string(width) + " x " +
                            std::to_string(height) + " pixels at (" + std::to_string(left) + ", " +
                            std::to_string(top) + ") does not fit the " + screen_text(pc));
@@ -94,7 +96,8 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
         int py = static_cast<int>(top) + r;
         for (int c = 0; c < width; ++c) {
             int px = static_cast<int>(left) + c;
-            if (!clip.contains(px, py)) continue;
+            if (!clip.contains(px, py))
+                continue;
             uint8_t colour = pc.video_mode == 2 ? ((in[c / 8] >> (7 - c % 8)) & 1)
                                                 : ((in[c / 2] >> (c % 2 ? 0 : 4)) & 15);
             pc.screen.at(px, py) = colour;
@@ -106,14 +109,16 @@ void load_image(VirtualPc& pc, std::string_view file_name, std::span<uint8_t> bu
     const std::string name(file_name);
     const std::string path = resolve_file_name(pc.files, file_name);
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw ServiceError("load_image: " + name + ": " + std::strerror(errno));
+    if (!file)
+        throw ServiceError("load_image: " + name + ": " + std::strerror(errno));
     std::vector<uint8_t> header(7);
     size_t got = std::fread(header.data(), 1, 7, file);
     auto fail = [&](const std::string& cause) {
         std::fclose(file);
         throw ServiceError("load_image: " + name + ": " + cause);
     };
-    if (got < 7) fail("the file is too short for a picture header (" + std::to_string(got) + " bytes)");
+    if (got < 7)
+        fail("the file is too short for a picture header (" + std::to_string(got) + " bytes)");
     if (header[0] != 0xFD) {
         char first[8];
         std::snprintf(first, sizeof first, "0x%02X", header[0]);
@@ -152,14 +157,22 @@ void load_image(VirtualPc& pc, std::string_view file_name, std::span<uint8_t> bu
 void save_image_file(const std::string& path, std::span<const uint8_t> block) {
     if (block.size() > 0xFFFF) {
         throw ServiceError("save_image_file: " + path + ": the block of " +
-                           std::to_string(block.size()) + " bytes is longer than a picture file holds (65535)");
+                           std::to_string(block.size()) +
+                           " bytes is longer than a picture file holds (65535)");
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw ServiceError("save_image_file: " + path + ": " + std::strerror(errno));
-    uint8_t header[7] = {0xFD, 0, 0, 0, 0, static_cast<uint8_t>(block.size() & 0xFF),
+    if (!file)
+        throw ServiceError("save_image_file: " + path + ": " + std::strerror(errno));
+    uint8_t header[7] = {0xFD,
+                         0,
+                         0,
+                         0,
+                         0,
+                         static_cast<uint8_t>(block.size() & 0xFF),
                          static_cast<uint8_t>(block.size() >> 8)};
     bool ok = std::fwrite(header, 1, 7, file) == 7 &&
               std::fwrite(block.data(), 1, block.size(), file) == block.size();
     ok = (std::fclose(file) == 0) && ok;
-    if (!ok) throw ServiceError("save_image_file: " + path + ": " + std::strerror(errno));
+    if (!ok)
+        throw ServiceError("save_image_file: " + path + ": " + std::strerror(errno));
 }

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <string>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 constexpr size_t MAX_ANSWER_LENGTH = 255;  // characters, as the old line editor kept
 
@@ -22,11 +22,15 @@ std::string poll_key(VirtualPc& pc) {
     if (keys.pending.empty()) {
         if (!keys.waiting) {
             keys.waiting = true;
-            if (pc.front.wait_begins) pc.front.wait_begins(pc, WaitKind::key);
+            if (pc.front.wait_begins)
+                pc.front.wait_begins(pc, WaitKind::key);
         }
-        if (pc.front.present) pc.front.present(pc);
-        if (pc.front.fetch_keys) pc.front.fetch_keys(pc, WaitKind::key);
-        if (keys.pending.empty()) return "";
+        if (pc.front.present)
+            pc.front.present(pc);
+        if (pc.front.fetch_keys)
+            pc.front.fetch_keys(pc, WaitKind::key);
+        if (keys.pending.empty())
+            return "";
     }
     std::string key = std::move(keys.pending.front());
     keys.pending.pop_front();
@@ -54,7 +58,8 @@ static void erase_last_character(VirtualPc& pc) {
 
 static std::string read_answer_line(VirtualPc& pc, const char* operation) {
     put_text(pc, "? ", false);
-    if (pc.front.wait_begins) pc.front.wait_begins(pc, WaitKind::answer_line);
+    if (pc.front.wait_begins)
+        pc.front.wait_begins(pc, WaitKind::answer_line);
     std::string line;
     if (pc.front.next_answer_line && pc.front.next_answer_line(pc, line)) {
         put_text(pc, line, true);
@@ -67,7 +72,8 @@ static std::string read_answer_line(VirtualPc& pc, const char* operation) {
                 throw ServiceError(std::string(operation) +
                                    ": no keyboard to read the answer line from");
             }
-            if (pc.front.present) pc.front.present(pc);
+            if (pc.front.present)
+                pc.front.present(pc);
             pc.front.fetch_keys(pc, WaitKind::answer_line);
             continue;
         }
@@ -91,7 +97,9 @@ static std::string read_answer_line(VirtualPc& pc, const char* operation) {
     }
 }
 
-std::string input_text(VirtualPc& pc) { return read_answer_line(pc, "input_text"); }
+std::string input_text(VirtualPc& pc) {
+    return read_answer_line(pc, "input_text");
+}
 
 // The number at the start of an answer, as the old line reader took it: blanks skipped, then
 // an optional sign, digits with at most one point, an optional exponent; anything after it is
@@ -102,7 +110,8 @@ float input_number(VirtualPc& pc) {
     while (i < answer.size() && (answer[i] == ' ' || answer[i] == '\t')) ++i;
     std::string number;
     if (i < answer.size() && (answer[i] == '+' || answer[i] == '-')) {
-        if (answer[i] == '-') number += '-';
+        if (answer[i] == '-')
+            number += '-';
         ++i;
     }
     bool digits = false, point = false;
@@ -118,17 +127,20 @@ float input_number(VirtualPc& pc) {
             break;
         }
     }
-    if (!digits) return 0;
-    if (i + 1 < answer.size() && (answer[i] == 'E' || answer[i] == 'e' || answer[i] == 'D' ||
-                                  answer[i] == 'd')) {
+    if (!digits)
+        return 0;
+    if (i + 1 < answer.size() &&
+        (answer[i] == 'E' || answer[i] == 'e' || answer[i] == 'D' || answer[i] == 'd')) {
         size_t j = i + 1;
         std::string exponent = "e";
-        if (answer[j] == '+' || answer[j] == '-') exponent += answer[j++];
+        if (answer[j] == '+' || answer[j] == '-')
+            exponent += answer[j++];
         size_t first_digit = j;
         while (j < answer.size() && std::isdigit(static_cast<unsigned char>(answer[j]))) {
             exponent += answer[j++];
         }
-        if (j > first_digit) number += exponent;
+        if (j > first_digit)
+            number += exponent;
     }
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);

@@ -16,14 +16,17 @@
 #include <cstdio>
 #include <string>
 
-#include "number_format.h"
-#include "service_error.h"
+#include "forecast/services/number_format.h"
+#include "forecast/services/service_error.h"
 
 std::string format_number_text(float value) {
-    if (std::isnan(value)) return " NaN";
-    if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
+    if (std::isnan(value))
+        return " NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Inf" : " Inf";
     std::string sign = value < 0 ? "-" : " ";
-    if (value == 0) return " 0";
+    if (value == 0)
+        return " 0";
     char scientific[32];
     std::snprintf(scientific, sizeof scientific, "%.6e", std::fabs(double(value)));
     // scientific: "d.dddddde+XX"
@@ -44,7 +47,8 @@ std::string format_number_text(float value) {
         text = "." + std::string(-exponent - 1, '0') + digits;
     } else {
         text = digits.substr(0, 1);
-        if (count > 1) text += "." + digits.substr(1);
+        if (count > 1)
+            text += "." + digits.substr(1);
         char tail[16];
         std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         text += tail;
@@ -52,7 +56,9 @@ std::string format_number_text(float value) {
     return sign + text;
 }
 
-std::string format_number(float value) { return format_number_text(value) + " "; }
+std::string format_number(float value) {
+    return format_number_text(value) + " ";
+}
 
 std::string format_number(float value, std::string_view picture) {
     int before = 0, after = 0;
@@ -78,14 +84,18 @@ std::string format_number(float value, std::string_view picture) {
     char digits[400];
     std::snprintf(digits, sizeof digits, "%.0f", scaled);
     std::string all = digits;
-    if (static_cast<int>(all.size()) <= after) all = std::string(after + 1 - all.size(), '0') + all;
+    if (static_cast<int>(all.size()) <= after)
+        all = std::string(after + 1 - all.size(), '0') + all;
     std::string whole = all.substr(0, all.size() - after);
     std::string fraction = all.substr(all.size() - after);
     bool negative = value < 0 && scaled != 0;
-    if (whole == "0" && before == 0) whole.clear();  // "#.#"-style pictures without room: ".5"
+    if (whole == "0" && before == 0)
+        whole.clear();  // "#.#"-style pictures without room: ".5"
     std::string body = (negative ? "-" : "") + whole;
-    if (static_cast<int>(body.size()) > before && whole == "0") body = negative ? "-" : "";
+    if (static_cast<int>(body.size()) > before && whole == "0")
+        body = negative ? "-" : "";
     std::string tail = point ? "." + fraction : "";
-    if (static_cast<int>(body.size()) > before) return "%" + body + tail;
+    if (static_cast<int>(body.size()) > before)
+        return "%" + body + tail;
     return std::string(before - body.size(), ' ') + body + tail;
 }

@@ -8,22 +8,25 @@
 // popen and gets the bytes on its standard input; SIGPIPE is ignored from then on, so a command
 // that stops reading shows up as a write error (EPIPE) instead of ending the program unseen,
 // and a command that exits with a non-zero status is reported when the printer is closed.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "printer_channel.h"
-#include "virtual_pc.h"
+#include "forecast/services/printer_channel.h"
+#include "forecast/services/virtual_pc.h"
 
 static std::string printer_name(const Printer& printer) {
     switch (printer.target) {
-        case Printer::Target::spool_file: return "spool file " + printer.destination;
-        case Printer::Target::device: return "printer device " + printer.destination;
-        case Printer::Target::command: return "printer command \"" + printer.destination + "\"";
+        case Printer::Target::spool_file:
+            return "spool file " + printer.destination;
+        case Printer::Target::device:
+            return "printer device " + printer.destination;
+        case Printer::Target::command:
+            return "printer command \"" + printer.destination + "\"";
     }
     return printer.destination;
 }
@@ -33,7 +36,9 @@ static void refuse(const char* operation, const Printer& printer, const std::str
 }
 
 void configure_printer(Printer& printer, std::string_view setting) {
-    auto starts = [&](std::string_view prefix) { return setting.substr(0, prefix.size()) == prefix; };
+    auto starts = [&](std::string_view prefix) {
+        return setting.substr(0, prefix.size()) == prefix;
+    };
     Printer chosen;
     if (setting.empty()) {
     } else if (starts("file:") && setting.size() > 5) {
@@ -45,11 +50,13 @@ void configure_printer(Printer& printer, std::string_view setting) {
         chosen.target = Printer::Target::command;
         chosen.destination = std::string(setting.substr(8));
     } else {
-        throw ServiceError("configure_printer: \"" + std::string(setting) +
-                           "\" is not a printer setting (file:NAME, device:PATH or command:COMMAND)");
+        throw ServiceError(
+            "configure_printer: \"" + std::string(setting) +
+            "\" is not a printer setting (file:NAME, device:PATH or command:COMMAND)");
     }
     if (printer.handle) {
-        throw ServiceError("configure_printer: the printer is already open on " + printer_name(printer));
+        throw ServiceError("configure_printer: the printer is already open on " +
+                           printer_name(printer));
     }
     printer.target = chosen.target;
     printer.destination = chosen.destination;
@@ -57,7 +64,8 @@ void configure_printer(Printer& printer, std::string_view setting) {
 
 static void open_channel(VirtualPc& pc, const char* operation) {
     Printer& printer = pc.printer;
-    if (printer.handle) return;
+    if (printer.handle)
+        return;
     switch (printer.target) {
         case Printer::Target::spool_file: {
             std::string path = resolve_file_name(pc.files, printer.destination);
@@ -68,7 +76,8 @@ static void open_channel(VirtualPc& pc, const char* operation) {
             int fd = ::open(printer.destination.c_str(), O_WRONLY | O_APPEND | O_NOCTTY);
             if (fd >= 0) {
                 printer.handle = ::fdopen(fd, "ab");
-                if (!printer.handle) ::close(fd);
+                if (!printer.handle)
+                    ::close(fd);
             }
             break;
         }
@@ -78,7 +87,8 @@ static void open_channel(VirtualPc& pc, const char* operation) {
             printer.handle = ::popen(printer.destination.c_str(), "w");
             break;
     }
-    if (!printer.handle) refuse(operation, printer, std::strerror(errno));
+    if (!printer.handle)
+        refuse(operation, printer, std::strerror(errno));
 }
 
 void open_printer(VirtualPc& pc, int width) {
@@ -103,11 +113,13 @@ void printer_flush(VirtualPc& pc) {
 }
 
 std::string close_printer(Printer& printer) {
-    if (!printer.handle) return "";
+    if (!printer.handle)
+        return "";
     std::FILE* handle = printer.handle;
     printer.handle = nullptr;
     std::string cause;
-    if (std::fflush(handle) != 0) cause = std::strerror(errno);
+    if (std::fflush(handle) != 0)
+        cause = std::strerror(errno);
     if (printer.target == Printer::Target::command) {
         int status = ::pclose(handle);
         if (cause.empty()) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 // Closes the channel; the first refusal (unflushed bytes, a failed close, a command that exits
 // with a non-zero status) comes back as a one-line message, "" when all went well.

@@ -3,8 +3,8 @@
 // ProgramEnd.
 #include <string>
 
-#include "printer_channel.h"
-#include "virtual_pc.h"
+#include "forecast/services/printer_channel.h"
+#include "forecast/services/virtual_pc.h"
 
 void close_everything(VirtualPc& pc) {
     // Everything is closed even when something refuses; the first refusal is reported.
@@ -15,12 +15,15 @@ void close_everything(VirtualPc& pc) {
         refusal = error.what();
     }
     std::string printer_refusal = close_printer(pc.printer);
-    if (refusal.empty()) refusal = printer_refusal;
-    if (!refusal.empty()) throw ServiceError(refusal);
+    if (refusal.empty())
+        refusal = printer_refusal;
+    if (!refusal.empty())
+        throw ServiceError(refusal);
 }
 
 void end_program(VirtualPc& pc) {
     close_everything(pc);
-    if (pc.front.wait_begins) pc.front.wait_begins(pc, WaitKind::end);
+    if (pc.front.wait_begins)
+        pc.front.wait_begins(pc, WaitKind::end);
     throw ProgramEnd{0, ""};
 }

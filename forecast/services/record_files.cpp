@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "files.h"
+#include "forecast/services/files.h"
 
 static OpenFile& record_file(FileTable& fs, int file, const char* operation) {
     auto it = fs.open.find(file);
@@ -32,7 +32,8 @@ int open_record_file(FileTable& fs, std::string_view name, int record_length) {
         throw ServiceError("open_record_file: " + entry.name + ": " + std::strerror(errno));
     }
     long size = -1;
-    if (std::fseek(entry.handle, 0, SEEK_END) == 0) size = std::ftell(entry.handle);
+    if (std::fseek(entry.handle, 0, SEEK_END) == 0)
+        size = std::ftell(entry.handle);
     if (size < 0) {
         std::string cause = std::strerror(errno);
         std::fclose(entry.handle);
@@ -59,7 +60,8 @@ std::span<const uint8_t> read_record(FileTable& fs, int file, long n) {
     }
     long offset = (n - 1) * static_cast<long>(entry.record_length);
     if (std::fseek(entry.handle, offset, SEEK_SET) != 0 ||
-        std::fread(entry.record.data(), 1, entry.record.size(), entry.handle) != entry.record.size()) {
+        std::fread(entry.record.data(), 1, entry.record.size(), entry.handle) !=
+            entry.record.size()) {
         throw ServiceError("read_record: " + entry.name + ": record " + std::to_string(n) +
                            " could not be read (" + std::strerror(errno) + ")");
     }
@@ -82,6 +84,7 @@ float record_field(std::span<const uint8_t> record, int i) {
                            std::to_string(record.size() / 4) + " fields)");
     }
     const uint8_t* b = record.data() + (i - 1) * 4;
-    uint32_t bits = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    uint32_t bits =
+        uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     return std::bit_cast<float>(bits);
 }

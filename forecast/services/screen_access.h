@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "bitmap_fonts.h"
-#include "virtual_pc.h"
+#include "forecast/services/bitmap_fonts.h"
+#include "forecast/services/virtual_pc.h"
 
 constexpr int CELL_WIDTH = 8;  // pixels of one text cell on a graphics screen
 
@@ -31,8 +31,12 @@ ClipRect clip_rect(const VirtualPc& pc);
 // rejects; nothing here overflows an int.
 constexpr long PIXEL_FAR_AWAY = 1L << 40;
 long device_pixel(double device);
-inline long pixel_x(const VirtualPc& pc, float x) { return device_pixel(world_to_device_x(pc, x)); }
-inline long pixel_y(const VirtualPc& pc, float y) { return device_pixel(world_to_device_y(pc, y)); }
+inline long pixel_x(const VirtualPc& pc, float x) {
+    return device_pixel(world_to_device_x(pc, x));
+}
+inline long pixel_y(const VirtualPc& pc, float y) {
+    return device_pixel(world_to_device_y(pc, y));
+}
 
 // Draws one text character into its opaque cell of the framebuffer (graphics screens only).
 void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour);

@@ -9,14 +9,26 @@
 #include <algorithm>
 #include <string>
 
-#include "screen_access.h"
-#include "virtual_pc.h"
+#include "forecast/services/screen_access.h"
+#include "forecast/services/virtual_pc.h"
 
 const std::array<Rgb, 16> STANDARD_PALETTE = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 bool is_graphics_mode(int video_mode) {
@@ -24,8 +36,10 @@ bool is_graphics_mode(int video_mode) {
 }
 
 const BitmapFont& mode_font(int video_mode) {
-    if (video_mode == 2) return FONT_8X8;
-    if (video_mode == 9) return FONT_8X14;
+    if (video_mode == 2)
+        return FONT_8X8;
+    if (video_mode == 9)
+        return FONT_8X14;
     return FONT_8X16;
 }
 
@@ -34,17 +48,20 @@ uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operation) {
         throw ServiceError(std::string(operation) + ": colour " + std::to_string(colour) +
                            " is outside 0..15");
     }
-    if (pc.video_mode == 2) return colour > 0 ? 1 : 0;
+    if (pc.video_mode == 2)
+        return colour > 0 ? 1 : 0;
     return static_cast<uint8_t>(colour);
 }
 
 ClipRect clip_rect(const VirtualPc& pc) {
-    if (pc.viewport.set) return {pc.viewport.x1, pc.viewport.y1, pc.viewport.x2, pc.viewport.y2};
+    if (pc.viewport.set)
+        return {pc.viewport.x1, pc.viewport.y1, pc.viewport.x2, pc.viewport.y2};
     return {0, 0, pc.screen.width - 1, pc.screen.height - 1};
 }
 
 long device_pixel(double device) {
-    if (!std::isfinite(device) || std::fabs(device) > 1e9) return PIXEL_FAR_AWAY;
+    if (!std::isfinite(device) || std::fabs(device) > 1e9)
+        return PIXEL_FAR_AWAY;
     return static_cast<long>(std::nearbyint(device));
 }
 
@@ -72,10 +89,17 @@ void init_virtual_pc(VirtualPc& pc) {
 void set_video_mode(VirtualPc& pc, int mode) {
     int width = 0, height = 0, rows = 25;
     switch (mode) {
-        case 0: break;
-        case 2: width = 640, height = 200; break;
-        case 9: width = 640, height = 350; break;
-        case 12: width = 640, height = 480, rows = 30; break;
+        case 0:
+            break;
+        case 2:
+            width = 640, height = 200;
+            break;
+        case 9:
+            width = 640, height = 350;
+            break;
+        case 12:
+            width = 640, height = 480, rows = 30;
+            break;
         default:
             throw ServiceError("set_video_mode: screen mode " + std::to_string(mode) +
                                " does not exist (the screens are 2, 9 and 12)");
@@ -127,18 +151,24 @@ void set_world_window(VirtualPc& pc, float x1, float y1, float x2, float y2) {
     pc.window = WorldWindow{true, x1, y1, x2, y2};
 }
 
-void reset_world_window(VirtualPc& pc) { pc.window = WorldWindow{}; }
+void reset_world_window(VirtualPc& pc) {
+    pc.window = WorldWindow{};
+}
 
 float world_to_device_x(const VirtualPc& pc, float x) {
-    if (!pc.window.set) return x;
+    if (!pc.window.set)
+        return x;
     double span = std::max(pc.screen.width - 1, 0);
-    return static_cast<float>((double(x) - pc.window.x1) * span / (double(pc.window.x2) - pc.window.x1));
+    return static_cast<float>((double(x) - pc.window.x1) * span /
+                              (double(pc.window.x2) - pc.window.x1));
 }
 
 float world_to_device_y(const VirtualPc& pc, float y) {
-    if (!pc.window.set) return y;
+    if (!pc.window.set)
+        return y;
     double span = std::max(pc.screen.height - 1, 0);
-    return static_cast<float>((double(y) - pc.window.y1) * span / (double(pc.window.y2) - pc.window.y1));
+    return static_cast<float>((double(y) - pc.window.y1) * span /
+                              (double(pc.window.y2) - pc.window.y1));
 }
 
 void set_viewport(VirtualPc& pc, int x1, int y1, int x2, int y2) {
@@ -149,8 +179,11 @@ void set_viewport(VirtualPc& pc, int x1, int y1, int x2, int y2) {
     v.y1 = std::max(v.y1, 0);
     v.x2 = std::min(v.x2, pc.screen.width - 1);
     v.y2 = std::min(v.y2, pc.screen.height - 1);
-    if (v.x1 > v.x2 || v.y1 > v.y2) v = Viewport{true, 0, 0, -1, -1};
+    if (v.x1 > v.x2 || v.y1 > v.y2)
+        v = Viewport{true, 0, 0, -1, -1};
     pc.viewport = v;
 }
 
-void reset_viewport(VirtualPc& pc) { pc.viewport = Viewport{}; }
+void reset_viewport(VirtualPc& pc) {
+    pc.viewport = Viewport{};
+}

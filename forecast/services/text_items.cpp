@@ -19,15 +19,16 @@
 #include <cstring>
 #include <string>
 
-#include "files.h"
-#include "number_format.h"
+#include "forecast/services/files.h"
+#include "forecast/services/number_format.h"
 
 constexpr int END_OF_FILE_BYTE = 26;
 
 static OpenFile& open_file(FileTable& fs, int file, const char* operation, OpenFile::Kind kind) {
     auto it = fs.open.find(file);
     if (it == fs.open.end()) {
-        throw ServiceError(std::string(operation) + ": file " + std::to_string(file) + " is not open");
+        throw ServiceError(std::string(operation) + ": file " + std::to_string(file) +
+                           " is not open");
     }
     if (it->second.kind != kind) {
         throw ServiceError(std::string(operation) + ": " + it->second.name +
@@ -77,12 +78,17 @@ static int next_byte(std::FILE* handle) {
 
 static int peek_byte(std::FILE* handle) {
     int ch = next_byte(handle);
-    if (ch != EOF) std::ungetc(ch, handle);
+    if (ch != EOF)
+        std::ungetc(ch, handle);
     return ch;
 }
 
-static bool is_blank(int ch) { return ch == ' ' || ch == '\t'; }
-static bool is_line_end(int ch) { return ch == '\r' || ch == '\n'; }
+static bool is_blank(int ch) {
+    return ch == ' ' || ch == '\t';
+}
+static bool is_line_end(int ch) {
+    return ch == '\r' || ch == '\n';
+}
 
 // Takes the blanks and the one comma or line end that close an item.
 static void take_item_end(std::FILE* handle) {
@@ -92,7 +98,8 @@ static void take_item_end(std::FILE* handle) {
         next_byte(handle);
     } else if (ch == '\r') {
         next_byte(handle);
-        if (peek_byte(handle) == '\n') next_byte(handle);
+        if (peek_byte(handle) == '\n')
+            next_byte(handle);
     } else if (ch == '\n') {
         next_byte(handle);
     }
@@ -116,13 +123,16 @@ static ServiceError missing_item(const OpenFile& file) {
 
 std::string read_item_text(FileTable& fs, int number) {
     OpenFile& file = open_file(fs, number, "read_item", OpenFile::Kind::text_input);
-    if (!reach_item(file)) throw missing_item(file);
+    if (!reach_item(file))
+        throw missing_item(file);
     std::string text;
     int ch = peek_byte(file.handle);
     if (ch == '"') {
         next_byte(file.handle);
-        while ((ch = next_byte(file.handle)) != EOF && ch != '"' && !is_line_end(ch)) text += char(ch);
-        if (is_line_end(ch)) std::ungetc(ch, file.handle);
+        while ((ch = next_byte(file.handle)) != EOF && ch != '"' && !is_line_end(ch))
+            text += char(ch);
+        if (is_line_end(ch))
+            std::ungetc(ch, file.handle);
         while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch)) {
             next_byte(file.handle);
         }
@@ -142,7 +152,8 @@ static bool parse_number(const std::string& item, float& value) {
     std::string text;
     size_t i = 0;
     if (i < item.size() && (item[i] == '+' || item[i] == '-')) {
-        if (item[i] == '-') text += '-';
+        if (item[i] == '-')
+            text += '-';
         ++i;
     }
     size_t digits = 0;
@@ -157,26 +168,33 @@ static bool parse_number(const std::string& item, float& value) {
         }
         text += item[i];
     }
-    if (digits == 0) return false;
+    if (digits == 0)
+        return false;
     if (i < item.size() && std::strchr("EeDd", item[i])) {
         text += 'e';
         ++i;
-        if (i < item.size() && (item[i] == '+' || item[i] == '-')) text += item[i++];
+        if (i < item.size() && (item[i] == '+' || item[i] == '-'))
+            text += item[i++];
         size_t first = i;
-        while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i]))) text += item[i++];
-        if (i == first) return false;
+        while (i < item.size() && std::isdigit(static_cast<unsigned char>(item[i])))
+            text += item[i++];
+        if (i == first)
+            return false;
     }
-    if (i != item.size()) return false;
+    if (i != item.size())
+        return false;
     double parsed = 0;
     auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return false;
     value = static_cast<float>(parsed);
     return std::isfinite(value);
 }
 
 float read_item_number(FileTable& fs, int number) {
     OpenFile& file = open_file(fs, number, "read_item", OpenFile::Kind::text_input);
-    if (!reach_item(file)) throw missing_item(file);
+    if (!reach_item(file))
+        throw missing_item(file);
     std::string item;
     int ch;
     while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch) && !is_blank(ch)) {
@@ -199,7 +217,8 @@ static void write_text(OpenFile& file, const char* operation, const std::string&
 }
 
 static void start_item(OpenFile& file) {
-    if (file.line_has_items) write_text(file, "write_item", ",");
+    if (file.line_has_items)
+        write_text(file, "write_item", ",");
     file.line_has_items = true;
 }
 
@@ -216,7 +235,8 @@ void write_item_text(FileTable& fs, int number, std::string_view text) {
 void write_item_number(FileTable& fs, int number, float value) {
     OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
     std::string text = format_number_text(value);
-    if (text[0] == ' ') text.erase(0, 1);
+    if (text[0] == ' ')
+        text.erase(0, 1);
     start_item(file);
     write_text(file, "write_item", text);
 }
@@ -229,10 +249,12 @@ void end_item_line(FileTable& fs, int number) {
 
 // Closes one entry; a failure to write out what is buffered is the caller's to report.
 static std::string close_entry(OpenFile& file) {
-    if (!file.handle) return "";
+    if (!file.handle)
+        return "";
     bool ok = std::fclose(file.handle) == 0;
     file.handle = nullptr;
-    if (ok || file.kind != OpenFile::Kind::text_output) return "";
+    if (ok || file.kind != OpenFile::Kind::text_output)
+        return "";
     return "close_file: " + file.name + ": " + std::strerror(errno);
 }
 
@@ -243,15 +265,18 @@ void close_file(FileTable& fs, int number) {
     }
     std::string refusal = close_entry(it->second);
     fs.open.erase(it);
-    if (!refusal.empty()) throw ServiceError(refusal);
+    if (!refusal.empty())
+        throw ServiceError(refusal);
 }
 
 void close_all_files(FileTable& fs) {
     std::string refusal;
     for (auto& [number, file] : fs.open) {
         std::string cause = close_entry(file);
-        if (refusal.empty()) refusal = cause;
+        if (refusal.empty())
+            refusal = cause;
     }
     fs.open.clear();
-    if (!refusal.empty()) throw ServiceError(refusal);
+    if (!refusal.empty())
+        throw ServiceError(refusal);
 }

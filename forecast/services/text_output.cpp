@@ -12,15 +12,16 @@
 #include <cstring>
 #include <string>
 
-#include "screen_access.h"
-#include "virtual_pc.h"
+#include "forecast/services/screen_access.h"
+#include "forecast/services/virtual_pc.h"
 
 static TextCell& cell_at(TextScreen& text, int row, int column) {
     return text.cells[static_cast<size_t>(row - 1) * text.columns + column - 1];
 }
 
 void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour) {
-    if (!is_graphics_mode(pc.video_mode)) return;
+    if (!is_graphics_mode(pc.video_mode))
+        return;
     const BitmapFont& font = mode_font(pc.video_mode);
     const uint8_t* rows = glyph_rows(font, ch);
     uint8_t ink = pc.video_mode == 2 ? (colour > 0 ? 1 : 0) : static_cast<uint8_t>(colour & 15);
@@ -28,7 +29,8 @@ void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour
     int y0 = (row - 1) * font.height;
     for (int dy = 0; dy < font.height; ++dy) {
         int y = y0 + dy;
-        if (y < 0 || y >= pc.screen.height || x0 + CELL_WIDTH > pc.screen.width) continue;
+        if (y < 0 || y >= pc.screen.height || x0 + CELL_WIDTH > pc.screen.width)
+            continue;
         uint8_t* line = &pc.screen.at(x0, y);
         for (int dx = 0; dx < CELL_WIDTH; ++dx) {
             line[dx] = (rows[dy] & (0x80 >> dx)) ? ink : 0;
@@ -67,7 +69,8 @@ static void scroll_text_window(VirtualPc& pc) {
         std::copy_n(&cell_at(text, row + 1, 1), text.columns, &cell_at(text, row, 1));
     }
     std::fill_n(&cell_at(text, bottom, 1), text.columns, TextCell{' ', text.colour});
-    if (!is_graphics_mode(pc.video_mode)) return;
+    if (!is_graphics_mode(pc.video_mode))
+        return;
     int cell_height = mode_font(pc.video_mode).height;
     size_t row_bytes = static_cast<size_t>(pc.screen.width) * cell_height;
     uint8_t* first = &pc.screen.at(0, (top - 1) * cell_height);
@@ -90,7 +93,8 @@ static void next_row(VirtualPc& pc) {
 void put_text(VirtualPc& pc, std::string_view characters, bool newline) {
     TextScreen& text = pc.text;
     for (char ch : characters) {
-        if (text.wrap_pending) next_row(pc);
+        if (text.wrap_pending)
+            next_row(pc);
         char shown = (ch >= 32 && ch <= 126) ? ch : '?';
         cell_at(text, text.cursor_row, text.cursor_column) = TextCell{shown, text.colour};
         draw_glyph_cell(pc, text.cursor_row, text.cursor_column, shown, text.colour);
@@ -100,7 +104,8 @@ void put_text(VirtualPc& pc, std::string_view characters, bool newline) {
             ++text.cursor_column;
         }
     }
-    if (newline) next_row(pc);
+    if (newline)
+        next_row(pc);
 }
 
 void set_text_window(VirtualPc& pc, int top_row, int bottom_row) {
@@ -122,7 +127,9 @@ void reset_text_window(VirtualPc& pc) {
     pc.text.window_bottom = pc.text.rows;
 }
 
-void put_number(VirtualPc& pc, float value) { put_text(pc, format_number(value), false); }
+void put_number(VirtualPc& pc, float value) {
+    put_text(pc, format_number(value), false);
+}
 
 void put_number(VirtualPc& pc, float value, std::string_view picture) {
     put_text(pc, format_number(value, picture), false);

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "files.h"
-#include "number_format.h"
-#include "service_error.h"
+#include "forecast/services/files.h"
+#include "forecast/services/number_format.h"
+#include "forecast/services/service_error.h"
 
 struct VirtualPc;
 
@@ -74,7 +74,7 @@ struct Viewport {
 struct Printer {
     enum class Target { spool_file, device, command } target = Target::spool_file;
     std::string destination = "KOVRA.PRN";  // spool file name, device path or shell command
-    std::FILE* handle = nullptr;             // open from the first open_printer to the end of the run
+    std::FILE* handle = nullptr;  // open from the first open_printer to the end of the run
     long bytes_sent = 0;
 };
 
@@ -136,7 +136,7 @@ void reset_text_window(VirtualPc& pc);
 void list_files(VirtualPc& pc, std::string_view pattern);
 
 // Keyboard.
-std::string poll_key(VirtualPc& pc);  // "" when no key is pending; never waits
+std::string poll_key(VirtualPc& pc);    // "" when no key is pending; never waits
 std::string input_text(VirtualPc& pc);  // "? " at the cursor, the typed line echoed, up to Enter
 float input_number(VirtualPc& pc);      // the same, read as a number (0 when it is none)
 
@@ -153,7 +153,7 @@ constexpr uint16_t SOLID_LINE = 0xFFFF;
 void draw_line(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour, uint16_t style);
 void draw_box(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour);  // outline
 void plot_point(VirtualPc& pc, float x, float y, int colour);
-void plot_point(VirtualPc& pc, float x, float y);  // the current foreground colour
+void plot_point(VirtualPc& pc, float x, float y);       // the current foreground colour
 int read_point(const VirtualPc& pc, float x, float y);  // colour 0..15, -1 outside the screen
 void paint_region(VirtualPc& pc, float x, float y, int fill, int border);
 

@@ -143,3 +143,33 @@ TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(folder.read("work/kovra.log").find("load_image: map.vga"), std::string::npos);
 }
+
+TEST(Program, HeadlessRunsNeverLoadTheWindowModule) {
+    TempFolder folder;
+    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    // The loader's trace names every shared object the run opens; a display is named, so only
+    // the choice of the front end keeps SDL2 out.
+    const std::string trace =
+        "cd '" + (folder.path / "work").string() + "' && DISPLAY=:9 LD_DEBUG=files '" + KOVRA +
+        "' --headless --batch >/dev/null 2>'" + (folder.path / "trace").string() + "'";
+    ASSERT_EQ(std::system(trace.c_str()), 0);
+    const std::string opened = folder.read("trace");
+    EXPECT_NE(opened.find("libpng"), std::string::npos) << "the trace shows no shared objects";
+    EXPECT_EQ(opened.find("SDL"), std::string::npos);
+    EXPECT_EQ(opened.find("kovra_window"), std::string::npos);
+}
+
+TEST(Program, AWindowWithoutItsModuleIsRefusedInOneLine) {
+    TempFolder folder;
+    // A copy of the program alone, with no window module beside it.
+    fs::copy_file(KOVRA, folder.path / "KOVRA");
+    const std::string command = "cd '" + folder.path.string() +
+                                "' && DISPLAY=:9 ./KOVRA --window " + "</dev/null >out 2>&1";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    const std::string output = folder.read("out");
+    EXPECT_EQ(
+        output.rfind("KOVRA: --window: the window module kovra_window.so is not installed", 0), 0u)
+        << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/printer_dump.h"
 #include "graphics_fixture.h"
-#include "png_image.h"
 #include "test_map.h"
 
 namespace {

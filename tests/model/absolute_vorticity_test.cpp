@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "absolute_vorticity.h"
+#include "forecast/model/absolute_vorticity.h"
 #include "model_fixtures.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "forecast/model/time_loop.h"
 #include "model_fixtures.h"
 #include "model_input.h"
-#include "time_loop.h"
 
 namespace {
 

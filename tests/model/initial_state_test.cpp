@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "files.h"
-#include "initial_state.h"
+#include "forecast/model/initial_state.h"
+#include "forecast/services/files.h"
 #include "model_fixtures.h"
 #include "model_input.h"
 

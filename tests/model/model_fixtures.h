@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "grid.h"
-#include "time_loop.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/time_loop.h"
 
 // A field with structure in both directions and no symmetry, for operators that should not
 // care what they are given: values of the order of a 500 hPa geopotential (m2 s-2).

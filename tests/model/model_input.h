@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "grid.h"
-#include "run_settings.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/run_settings.h"
 
 struct ModelInput {
     GridField heights;                // m

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "forecast/model/time_loop.h"
 #include "model_fixtures.h"
 #include "model_input.h"
-#include "time_loop.h"
 
 namespace {
 

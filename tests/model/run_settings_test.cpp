@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "grid.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/run_settings.h"
 #include "model_input.h"
-#include "run_settings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "forecast/model/tendency_solver.h"
 #include "model_fixtures.h"
-#include "tendency_solver.h"
 
 namespace {
 

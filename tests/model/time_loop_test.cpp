@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "absolute_vorticity.h"
+#include "forecast/model/absolute_vorticity.h"
+#include "forecast/model/smoother.h"
+#include "forecast/model/time_loop.h"
 #include "model_fixtures.h"
 #include "model_input.h"
-#include "smoother.h"
-#include "time_loop.h"
 
 namespace {
 

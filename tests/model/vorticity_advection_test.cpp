@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forecast/model/vorticity_advection.h"
 #include "model_fixtures.h"
-#include "vorticity_advection.h"
 
 namespace {
 

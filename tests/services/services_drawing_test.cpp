@@ -3,16 +3,16 @@
 // blocks in both packings and the picture files that hold them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 namespace {
 
@@ -41,14 +41,16 @@ long count_colour(const VirtualPc& pc, int colour) {
 }
 
 std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("services_drawing_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("services_drawing_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir / name;
 }
 
 void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -214,13 +216,15 @@ TEST(ServicesDrawing, FillCoversAWholeSpiralAndAComb) {
     int left = 0, top = 0, right = 639, bottom = 479, x = 0, y = 0;
     long corridor = 0;
     auto open_pixel = [&](int px, int py) {
-        if (pc.screen.at(px, py) != 0) ++corridor;
+        if (pc.screen.at(px, py) != 0)
+            ++corridor;
         pc.screen.at(px, py) = 0;
     };
     while (left <= right && top <= bottom) {
         for (x = left; x <= right; ++x) open_pixel(x, top);
         for (y = top; y <= bottom; ++y) open_pixel(right, y);
-        if (top + 2 > bottom || left + 2 > right) break;
+        if (top + 2 > bottom || left + 2 > right)
+            break;
         for (x = right; x >= left; --x) open_pixel(x, bottom);
         for (y = bottom; y >= top + 2; --y) open_pixel(left, y);
         open_pixel(left + 1, top + 2);
@@ -232,7 +236,8 @@ TEST(ServicesDrawing, FillCoversAWholeSpiralAndAComb) {
 
     // A comb: 320 teeth one pixel wide hanging from one spine.
     VirtualPc comb = screen(12);
-    for (int tooth = 0; tooth < 640; tooth += 2) draw_line(comb, tooth + 1, 1, tooth + 1, 479, 15, SOLID_LINE);
+    for (int tooth = 0; tooth < 640; tooth += 2)
+        draw_line(comb, tooth + 1, 1, tooth + 1, 479, 15, SOLID_LINE);
     paint_region(comb, 0, 479, 6, 15);
     EXPECT_EQ(count_colour(comb, 6), 640L * 480 - 320L * 479);
 }
@@ -293,7 +298,8 @@ TEST(ServicesDrawing, ImageBlocksThatDoNotFitAreRefused) {
         get_image(pc, 0, 0, 9, 9, small);
         FAIL();
     } catch (const ServiceError& error) {
-        EXPECT_STREQ(error.what(), "get_image: the block of 10 x 10 pixels needs 54 bytes, the buffer holds 10");
+        EXPECT_STREQ(error.what(),
+                     "get_image: the block of 10 x 10 pixels needs 54 bytes, the buffer holds 10");
     }
     EXPECT_THROW(get_image(pc, 630, 0, 640, 0, small), ServiceError);
     std::vector<uint8_t> block(image_block_size(12, 10, 10));
@@ -320,12 +326,24 @@ TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
         size_t buffer;
         const char* message;
     } cases[] = {
-        {{0xFD, 0, 0}, 64, "load_image: bad.vga: the file is too short for a picture header (3 bytes)"},
-        {{0x41, 0, 0, 0, 0, 4, 0, 1, 0, 1, 0}, 64, "load_image: bad.vga: not a picture file (first byte 0x41, not 0xFD)"},
-        {{0xFD, 0, 0, 0, 0, 200, 0}, 64, "load_image: bad.vga: the picture data (200 bytes) is longer than the buffer (64 bytes)"},
-        {{0xFD, 0, 0, 0, 0, 8, 0, 1, 0, 1, 0}, 64, "load_image: bad.vga: the file ends after 4 of 8 data bytes"},
-        {{0xFD, 0, 0, 0, 0, 5, 0, 0x81, 2, 1, 0, 0}, 64, "load_image: bad.vga: the picture of 641 x 1 pixels is larger than the 640 x 480 screen"},
-        {{0xFD, 0, 0, 0, 0, 5, 0, 4, 0, 4, 0, 0}, 64, "load_image: bad.vga: the picture of 4 x 4 pixels needs 12 bytes, the file holds 5"},
+        {{0xFD, 0, 0},
+         64,
+         "load_image: bad.vga: the file is too short for a picture header (3 bytes)"},
+        {{0x41, 0, 0, 0, 0, 4, 0, 1, 0, 1, 0},
+         64,
+         "load_image: bad.vga: not a picture file (first byte 0x41, not 0xFD)"},
+        {{0xFD, 0, 0, 0, 0, 200, 0},
+         64,
+         "load_image: bad.vga: the picture data (200 bytes) is longer than the buffer (64 bytes)"},
+        {{0xFD, 0, 0, 0, 0, 8, 0, 1, 0, 1, 0},
+         64,
+         "load_image: bad.vga: the file ends after 4 of 8 data bytes"},
+        {{0xFD, 0, 0, 0, 0, 5, 0, 0x81, 2, 1, 0, 0},
+         64,
+         "load_image: bad.vga: the picture of 641 x 1 pixels is larger than the 640 x 480 screen"},
+        {{0xFD, 0, 0, 0, 0, 5, 0, 4, 0, 4, 0, 0},
+         64,
+         "load_image: bad.vga: the picture of 4 x 4 pixels needs 12 bytes, the file holds 5"},
     };
     for (const Case& c : cases) {
         write_bytes(scratch("bad.vga"), c.bytes);

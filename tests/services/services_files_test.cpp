@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
+#include "forecast/services/virtual_pc.h"
 #include "services_test_folder.h"
-#include "virtual_pc.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ TEST(ServicesFiles, NamesAreFoundWithoutRegardToCase) {
 
 TEST(ServicesFiles, ItemsAreSplitByCommasAndLineEndsWithQuotesKeptTogether) {
     ScratchFolder folder("items");
-    folder.write("KOVRA.d", " Map Layout , 4\r\n\"a, quoted \" ,  -2.5E1\n  plain text  ,.5\r"
-                            "12 13\t14\r\n\r\n,7\x1a" "99\r\n");
+    folder.write("KOVRA.d",
+                 " Map Layout , 4\r\n\"a, quoted \" ,  -2.5E1\n  plain text  ,.5\r"
+                 "12 13\t14\r\n\r\n,7\x1a"
+                 "99\r\n");
     FileTable fs = table_in(folder);
     int f = open_text_input(fs, "kovra.D");
     EXPECT_EQ(read_item_text(fs, f), "Map Layout");
@@ -89,9 +91,9 @@ TEST(ServicesFiles, ShortFilesAndBadNumbersNameTheFileAndTheItem) {
     struct Case {
         const char* item;
         bool number;
-    } cases[] = {{"12", true},  {"-0.5", true}, {"+3", true},  {"5.", true}, {"1D3", true},
-                 {"1e", false}, {"--1", false}, {".", false},  {"1.2.3", false},
-                 {"inf", false}, {"0x10", false}, {"1e39", false}};
+    } cases[] = {{"12", true},     {"-0.5", true}, {"+3", true},    {"5.", true},
+                 {"1D3", true},    {"1e", false},  {"--1", false},  {".", false},
+                 {"1.2.3", false}, {"inf", false}, {"0x10", false}, {"1e39", false}};
     for (const Case& c : cases) {
         folder.write("one", c.item);
         int g = open_text_input(fs, "one");
@@ -173,16 +175,17 @@ TEST(ServicesFiles, RecordsAreNumberedFromOneAndFieldsAreLittleEndian) {
 
 TEST(ServicesFiles, CatalogueListsMatchingNamesInColumns) {
     ScratchFolder folder("listing");
-    for (const char* name : {"0315.50R", "0316.50r", "1201.50R", "1202.50R", "0103.50R",
-                             "notes.txt", ".hidden.50R"}) {
+    for (const char* name :
+         {"0315.50R", "0316.50r", "1201.50R", "1202.50R", "0103.50R", "notes.txt", ".hidden.50R"}) {
         folder.write(name, "x");
     }
     std::filesystem::create_directory(folder.path / "dir.50R");
     VirtualPc pc;
     init_virtual_pc(pc);
     pc.files.directory = folder.path.string();
-    EXPECT_EQ(matching_files(pc.files, "*.50R"),
-              (std::vector<std::string>{"0103.50R", "0315.50R", "0316.50r", "1201.50R", "1202.50R"}));
+    EXPECT_EQ(
+        matching_files(pc.files, "*.50R"),
+        (std::vector<std::string>{"0103.50R", "0315.50R", "0316.50r", "1201.50R", "1202.50R"}));
     move_cursor(pc, 13, 1);
     list_files(pc, "*.50R");
     auto row = [&](int r) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ VirtualPc with_front_end(Recorder& log, std::vector<std::vector<std::string>> ba
     };
     pc.front.fetch_keys = [&log, remaining](VirtualPc& p, WaitKind kind) {
         log.calls.push_back(std::string("fetch ") + kind_name(kind));
-        if (remaining->empty()) return;
+        if (remaining->empty())
+            return;
         for (auto& key : remaining->front()) p.keys.pending.push_back(key);
         remaining->erase(remaining->begin());
     };
@@ -54,8 +55,9 @@ TEST(ServicesKeyboard, PollKeyNeverWaitsAndAnnouncesEachWaitOnce) {
     EXPECT_FALSE(pc.keys.waiting);
     EXPECT_EQ(poll_key(pc), "");
     EXPECT_EQ(poll_key(pc), up);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"wait key", "fetch key", "fetch key", "fetch key",
-                                                   "wait key", "fetch key", "fetch key"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"wait key", "fetch key", "fetch key", "fetch key",
+                                        "wait key", "fetch key", "fetch key"}));
     // A key already pending is handed out without a wait.
     pc.keys.pending.push_back("x");
     log.calls.clear();
@@ -69,7 +71,9 @@ TEST(ServicesKeyboard, PollKeyNeverWaitsAndAnnouncesEachWaitOnce) {
 
 TEST(ServicesKeyboard, AnswerLineEchoesKeysAndBackspaceErases) {
     Recorder log;
-    VirtualPc pc = with_front_end(log, {{"0", "3", "x"}, {"\b", "1", std::string("\0K", 2), "5"}, {".", "5", "0", "R", "\r"}});
+    VirtualPc pc = with_front_end(
+        log,
+        {{"0", "3", "x"}, {"\b", "1", std::string("\0K", 2), "5"}, {".", "5", "0", "R", "\r"}});
     move_cursor(pc, 10, 1);
     put_text(pc, " INPUT FILE OF INITIALIZED DATA ", false);
     EXPECT_EQ(input_text(pc), "0315.50R");
@@ -107,8 +111,8 @@ TEST(ServicesKeyboard, AnswersAreReadAsNumbersAsFarAsTheyGo) {
     struct Case {
         const char* answer;
         float value;
-    } cases[] = {{"", 0}, {"abc", 0}, {"12", 12}, {" -3.5", -3.5f}, {"7x", 7}, {".5", 0.5f},
-                 {"1e3", 1000}, {"2E", 2}, {"-", 0}, {"1e99", 0}};
+    } cases[] = {{"", 0},      {"abc", 0},    {"12", 12}, {" -3.5", -3.5f}, {"7x", 7},
+                 {".5", 0.5f}, {"1e3", 1000}, {"2E", 2},  {"-", 0},         {"1e99", 0}};
     for (const Case& c : cases) {
         VirtualPc pc;
         init_virtual_pc(pc);

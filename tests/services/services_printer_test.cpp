@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "forecast/services/virtual_pc.h"
 #include "services_test_folder.h"
-#include "virtual_pc.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(ServicesPrinter, DeviceMustExistAndIsNeverCreated) {
         open_printer(pc, 255);
         FAIL();
     } catch (const ServiceError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "open_printer: printer device " + folder.file("lp0") + ": No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "open_printer: printer device " + folder.file("lp0") +
+                                                 ": No such file or directory");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path / "lp0"));
     folder.write("lp0", "");
@@ -95,7 +95,8 @@ TEST(ServicesPrinter, RefusingCommandsAreReportedNotLost) {
         } catch (const ServiceError& error) {
             refusal = error.what();
         }
-        EXPECT_NE(refusal.find("printer command \"exit 0\": Broken pipe"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("printer command \"exit 0\": Broken pipe"), std::string::npos)
+            << refusal;
     }
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "bitmap_fonts.h"
-#include "virtual_pc.h"
+#include "forecast/services/bitmap_fonts.h"
+#include "forecast/services/virtual_pc.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ std::string row_text(const VirtualPc& pc, int row) {
 VirtualPc fresh(int mode) {
     VirtualPc pc;
     init_virtual_pc(pc);
-    if (mode) set_video_mode(pc, mode);
+    if (mode)
+        set_video_mode(pc, mode);
     return pc;
 }
 
@@ -99,7 +100,8 @@ TEST(ServicesScreen, TextCellsAreOpaqueAndBlanksErase) {
     for (int mode : {2, 9, 12}) {
         VirtualPc pc = fresh(mode);
         const BitmapFont& font = mode == 2 ? FONT_8X8 : mode == 9 ? FONT_8X14 : FONT_8X16;
-        std::fill(pc.screen.pixels.begin(), pc.screen.pixels.end(), static_cast<uint8_t>(mode == 2 ? 1 : 4));
+        std::fill(pc.screen.pixels.begin(), pc.screen.pixels.end(),
+                  static_cast<uint8_t>(mode == 2 ? 1 : 4));
         set_colour(pc, 14);
         move_cursor(pc, 2, 3);
         put_text(pc, "X", false);
@@ -174,13 +176,27 @@ TEST(ServicesScreen, DefaultNumberForm) {
         float value;
         const char* text;
     } cases[] = {
-        {564, " 564 "},        {-12, "-12 "},          {2.5f, " 2.5 "},
-        {0, " 0 "},            {-0.0f, " 0 "},         {0.5f, " .5 "},
-        {-0.25f, "-.25 "},     {0.1f, " .1 "},         {1.0f / 3, " .3333333 "},
-        {1234567, " 1234567 "}, {12345678, " 1.234568E+07 "}, {1e7f, " 1E+07 "},
-        {1e-7f, " .0000001 "}, {1e-8f, " 1E-08 "},     {-1.5e-9f, "-1.5E-09 "},
-        {9999999.5f, " 1E+07 "}, {3600, " 3600 "},     {8.7e-13f, " 8.7E-13 "},
-        {-9999, "-9999 "},     {588.0f, " 588 "},      {3e38f, " 3E+38 "},
+        {564, " 564 "},
+        {-12, "-12 "},
+        {2.5f, " 2.5 "},
+        {0, " 0 "},
+        {-0.0f, " 0 "},
+        {0.5f, " .5 "},
+        {-0.25f, "-.25 "},
+        {0.1f, " .1 "},
+        {1.0f / 3, " .3333333 "},
+        {1234567, " 1234567 "},
+        {12345678, " 1.234568E+07 "},
+        {1e7f, " 1E+07 "},
+        {1e-7f, " .0000001 "},
+        {1e-8f, " 1E-08 "},
+        {-1.5e-9f, "-1.5E-09 "},
+        {9999999.5f, " 1E+07 "},
+        {3600, " 3600 "},
+        {8.7e-13f, " 8.7E-13 "},
+        {-9999, "-9999 "},
+        {588.0f, " 588 "},
+        {3e38f, " 3E+38 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(format_number(c.value), c.text) << c.value;
@@ -196,11 +212,11 @@ TEST(ServicesScreen, PictureNumberForm) {
         const char* picture;
         const char* text;
     } cases[] = {
-        {12, "##.#", "12.0"},   {1.5f, "##.#", " 1.5"},  {0.5f, "##.#", " 0.5"},
-        {36, "##.#", "36.0"},   {0.25f, "##.#", " 0.2"}, {0.75f, "##.#", " 0.8"},
+        {12, "##.#", "12.0"},    {1.5f, "##.#", " 1.5"},  {0.5f, "##.#", " 0.5"},
+        {36, "##.#", "36.0"},    {0.25f, "##.#", " 0.2"}, {0.75f, "##.#", " 0.8"},
         {-1.5f, "##.#", "-1.5"}, {-12, "##.#", "%-12.0"}, {123.46f, "##.#", "%123.5"},
-        {2.5f, "###", "  2"},   {3.5f, "###", "  4"},    {0.5f, ".##", ".50"},
-        {-0.5f, "#.#", "-.5"},  {-0.01f, "#.#", "0.0"},
+        {2.5f, "###", "  2"},    {3.5f, "###", "  4"},    {0.5f, ".##", ".50"},
+        {-0.5f, "#.#", "-.5"},   {-0.01f, "#.#", "0.0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(format_number(c.value, c.picture), c.text) << c.value << " " << c.picture;

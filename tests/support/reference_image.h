@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 // The path of a reference file under the project root: tests/reference/<name><extension>.
 std::string reference_path(const std::string& name, const std::string& extension);

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "data_test_support.h"
+#include "forecast/services/virtual_pc.h"
 #include "map_design.h"
 #include "map_picture.h"
 #include "screen_layout.h"
-#include "virtual_pc.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ PixelRect frame_pixels(const MapPictureSpec& picture) {
     VirtualPc pc;
     init_virtual_pc(pc);
     set_video_mode(pc, picture.video_mode);
-    set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
+    set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2,
+                     picture.window_y2);
     auto px = [&](float x) { return int(std::nearbyint(world_to_device_x(pc, x))); };
     auto py = [&](float y) { return int(std::nearbyint(world_to_device_y(pc, y))); };
     return {px(map_design::FRAME_X1), py(map_design::FRAME_Y1), px(map_design::FRAME_X2),
@@ -69,7 +70,8 @@ TEST(MapPictures, CommittedFilesAreWhatTheToolDraws) {
 TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGridPutsIt) {
     for (const MapPictureSpec& picture : kovra_map_pictures()) {
         SCOPED_TRACE(picture.file_name);
-        const Framebuffer screen = picture_on_screen(picture, draw_map_picture(picture, shipped_lines()));
+        const Framebuffer screen =
+            picture_on_screen(picture, draw_map_picture(picture, shipped_lines()));
         const PixelRect r = frame_pixels(picture);
         const int frame_colour = picture.video_mode == 2 ? 1 : 7;
         // The frame outline lies on the frame's pixel rectangle, nothing outside it is drawn.
@@ -90,7 +92,8 @@ TEST(MapPictures, PutBackAtTheFrameCornerTheyShowTheFrameAndTheCoastWhereTheGrid
         VirtualPc pc;
         init_virtual_pc(pc);
         set_video_mode(pc, picture.video_mode);
-        set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
+        set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2,
+                         picture.window_y2);
         const int coast = picture.video_mode == 2 ? 1 : 3;
         auto coast_near = [&](double lat, double lon, int radius) {
             const auto g = grid_projection::latlon_to_grid({lat, lon});
@@ -124,7 +127,8 @@ TEST(MapPictures, LayoutCheckMapsWorldUnitsAsTheScreenDoes) {
         VirtualPc pc;
         init_virtual_pc(pc);
         set_video_mode(pc, picture.video_mode);
-        set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
+        set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2,
+                         picture.window_y2);
         const screen_layout::WorldWindow w{picture.window_x1, picture.window_y1, picture.window_x2,
                                            picture.window_y2};
         for (float v : {-30.0f, 0.0f, 52.0f, 100.0f, 392.0f, 532.0f, 573.5f, 837.0f}) {

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "data_test_support.h"
-#include "grid.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/run_settings.h"
+#include "forecast/model/time_loop.h"
 #include "sample_input.h"
-#include "run_settings.h"
-#include "time_loop.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
+#include "forecast/services/files.h"
 
 inline std::string data_path(const std::string& name) {
     return std::string(SOURCE_ROOT) + "/data/" + name;

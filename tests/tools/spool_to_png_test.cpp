@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "png_image.h"
+#include "forecast/front_ends/png_image.h"
 #include "spool_render.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "forecast/front_ends/png_image.h"
+#include "forecast/services/virtual_pc.h"
 #include "map_picture.h"
-#include "png_image.h"
-#include "virtual_pc.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "forecast/services/virtual_pc.h"
 #include "map_design.h"
-#include "virtual_pc.h"
 
 using namespace map_design;
 
@@ -74,7 +74,8 @@ void draw_polylines(VirtualPc& pc, const std::vector<Polyline>& lines, LineStyle
 void prepare_screen(VirtualPc& pc, const MapPictureSpec& picture) {
     init_virtual_pc(pc);
     set_video_mode(pc, picture.video_mode);
-    set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2, picture.window_y2);
+    set_world_window(pc, picture.window_x1, picture.window_y1, picture.window_x2,
+                     picture.window_y2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "png_image.h"
+#include "forecast/front_ends/png_image.h"
 #include "spool_render.h"
 
 namespace {

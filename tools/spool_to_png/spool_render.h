@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 constexpr int PAGE_PIXELS_PER_INCH = 216;
 constexpr int PAGE_WIDTH_PIXELS = 8 * PAGE_PIXELS_PER_INCH;    // 8 inches

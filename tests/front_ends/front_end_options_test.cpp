@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "front_end_options.h"
+#include "forecast/front_ends/front_end_options.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "snapshot.h"
+#include "forecast/front_ends/snapshot.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 
-#include "bitmap_fonts.h"
-#include "png_image.h"
+#include "forecast/front_ends/png_image.h"
+#include "forecast/services/bitmap_fonts.h"
 
 std::string text_screen_to_text(const TextScreen& text) {
     std::string out;

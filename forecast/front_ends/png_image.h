@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 // Colour 0 black and colour 1 white: how the two-colour screen of mode 2 looks.
 extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "key_script.h"
-#include "virtual_pc.h"
+#include "forecast/front_ends/key_script.h"
+#include "forecast/services/virtual_pc.h"
 
 struct HeadlessSettings {
     KeyScript script;

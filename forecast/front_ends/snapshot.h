@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 // The text grid as plain text: one line per row, each ending with a line feed, trailing blanks
 // dropped; control characters become blanks and characters beyond ASCII "?".

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "key_script.h"
-#include "service_error.h"
+#include "forecast/front_ends/key_script.h"
+#include "forecast/services/service_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // must not cross the lifetime of any C++ object, so each step that may jump is a small
 // function of its own holding plain values only (write_png_rows, read_png_header,
 // read_png_rows), and the vectors, strings and files live in their callers.
-#include "png_image.h"
+#include "forecast/front_ends/png_image.h"
 
 #include <png.h>
 

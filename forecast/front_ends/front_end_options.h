@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "virtual_pc.h"
+#include "forecast/services/virtual_pc.h"
 
 struct FrontEndOptions {
     enum class Choice { automatic, headless, window } choice = Choice::automatic;

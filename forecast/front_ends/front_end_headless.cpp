@@ -3,13 +3,13 @@
 // wait_begins and next_answer_line (the services call them in that order; either order is
 // taken): the first of the two counts the wait and takes its snapshot, the second only ends
 // the pair. end_program calls wait_begins with WaitKind::end.
-#include "front_end_headless.h"
+#include "forecast/front_ends/front_end_headless.h"
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "snapshot.h"
+#include "forecast/front_ends/snapshot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "key_script.h"
+#include "forecast/front_ends/key_script.h"
 
 #include <array>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "service_error.h"
+#include "forecast/services/service_error.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "front_end_window.h"
+#include "forecast/front_ends/front_end_window.h"
 
 extern char** environ;
 

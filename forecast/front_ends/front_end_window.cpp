@@ -3,49 +3,20 @@
 // rectangle of the window. A picture is converted and uploaded only when it differs from the
 // one on show or the window needs repainting, so a program waiting for a key costs next to
 // nothing: fetch_keys sleeps in SDL_WaitEventTimeout while no key comes.
-#include "front_end_window.h"
+#include "forecast/front_ends/front_end_window.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "bitmap_fonts.h"
-#include "png_image.h"
-#include "screen_access.h"
-#include "snapshot.h"
+#include "forecast/front_ends/png_image.h"
+#include "forecast/front_ends/snapshot.h"
+#include "forecast/services/bitmap_fonts.h"
+#include "forecast/services/screen_access.h"
 
-#if KOVRA_WITH_SDL2
 #include <SDL.h>
-#endif
-
-PictureRect picture_rect(int window_width, int window_height) {
-    if (window_width <= 0 || window_height <= 0)
-        return {};
-    long width = window_width, height = window_width * 3L / 4;
-    if (height > window_height) {
-        height = window_height;
-        width = window_height * 4L / 3;
-    }
-    // Whole multiples of 640 x 480 when they lose little of the window.
-    const long times = width / 640;
-    if (times >= 1 && width - 640 * times <= width / 8) {
-        width = 640 * times;
-        height = 480 * times;
-    }
-    return {static_cast<int>((window_width - width) / 2),
-            static_cast<int>((window_height - height) / 2), static_cast<int>(width),
-            static_cast<int>(height)};
-}
-
-#if KOVRA_WITH_SDL2
 
 namespace {
-
-bool display_named() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
 
 constexpr Uint32 KEY_WAIT_SLICE_MS = 15;  // how long fetch_keys sleeps when no key is there
 constexpr Uint32 CURSOR_BLINK_MS = 267;   // the text cursor's on and off times, as on the PC
@@ -248,14 +219,13 @@ int first_scale() {
 
 }  // namespace
 
-bool install_window_front_end(VirtualPc& pc, std::string* error) {
+extern "C" KOVRA_WINDOW_EXPORT int kovra_window_interface() {
+    return KOVRA_WINDOW_INTERFACE;
+}
+
+extern "C" KOVRA_WINDOW_EXPORT bool kovra_window_install(VirtualPc& pc, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (!display_named()) {
-        if (error)
-            *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-        return false;
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = sdl_error("cannot open the display");
@@ -290,13 +260,3 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
     present(*w, pc);
     return true;
 }
-
-#else  // built without SDL2
-
-bool install_window_front_end(VirtualPc&, std::string* error) {
-    if (error)
-        *error = "KOVRA was built without its window (SDL2)";
-    return false;
-}
-
-#endif

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "front_end_headless.h"
-#include "png_image.h"
-#include "snapshot.h"
+#include "forecast/front_ends/front_end_headless.h"
+#include "forecast/front_ends/png_image.h"
+#include "forecast/front_ends/snapshot.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "front_end_options.h"
+#include "forecast/front_ends/front_end_options.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "front_end_headless.h"
-#include "front_end_window.h"
+#include "forecast/front_ends/front_end_headless.h"
+#include "forecast/front_ends/front_end_window.h"
 
 namespace {
 

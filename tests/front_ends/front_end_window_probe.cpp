@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "front_end_window.h"
+#include "forecast/front_ends/front_end_window.h"
 
 // Under the address sanitizer: the system's display libraries (the session bus, the GL driver
 // SDL loads and unloads) keep a few allocations to the end, which are not this program's.

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "png_image.h"
+#include "forecast/front_ends/png_image.h"
 #include "reference_image.h"
 
 namespace {
