@@ -1,6 +1,8 @@
 // spool_to_png: hand-made printer streams to pages, where the dots land, and bad streams.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,7 +212,8 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
     std::string message;
     std::getline(in, message);
     EXPECT_EQ(message, "spool_to_png: " + spool +
-                           ": byte 0: ESC K at the end of the stream, without its count");
+                           ": the printout from byte 0 is cut off (byte 0: ESC K at the end of "
+                           "the stream, without its count); no page was written");
     EXPECT_EQ(std::system((tool + " >" + log + " 2>&1").c_str()) >> 8, 2) << "usage";
 
     {
@@ -224,4 +227,89 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
     std::getline(again, message);
     EXPECT_EQ(message, "spool_to_png: " + nowhere +
                            "-1.png: cannot create the file (No such file or directory)");
+}
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+// Runs the tool in the scratch folder `folder` with the given arguments.
+ToolRun run_tool(const std::filesystem::path& folder, const std::string& arguments) {
+    const std::string out = (folder / "out.txt").string(), err = (folder / "err.txt").string();
+    const int status = std::system(("cd " + folder.string() + " && " + SPOOL_TO_PNG + " " +
+                                    arguments + " >" + out + " 2>" + err)
+                                       .c_str());
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+std::filesystem::path scratch(const std::string& name) {
+    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void write_bytes(const std::filesystem::path& path, const Bytes& stream) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stream.data()), static_cast<long>(stream.size()));
+}
+
+}  // namespace
+
+TEST(SpoolToPng, ACutOffLastPrintoutLeavesTheWholeOnesAndIsNamed) {
+    // Two whole printouts (each ended by its form feed and the spacing reset after it), then a
+    // third cut inside its bit image, as when a run is stopped while it prints.
+    const Bytes whole = cat({bit_image({0xFF}), {12, 13, 10, 27, '2', 13, 10}});
+    const Bytes cut_off = cat({whole, whole, {27, '3', 25, 13, 10}, {27, 'K', 224, 1, 0xFF}});
+    std::vector<Framebuffer> pages;
+    std::string error;
+    int handed_over = 0;
+    EXPECT_FALSE(render_spool(
+        cut_off, [&](Framebuffer&&, std::string*) { return ++handed_over > 0; }, &error));
+    EXPECT_EQ(handed_over, 2);
+    EXPECT_EQ(error, "byte 29: ESC K announces 480 dot columns, but the stream ends after 1");
+
+    const auto folder = scratch("spool_to_png_cut");
+    write_bytes(folder / "KOVRA.PRN", cut_off);
+    const ToolRun run = run_tool(folder, "KOVRA.PRN page");
+    EXPECT_EQ(run.status, 1) << "the spool was not rendered whole";
+    EXPECT_EQ(run.out, "page-1.png\npage-2.png\n");
+    EXPECT_EQ(run.err,
+              "spool_to_png: KOVRA.PRN: the printout from byte 18 is cut off (byte 29: ESC K "
+              "announces 480 dot columns, but the stream ends after 1); the 2 pages before it "
+              "were written\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "page-2.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "page-3.png"));
+}
+
+TEST(SpoolToPng, NoPageIsWrittenOverTheSpoolItselfAndOnlyFilesAreRead) {
+    const auto folder = scratch("spool_to_png_names");
+    const Bytes two_pages = cat({bit_image({0xFF}), {12}, bit_image({0x0F}), {12}});
+    write_bytes(folder / "p-2.png", two_pages);
+    std::filesystem::create_symlink("p-2.png", folder / "q-1.png");
+    for (const auto& [arguments, page] : std::vector<std::pair<std::string, std::string>>{
+             {"p-2.png p", "p-2.png: page 2"}, {"q-1.png q", "q-1.png: page 1"}}) {
+        const ToolRun run = run_tool(folder, arguments);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err, "spool_to_png: " + page + " would be written over the spool file " +
+                               arguments.substr(0, 7) + "; choose another OUT_PREFIX\n");
+        EXPECT_EQ(run.out, "") << "nothing is written before the names are checked";
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder / "p-2.png"), two_pages.size());
+    EXPECT_FALSE(std::filesystem::exists(folder / "p-1.png"));
+
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "dir");
+    EXPECT_EQ(run_tool(folder, "fifo x").err,
+              "spool_to_png: fifo: is not a regular file (a spool file is read twice)\n");
+    EXPECT_EQ(run_tool(folder, "dir x").err, "spool_to_png: dir: is a folder, not a spool file\n");
+    EXPECT_EQ(run_tool(folder, "none x").err,
+              "spool_to_png: none: cannot open the spool file (No such file or directory)\n");
 }

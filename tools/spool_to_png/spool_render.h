@@ -13,9 +13,15 @@
 // the paper is continuous, so a line printed below the bottom of a sheet goes on the next one
 // (a line that starts on a sheet and runs over its bottom makes that page longer), and each
 // form feed starts a new page. Colour 0 is the paper, colour 1 a dot.
+//
+// The stream is read twice, a piece at a time: once to check it whole, once to draw it. Dots
+// are drawn straight into one page picture, so memory is one page at most (MAX_PAGE_WIDTH x
+// MAX_PAGE_HEIGHT pixels, about 7 MB) whatever the length of the stream or how often the
+// same place is printed over.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
@@ -30,17 +36,54 @@ constexpr int PIN_PITCH_PIXELS = 3;                            // 1/72 inch
 constexpr long WIDEST_LINE_DOTS = 816;  // dot columns: 13.6 inches, the widest carriage
 
 // The first pixel column of dot column x (60 an inch).
-inline long dot_column_left(long x) {
+constexpr long dot_column_left(long x) {
     return x * 18 / 5;
 }
 
-// The pages of a stream, handed one by one to page_done (which may refuse with false and an
-// error). A page ends at a form feed, blank or not; what follows the last form feed is a page
-// only when it holds a dot. A bad stream is refused before any page is handed over: false with
-// error "byte N: cause" (N counted from 0). A line longer than the widest carriage is refused.
-bool render_spool(std::span<const uint8_t> stream,
-                  const std::function<bool(Framebuffer&& page, std::string* error)>& page_done,
+// The largest page: the widest carriage, and a line that starts on the sheet's last pixel row
+// with its eight pins running over the bottom.
+constexpr int MAX_PAGE_WIDTH = static_cast<int>(dot_column_left(WIDEST_LINE_DOTS));
+constexpr int MAX_PAGE_HEIGHT = PAGE_LENGTH_PIXELS - 1 + 8 * PIN_PITCH_PIXELS;
+
+// Where the bytes come from: a stream held in memory, or an open file read in pieces.
+struct SpoolSource {
+    std::span<const uint8_t> held;
+    std::FILE* file = nullptr;  // not owned; read from its start
+    std::vector<uint8_t> piece;
+    size_t piece_at = 0;
+    size_t offset = 0;         // bytes taken so far
+    bool read_failed = false;  // the file could not be read to its end
+};
+
+// How a stream ended.
+struct SpoolEnd {
+    long pages = 0;                 // pages handed over
+    bool cut_off = false;           // the stream ends inside a command
+    size_t cut_printout_start = 0;  // the first byte after the last form feed before the cut
+    std::string cut_cause;          // "byte N: cause"
+};
+
+using PageDone = std::function<bool(Framebuffer&& page, std::string* error)>;
+
+// Reads the whole source once to check it, then again handing every page to page_done (which
+// may refuse with false and an error). A page ends at a form feed, blank or not; what follows
+// the last form feed is a page only when it holds a dot. A bad stream is refused before any
+// page is handed over: false with error "byte N: cause" (N counted from 0). A line longer
+// than the widest carriage is refused. A stream that ends inside a command (a printout cut
+// off) gives the pages up to its last form feed and returns true with end.cut_off set.
+// A file that cannot be read is false with error "cannot read the spool file".
+bool render_spool(SpoolSource& source, const PageDone& page_done, SpoolEnd& end,
                   std::string* error);
+
+// The two halves of render_spool: the check, which gives in end the pages the stream holds,
+// and the drawing of a checked stream.
+bool check_spool(SpoolSource& source, SpoolEnd& end, std::string* error);
+bool draw_spool(SpoolSource& source, const SpoolEnd& checked, const PageDone& page_done,
+                SpoolEnd& end, std::string* error);
+
+// A stream in memory. A cut-off stream hands over its whole pages, then is false with the
+// cause of the cut as error.
+bool render_spool(std::span<const uint8_t> stream, const PageDone& page_done, std::string* error);
 // The same, all pages at once.
 bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
                   std::string* error);
