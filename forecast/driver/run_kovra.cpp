@@ -13,9 +13,11 @@
 
 #include "forecast/driver/catalogue.h"
 #include "forecast/driver/display_hooks.h"
+#include "forecast/driver/error_line.h"
 #include "forecast/driver/height_change_maps.h"
 #include "forecast/driver/input_loading.h"
 #include "forecast/driver/kovra_run.h"
+#include "forecast/driver/printer_check.h"
 #include "forecast/driver/program.h"
 #include "forecast/driver/start_up.h"
 
@@ -24,21 +26,11 @@ namespace {
 // The error line at the foot of the screen, in bright white, broken at blanks to fit the rows.
 void show_error_line(VirtualPc& pc, const std::string& message) {
     reset_text_window(pc);
-    const size_t width = pc.text.columns > 1 ? static_cast<size_t>(pc.text.columns - 1) : 1;
-    std::vector<std::string> lines;
-    std::string rest = message;
-    while (rest.size() > width) {
-        size_t cut = rest.rfind(' ', width);
-        if (cut == std::string::npos || cut == 0) {
-            cut = width;
-        }
-        lines.push_back(rest.substr(0, cut));
-        rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
-    }
-    lines.push_back(rest);
+    const std::vector<std::string> lines =
+        error_screen_lines(message, pc.text.columns, pc.text.rows);
     const int first_row = std::max(1, pc.text.rows - static_cast<int>(lines.size()) + 1);
     set_colour(pc, 15);
-    for (size_t n = 0; n < lines.size() && first_row + static_cast<int>(n) <= pc.text.rows; ++n) {
+    for (size_t n = 0; n < lines.size(); ++n) {
         move_cursor(pc, first_row + static_cast<int>(n), 1);
         put_text(pc, lines[n], false);
     }
@@ -63,7 +55,7 @@ void hold_after_error(VirtualPc& pc) {
 // A run that cannot go on: its one line on standard error and at the foot of the screen, the
 // end snapshot, every file closed, and in a window the screen held until the person has read it.
 void end_on_error(VirtualPc& pc, const std::string& line) {
-    std::cerr << line << "\n";
+    std::cerr << standard_error_line(line) << "\n";
     try {
         show_error_line(pc, line);
         if (pc.front.wait_begins) {
@@ -93,6 +85,7 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
     int status = 0;
     try {
         const ForecastDisplay display = make_forecast_display(*run);
+        refuse_working_file_as_printer(pc.printer, pc.files);
         start_up(*run);
         choose_input_file(*run);
         load_input_data(*run, display);

@@ -41,6 +41,16 @@ fs::path configured_source_folder(const fs::path& cache) {
 
 }  // namespace
 
+bool is_working_file_name(const std::string& name) {
+    const std::string key = lower(name);
+    for (const char* working : WORKING_FILE_NAMES) {
+        if (key == lower(working)) {
+            return true;
+        }
+    }
+    return key.size() > 4 && key.compare(key.size() - 4, 4, ".50r") == 0;
+}
+
 fs::path find_installed_data(const fs::path& executable) {
     std::error_code error;
     const fs::path start = fs::weakly_canonical(executable, error).parent_path();
@@ -72,17 +82,11 @@ fs::path find_installed_data(const fs::path& executable) {
 }
 
 std::vector<fs::path> working_files(const fs::path& data) {
-    std::set<std::string> wanted;
-    for (const char* name : WORKING_FILE_NAMES) {
-        wanted.insert(lower(name));
-    }
     std::vector<fs::path> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(data, error)) {
         const std::string name = entry.path().filename().string();
-        const std::string key = lower(name);
-        const bool sample = key.size() > 4 && key.compare(key.size() - 4, 4, ".50r") == 0;
-        if (entry.is_regular_file(error) && (wanted.count(key) > 0 || sample)) {
+        if (entry.is_regular_file(error) && is_working_file_name(name)) {
             files.push_back(entry.path());
         }
     }

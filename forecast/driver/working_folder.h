@@ -13,6 +13,10 @@
 // configured to install into. Empty when none of them holds "KOVRA.d".
 std::filesystem::path find_installed_data(const std::filesystem::path& executable);
 
+// True for the names of the files KOVRA reads in its working folder, in any letter case:
+// KOVRA.d, file2, BARODATA.D, letter.d, num.d, the map pictures and every *.50R.
+bool is_working_file_name(const std::string& name);
+
 // The files of a data folder that a working folder needs, sorted by name.
 std::vector<std::filesystem::path> working_files(const std::filesystem::path& data);
 

@@ -38,6 +38,11 @@ struct FileTable {
 // the name itself (joined to the directory). A name with a folder part is taken as it is.
 std::string resolve_file_name(const FileTable& fs, std::string_view name);
 
+// Opens a file for reading ("rb"). Only a regular file is opened (links followed): a folder,
+// FIFO, device or socket is refused without being waited on. On failure returns null with
+// cause set (the system's text, or "not a regular file (a FIFO)").
+std::FILE* open_file_for_reading(const std::string& path, std::string* cause);
+
 // Sequential text items. Items are separated by commas or line ends; blanks around an item are
 // skipped; a text item may be quoted ("..."), and then holds commas and blanks as written.
 int open_text_input(FileTable& fs, std::string_view name);

@@ -108,9 +108,10 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
 void load_image(VirtualPc& pc, std::string_view file_name, std::span<uint8_t> buffer) {
     const std::string name(file_name);
     const std::string path = resolve_file_name(pc.files, file_name);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string cause;
+    std::FILE* file = open_file_for_reading(path, &cause);
     if (!file)
-        throw ServiceError("load_image: " + name + ": " + std::strerror(errno));
+        throw ServiceError("load_image: " + name + ": " + cause);
     std::vector<uint8_t> header(7);
     size_t got = std::fread(header.data(), 1, 7, file);
     auto fail = [&](const std::string& cause) {

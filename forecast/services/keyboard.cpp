@@ -5,9 +5,10 @@
 // begins (the headless front end writes its snapshot then); handing out a key ends the wait.
 //
 // An answer line starts with "? " at the cursor. A line the front end's script gives is echoed
-// and used at once; otherwise keys are read: printable keys are echoed and kept (up to 255),
-// Backspace takes the last one back off the line and the screen, Enter ends the line and moves
-// to the next row; other keys are ignored. The answer is returned without the prompt.
+// and used at once (one longer than 255 characters is refused); otherwise keys are read: printable
+// keys are echoed and kept (up to 255), Backspace takes the last one back off the line and the
+// screen, Enter ends the line and moves to the next row; other keys are ignored. The answer is
+// returned without the prompt.
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -62,6 +63,11 @@ static std::string read_answer_line(VirtualPc& pc, const char* operation) {
         pc.front.wait_begins(pc, WaitKind::answer_line);
     std::string line;
     if (pc.front.next_answer_line && pc.front.next_answer_line(pc, line)) {
+        if (line.size() > MAX_ANSWER_LENGTH) {
+            throw ServiceError(std::string(operation) + ": the answer line is " +
+                               std::to_string(line.size()) + " characters long; an answer holds " +
+                               std::to_string(MAX_ANSWER_LENGTH) + " at most");
+        }
         put_text(pc, line, true);
         return line;
     }

@@ -27,9 +27,10 @@ int open_record_file(FileTable& fs, std::string_view name, int record_length) {
                            std::to_string(record_length) + " is not a positive number of bytes");
     }
     entry.path = resolve_file_name(fs, name);
-    entry.handle = std::fopen(entry.path.c_str(), "rb");
+    std::string cause;
+    entry.handle = open_file_for_reading(entry.path, &cause);
     if (!entry.handle) {
-        throw ServiceError("open_record_file: " + entry.name + ": " + std::strerror(errno));
+        throw ServiceError("open_record_file: " + entry.name + ": " + cause);
     }
     long size = -1;
     if (std::fseek(entry.handle, 0, SEEK_END) == 0)

@@ -23,6 +23,9 @@
 #include "forecast/services/number_format.h"
 
 constexpr int END_OF_FILE_BYTE = 26;
+// The longest item read: the longest path the system takes. A longer one (a line without
+// commas from a file that is no item file) is refused before it is held or shown whole.
+constexpr size_t MAX_ITEM_LENGTH = 4095;  // characters
 
 static OpenFile& open_file(FileTable& fs, int file, const char* operation, OpenFile::Kind kind) {
     auto it = fs.open.find(file);
@@ -48,9 +51,10 @@ int open_text_input(FileTable& fs, std::string_view name) {
     entry.kind = OpenFile::Kind::text_input;
     entry.name = std::string(name);
     entry.path = resolve_file_name(fs, name);
-    entry.handle = std::fopen(entry.path.c_str(), "rb");
+    std::string cause;
+    entry.handle = open_file_for_reading(entry.path, &cause);
     if (!entry.handle) {
-        throw ServiceError("open_text_input: " + entry.name + ": " + std::strerror(errno));
+        throw ServiceError("open_text_input: " + entry.name + ": " + cause);
     }
     return add_file(fs, std::move(entry));
 }
@@ -114,6 +118,16 @@ static bool reach_item(OpenFile& file) {
     return ch != EOF;
 }
 
+// Adds a character to an item, refusing an item that grows past MAX_ITEM_LENGTH.
+static void add_to_item(const OpenFile& file, std::string& item, int ch) {
+    if (item.size() == MAX_ITEM_LENGTH) {
+        throw ServiceError("read_item: " + file.name + ": item " +
+                           std::to_string(file.items_read + 1) + " is longer than " +
+                           std::to_string(MAX_ITEM_LENGTH) + " characters");
+    }
+    item += char(ch);
+}
+
 static ServiceError missing_item(const OpenFile& file) {
     long item = file.items_read + 1;
     return ServiceError("read_item: " + file.name + ": item " + std::to_string(item) +
@@ -129,8 +143,9 @@ std::string read_item_text(FileTable& fs, int number) {
     int ch = peek_byte(file.handle);
     if (ch == '"') {
         next_byte(file.handle);
-        while ((ch = next_byte(file.handle)) != EOF && ch != '"' && !is_line_end(ch))
-            text += char(ch);
+        while ((ch = next_byte(file.handle)) != EOF && ch != '"' && !is_line_end(ch)) {
+            add_to_item(file, text, ch);
+        }
         if (is_line_end(ch))
             std::ungetc(ch, file.handle);
         while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch)) {
@@ -138,7 +153,7 @@ std::string read_item_text(FileTable& fs, int number) {
         }
     } else {
         while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch)) {
-            text += char(next_byte(file.handle));
+            add_to_item(file, text, next_byte(file.handle));
         }
         while (!text.empty() && is_blank(text.back())) text.pop_back();
     }
@@ -198,7 +213,7 @@ float read_item_number(FileTable& fs, int number) {
     std::string item;
     int ch;
     while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch) && !is_blank(ch)) {
-        item += char(next_byte(file.handle));
+        add_to_item(file, item, next_byte(file.handle));
     }
     take_item_end(file.handle);
     ++file.items_read;

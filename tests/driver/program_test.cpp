@@ -173,3 +173,29 @@ TEST(Program, AWindowWithoutItsModuleIsRefusedInOneLine) {
         << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
+
+TEST(Program, KovrasOwnFilesAreNoPrinter) {
+    TempFolder folder;
+    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    const fs::path work = folder.path / "work";
+    fs::create_symlink("KOVRA.d", work / "settings-link");
+    const std::string settings = TempFolder::read_file(work / "KOVRA.d");
+    const std::string handover = TempFolder::read_file(work / "file2");
+    for (const std::string printer :
+         {"KOVRA.d", "kovra.D", "file2", "FILE2", "BARODATA.D", "num.d", "map.vga", "102400Z.50R",
+          "new.50r", "settings-link", "./KOVRA.d"}) {
+        const Outcome run = run_in(work, "--batch --printer " + printer);
+        EXPECT_EQ(run.status, 1) << printer;
+        EXPECT_NE(run.output.find("open_printer: " + printer + ": that is "), std::string::npos)
+            << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+    EXPECT_EQ(TempFolder::read_file(work / "KOVRA.d"), settings);
+    EXPECT_EQ(TempFolder::read_file(work / "file2"), handover);
+    EXPECT_FALSE(fs::exists(work / "new.50r"));
+    // The default spool file through a link to a file KOVRA reads.
+    fs::create_symlink("BARODATA.D", work / "KOVRA.PRN");
+    const Outcome linked = run_in(work, "--batch");
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_NE(linked.output.find("that is BARODATA.D"), std::string::npos) << linked.output;
+}

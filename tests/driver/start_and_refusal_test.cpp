@@ -2,6 +2,7 @@
 // the program refuses, each in a working folder of its own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstring>
 #include <fstream>
 
@@ -40,6 +41,11 @@ void patch_record_field(const fs::path& file, int record, int field, float value
         bytes[b] = static_cast<uint8_t>(bits >> (8 * b));
     }
     io.write(reinterpret_cast<const char*>(bytes), 4);
+}
+
+void make_fifo(const TempFolder& folder, const char* name) {
+    fs::remove(folder.path / name);
+    ASSERT_EQ(::mkfifo((folder.path / name).c_str(), 0600), 0) << name;
 }
 
 }  // namespace
@@ -214,6 +220,24 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
          "102400Z.50R", false},
         {"no input file named", [](const TempFolder& f) { f.write("file2", "\"\",1\r\n"); },
          "no input file was named", false},
+        {"a 4 MB settings line",
+         [](const TempFolder& f) { f.write("KOVRA.d", std::string(4 << 20, 'x') + ",1\r\n"); },
+         "read_item: KOVRA.d: item 1 is longer than 4095 characters", true},
+        // What KOVRA reads must be a regular file: a FIFO would hold the run on its open.
+        {"settings a FIFO", [](const TempFolder& f) { make_fifo(f, "KOVRA.d"); },
+         "open_text_input: KOVRA.d: not a regular file (a FIFO)", true},
+        {"geometry a FIFO", [](const TempFolder& f) { make_fifo(f, "BARODATA.D"); },
+         "open_text_input: BARODATA.D: not a regular file (a FIFO)", false},
+        {"map picture a FIFO", [](const TempFolder& f) { make_fifo(f, "map.vga"); },
+         "load_image: map.vga: not a regular file (a FIFO)", false},
+        {"font a folder",
+         [](const TempFolder& f) {
+             fs::remove(f.path / "letter.d");
+             fs::create_directory(f.path / "letter.d");
+         },
+         "letter.d: not a regular file (a folder)", false},
+        {"input file a FIFO", [](const TempFolder& f) { make_fifo(f, "102400Z.50R"); },
+         "open_record_file: 102400Z.50R: not a regular file (a FIFO)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,4 +271,20 @@ TEST(Refusals, APrinterThatTakesNoDataEndsTheRunWithItsLine) {
     EXPECT_EQ(folder.read("file2"), "\"102400Z.50R\",0\r\n");
     ASSERT_FALSE(run.waits.empty());
     EXPECT_EQ(run.waits.back().kind, WaitKind::end);
+}
+
+TEST(Refusals, AnAnswerLineLongerThanAnAnswerHoldsIsRefusedWithOneLine) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    // A script line of 10 MB: refused at once, the message cut to what the screen and a line
+    // on standard error can hold.
+    const ScriptedRun run = run_scripted(folder.path, Script{line(std::string(10 << 20, 'a'))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error_output,
+              "input_text: the answer line is 10485760 characters long; an answer holds 255 at "
+              "most\n");
+    EXPECT_EQ(folder.read("file2"), "\"102400Z.50R\",0\r\n");
+    ASSERT_FALSE(run.waits.empty());
+    EXPECT_EQ(text_row(run.waits.back().text, 24).substr(0, 42),
+              "input_text: the answer line is 10485760 ch");
 }

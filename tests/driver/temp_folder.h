@@ -32,8 +32,9 @@ struct TempFolder {
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(path / name, std::ios::binary) << text;
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path / name, std::ios::binary);
+    std::string read(const std::string& name) const { return read_file(path / name); }
+    static std::string read_file(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
