@@ -92,14 +92,6 @@ void refuse_same_file(const std::string& infile, const std::string& outfile,
     }
 }
 
-void check_station_table(const std::string& path) {
-    OpenFile file = open_for_reading(path);
-    if (file == nullptr) {
-        throw file_error("cannot open the station table", path, errno);
-    }
-    refuse_directory(file.get(), "cannot read the station table", path);
-}
-
 void close_output(OpenFile& output, const std::string& path) {
     errno = 0;
     const bool flushed = std::fflush(output.get()) == 0 && !std::ferror(output.get());

@@ -3,6 +3,9 @@
 #include "field_integer.h"
 #include "file_error.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -12,6 +15,11 @@ namespace {
 constexpr double MINUTES_PER_HUNDREDTH = 0.6;  // minutes of arc per hundredth of a degree
 constexpr double FEET_PER_METRE = 3.2808;
 constexpr char END_OF_FILE_MARK = 26;
+// A table of every upper-air station of the world is about 100 KB (1528 lines of 80
+// characters); far more than any table is refused, so a wrong file (a device, a huge log)
+// cannot make a lookup read without end.
+constexpr long long MAX_TABLE_BYTES = 16LL << 20;
+constexpr const char* MAX_TABLE_TEXT = "16 MiB";
 
 // Closes the table however the lookup ends.
 struct TableFile {
@@ -23,7 +31,68 @@ struct TableFile {
     }
 };
 
+FileError too_large(const std::string& path) {
+    return FileError("cannot read the station table \"" + path + "\": it is larger than " +
+                     MAX_TABLE_TEXT + "; a table of every station is about 100 KB");
+}
+
+// The table opened for reading, refused when it is no regular file or too large.
+TableFile open_table(const std::string& path) {
+    errno = 0;
+    TableFile table_file{std::fopen(path.c_str(), "rb")};
+    if (table_file.file == nullptr) {
+        throw file_error("cannot open the station table", path, errno);
+    }
+    struct stat status {};
+    if (fstat(fileno(table_file.file), &status) != 0) {
+        throw file_error("cannot read the station table", path, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw file_error("cannot read the station table", path, EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw FileError("cannot read the station table \"" + path + "\": it is not a regular file");
+    }
+    if (status.st_size > MAX_TABLE_BYTES) {
+        throw too_large(path);
+    }
+    return table_file;
+}
+
+// The next CR and the next LF of a text at or after a position that only grows; each is
+// searched again only once passed, so a table without one of them is not searched to its end
+// for every line.
+struct LineEnds {
+    const char* data;
+    size_t size;
+    size_t carriage_return = 0;
+    size_t line_feed = 0;
+    bool searched = false;
+
+    static size_t find(const char* data, size_t from, size_t size, char c) {
+        const void* found = std::memchr(data + from, c, size - from);
+        return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data)
+                                : size;
+    }
+
+    // The position of the first CR or LF at or after start, size when there is none.
+    size_t next(size_t start) {
+        if (!searched || carriage_return < start) {
+            carriage_return = find(data, start, size, '\r');
+        }
+        if (!searched || line_feed < start) {
+            line_feed = find(data, start, size, '\n');
+        }
+        searched = true;
+        return std::min(carriage_return, line_feed);
+    }
+};
+
 }  // namespace
+
+void check_station_table(const std::string& path) {
+    open_table(path);
+}
 
 StationTable make_station_table(std::string path) {
     StationTable table;
@@ -63,20 +132,19 @@ StationPosition station_position_from_line(std::string_view line) {
 }
 
 StationPosition lookup_station(StationTable& table, std::string_view station_number) {
-    errno = 0;
-    TableFile table_file{std::fopen(table.path.c_str(), "rb")};
-    if (table_file.file == nullptr) {
-        throw file_error("cannot open the station table", table.path, errno);
-    }
+    TableFile table_file = open_table(table.path);
     // The whole file goes into the reused buffer, then lines are cut there by the text-line
-    // rule: a line ends at CR, a LF right after the CR is skipped, byte 26 ends the file, and
-    // only the first 255 characters of a line count.
+    // rule: a line ends at CR, LF or CR LF, byte 26 ends the file, and only the first 255
+    // characters of a line count.
     std::string& contents = table.contents;
     contents.clear();
     char chunk[1 << 16];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, table_file.file)) > 0) {
         contents.append(chunk, got);
+        if (contents.size() > static_cast<size_t>(MAX_TABLE_BYTES)) {
+            throw too_large(table.path);  // it grew since it was opened
+        }
     }
     if (std::ferror(table_file.file)) {
         throw file_error("cannot read the station table", table.path, errno);
@@ -88,17 +156,16 @@ StationPosition lookup_station(StationTable& table, std::string_view station_num
     }
 
     StationPosition position;
+    LineEnds ends{data, size};
     size_t start = 0;
     while (start < size) {
-        const void* cr = std::memchr(data + start, '\r', size - start);
-        const size_t end =
-            cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : size;
+        const size_t end = ends.next(start);
         const std::string_view line(data + start, std::min(end - start, MAX_TEXT_LINE));
         if (text_columns(line, 6, 10) == station_number) {
             position = station_position_from_line(line);
         }
         start = end + 1;
-        if (start < size && data[start] == '\n') {
+        if (start < size && data[end] == '\r' && data[start] == '\n') {
             ++start;
         }
     }

@@ -29,8 +29,12 @@ struct StationTable {
 
 StationTable make_station_table(std::string path);
 
+// Throws FileError when the table cannot be opened, is a folder or another file that is not a
+// regular one (a device, a FIFO), or is larger than 16 MiB.
+void check_station_table(const std::string& path);
+
 // Reads the whole table for station_number (five characters, compared exactly with columns
-// 6-10). Throws FileError when the table cannot be opened or read.
+// 6-10). Throws FileError when the table cannot be opened or read, or is refused as above.
 StationPosition lookup_station(StationTable& table, std::string_view station_number);
 
 // The position that one table line gives.

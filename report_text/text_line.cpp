@@ -18,6 +18,8 @@ bool fill(TextLineReader& reader) {
         return false;
     }
     reader.start = 0;
+    reader.next_carriage_return = TextLineReader::NOT_SEARCHED;
+    reader.next_line_feed = TextLineReader::NOT_SEARCHED;
     reader.end = std::fread(reader.buffer.data(), 1, reader.buffer.size(), reader.file);
     if (reader.end == 0) {
         if (std::ferror(reader.file)) {
@@ -34,6 +36,18 @@ bool fill(TextLineReader& reader) {
         reader.at_end = true;
     }
     return reader.start < reader.end;
+}
+
+// The position of the next byte c at or after reader.start, reader.end when there is none;
+// cached is the answer of an earlier search in the same buffer.
+size_t next_byte(const TextLineReader& reader, size_t& cached, char c) {
+    if (cached == TextLineReader::NOT_SEARCHED || cached < reader.start) {
+        const char* data = reader.buffer.data();
+        const void* found = std::memchr(data + reader.start, c, reader.end - reader.start);
+        cached = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data)
+                                  : reader.end;
+    }
+    return cached;
 }
 
 }  // namespace
@@ -53,10 +67,8 @@ bool read_text_line(TextLineReader& reader, std::string& line) {
     bool consumed = false;  // a byte of this line has been taken
     for (;;) {
         const char* data = reader.buffer.data();
-        const void* carriage_return = std::memchr(data + reader.start, '\r', reader.end - reader.start);
-        size_t i = carriage_return != nullptr
-                       ? static_cast<size_t>(static_cast<const char*>(carriage_return) - data)
-                       : reader.end;
+        const size_t i = std::min(next_byte(reader, reader.next_carriage_return, '\r'),
+                                  next_byte(reader, reader.next_line_feed, '\n'));
         if (line.size() < MAX_TEXT_LINE) {
             size_t take = std::min(i - reader.start, MAX_TEXT_LINE - line.size());
             line.append(data + reader.start, take);
@@ -64,16 +76,16 @@ bool read_text_line(TextLineReader& reader, std::string& line) {
         consumed = consumed || i > reader.start;
         reader.start = i;
         if (i == reader.end) {
-            // The line goes on in the next buffer, or ends with the file without a carriage
-            // return (a byte 26 at the start of a line is no line of its own).
+            // The line goes on in the next buffer, or ends with the file without a line end
+            // (a byte 26 at the start of a line is no line of its own).
             if (!fill(reader)) {
                 return consumed && !reader.failed;
             }
             continue;
         }
-        // A carriage return: skip it and a line feed directly after it.
+        // A line end: a LF, or a CR with a LF directly after it skipped too.
         ++reader.start;
-        if (fill(reader) && reader.buffer[reader.start] == '\n') {
+        if (data[i] == '\r' && fill(reader) && reader.buffer[reader.start] == '\n') {
             ++reader.start;
         }
         return !reader.failed;

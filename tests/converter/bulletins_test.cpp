@@ -1,7 +1,7 @@
 // Real bulletins off weather data feeds, read from the shared data folder (skipped when it is
-// absent). They come with line feeds only; a DOS data line delivered them with CR LF, so they
-// are converted before `process` reads them. Also checks that the station table tool, run
-// again on the upper-air station list, gives the committed table.
+// absent). They come with line feeds only; a DOS data line delivered them with CR LF, so most
+// tests convert them first, and one checks that the file as it came reads the same. Also checks
+// that the station table tool, run again on the upper-air station list, gives the committed table.
 #include "bulletin_text.h"
 #include "converter_test_support.h"
 #include "station_table.h"
@@ -132,15 +132,16 @@ TEST(ConverterBulletins, WorldwideCollectionPassesAForecastersChecks) {
     EXPECT_TRUE(lost.empty()) << lost.size() << " stations lost, first " << lost.front();
 }
 
-TEST(ConverterBulletins, LineFeedOnlyFileReadsAsOneCutLine) {
+TEST(ConverterBulletins, LineFeedOnlyFileGivesTheRecordsOfItsCrLfForm) {
     SKIP_WITHOUT(SHARED + "temp");
     ScratchFolder folder;
     const std::string output = folder.file("out.txt");
     const RunResult result = run({SHARED + "temp/skewt_Current.rawins", output, "00"});
     EXPECT_EQ(result.status, 0);
-    // The first 255 characters hold no "TTAA": no report is seen at all.
-    EXPECT_EQ(result.console, BANNER + CLOSING);
-    EXPECT_EQ(read_file(output), END_OF_DATA);
+    EXPECT_EQ(result.errors, "");
+    const std::string records = read_file(output);
+    EXPECT_EQ(records, convert_bulletin(folder, "skewt_Current.rawins", "00"));
+    EXPECT_GT(split(records, "\r\n").size(), 400u);
 }
 
 TEST(ConverterBulletins, StationTableToolGivesTheCommittedTable) {

@@ -140,8 +140,8 @@ TEST(ConverterProcessRun, EdgesOfTheInput) {
         {"nil then report",
          "TTAA 56001 72250 NIL=\r\nTTAA 56001 72201 99019 50583 11765 26529=\r\n", KEY_WEST_RECORD},
         {"no 500 group", "TTAA 56001 72201 99019 24856 09012=\r\n", ""},
-        // One line: the group follows a line feed, not a space, so it is not found.
-        {"line feeds only", "TTAA 56001 72201 99019 24856\n50583 11765 26529\n", ""},
+        {"line feeds only", "TTAA 56001 72201 99019 24856\n50583 11765 26529\n", KEY_WEST_RECORD},
+        {"cr only", "TTAA 56001 72201 99019 24856\r50583 11765 26529\r", KEY_WEST_RECORD},
     };
     for (const auto& c : cases) {
         write_file(input, c.input);

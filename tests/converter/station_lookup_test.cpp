@@ -6,6 +6,8 @@
 #include "station_table.h"
 #include "text_line.h"
 
+#include <unistd.h>
+
 using namespace converter_test;
 
 TEST(ConverterStationLookup, LastMatchingLineWins) {
@@ -36,13 +38,49 @@ TEST(ConverterStationLookup, LastMatchingLineWins) {
     EXPECT_EQ(lookup_station(table, "7220").elevation_text, "");
 }
 
-TEST(ConverterStationLookup, TableWithLineFeedsOnlyIsOneLine) {
+TEST(ConverterStationLookup, TableLinesEndWithCrLfOrCr) {
     ScratchFolder folder;
     const std::string path = folder.file("world.stn");
-    write_file(path, "KEY  72201 2433N 08147W    43 KEY WEST\nBRO  72250 2555N 09725W    23\n");
-    StationTable table = make_station_table(path);
-    EXPECT_EQ(lookup_station(table, "72201").elevation_text, "13");
-    EXPECT_EQ(lookup_station(table, "72250").elevation_text, "");
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        write_file(path, std::string("KEY  72201 2433N 08147W    43 KEY WEST") + end +
+                             "BRO  72250 2555N 09725W    23" + end + end + "BRO  72251 2555N");
+        StationTable table = make_station_table(path);
+        EXPECT_EQ(lookup_station(table, "72201").elevation_text, "13");
+        EXPECT_EQ(lookup_station(table, "72250").elevation_text, "7");
+        EXPECT_EQ(lookup_station(table, "72251").latitude_text, "25.91");
+    }
+}
+
+TEST(ConverterStationLookup, TableThatIsNoRegularFileOrTooLargeIsRefused) {
+    ScratchFolder folder;
+    const std::string large = folder.file("large.stn");
+    write_file(large, "KEY  72201 2433N 08147W    43 KEY WEST\r\n");
+    ASSERT_EQ(truncate(large.c_str(), (16 << 20) + 1), 0);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "cannot read the station table \"/dev/zero\": it is not a regular file"},
+        {large, "cannot read the station table \"" + large +
+                    "\": it is larger than 16 MiB; a table of every station is about 100 KB"},
+        {folder.path.string(),
+         "cannot read the station table \"" + folder.path.string() + "\": Is a directory"},
+    };
+    for (const auto& c : cases) {
+        StationTable table = make_station_table(c.path);
+        try {
+            lookup_station(table, "72201");
+            ADD_FAILURE() << c.path << ": no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        try {
+            check_station_table(c.path);
+            ADD_FAILURE() << c.path << ": no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
 }
 
 TEST(ConverterStationLookup, UnreadableTableIsAFileError) {

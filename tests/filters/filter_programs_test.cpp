@@ -50,7 +50,9 @@ const std::string LONG_TTAA = [] {
     return line;
 }();
 
-// 22 lines (two progress dots), then a byte 26 and text that is not part of the file.
+// 23 lines (two progress dots; one of them ends with a lone line feed, inside the 11th entry),
+// then a byte 26 and text that is not part of the file. A 925-hPa block cut by the line feed
+// is taken out of both lines.
 const std::vector<std::string> REPORT_LINES = {
     "\x01",
     "710 ",
@@ -91,11 +93,13 @@ const std::string VELDRIX_REPORT_OUTPUT = crlf_lines(with_lines(
                    {6, "41314 31313 44108 81106;"},
                    {7, "TTBB 56128 72403 00013 08642 11004 10458 22963 08458;"},
                    {9, "PPBB 56120 72403 90012 18010 22012;"},
-                   {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 85545 12458;"},
+                   {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// /////\r\n85545 12458;"},
                    {11, LONG_TTAA.substr(0, 255)}}));
 
 const std::vector<std::string> RAOB_REPORT_LINES = with_lines(
     REPORT_LINES, {{3, "72403 TTAA  56121 72403 99013 08642 30503 00195 10258 34010 92839 06869"},
+                   {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\r\n"
+                        "19010 85545 12458="},
                    {11, LONG_TTAA.substr(0, 255)}});
 
 const std::string RAOB_REPORT_OUTPUT_SEMICOLONS = crlf_lines(with_lines(
@@ -104,7 +108,7 @@ const std::string RAOB_REPORT_OUTPUT_SEMICOLONS = crlf_lines(with_lines(
      {7, "TTBB 56128 72403 00013 08642 11004 10458 22963 08458;"},
      {9, "PPBB 56120 72403 90012 18010 22012;"},
      {10,
-      "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\n19010 85545 12458;"}}));
+      "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\r\n19010 85545 12458;"}}));
 
 class FiltersProgram : public testing::Test {
   protected:

@@ -1,6 +1,7 @@
 // VELDRIX and RAOB over real upper-air bulletins, read from the shared data folder and skipped
 // when it is absent. The bulletins have LF line ends; converted to CR LF they are what a data
-// line delivered, and each program must keep one output line per input line with the report
+// line delivered, and both forms give the same copy. Each program must keep one output line
+// per input line with the report
 // parts trimmed, the 925-hPa groups gone and no "=" left where it turns them into ";".
 #include <gtest/gtest.h>
 
@@ -193,19 +194,23 @@ TEST_F(FiltersRealBulletins, RaobWithoutSwitchKeepsReportEnds) {
     EXPECT_EQ(out, in);  // every line already begins with its report part or has none
 }
 
-TEST_F(FiltersRealBulletins, LineFeedOnlyFileIsOneLongLine) {
-    // A lone line feed is an ordinary character: the whole file is one line, kept to 255.
-    std::string text = read_bytes(BULLETINS / BULLETIN_FILES[0]);
-    write_bytes(folder.path / "in.txt", text);
-    for (const char* program : {VELDRIX_PROGRAM, RAOB_PROGRAM}) {
-        ProgramRun run = run_program(program, {"in.txt", "out.txt", "/S"}, folder.path);
-        EXPECT_EQ(run.exit_status, 0);
-        EXPECT_NE(run.console.find("reports.....\n\nFile converted and copied!\n"),
-                  std::string::npos);
-        std::string output = read_bytes(folder.path / "out.txt");
-        EXPECT_LE(output.size(), 255u + 2u);
-        EXPECT_EQ(output.find("\r\n"), output.size() - 2);
-        EXPECT_EQ(read_bytes(folder.path / "in.txt"), text);
+TEST_F(FiltersRealBulletins, LineFeedOnlyFilesCopyAsTheirCrLfForm) {
+    // A lone line feed ends a line: the files as they came give whole copies, byte for byte
+    // those of their CR LF form.
+    for (const std::string& bulletin : BULLETIN_FILES) {
+        std::string text = read_bytes(BULLETINS / bulletin);
+        write_bytes(folder.path / "lf.txt", text);
+        write_bytes(folder.path / "crlf.txt", with_crlf(text));
+        for (const char* program : {VELDRIX_PROGRAM, RAOB_PROGRAM}) {
+            ProgramRun lf = run_program(program, {"lf.txt", "lf.out", "/S"}, folder.path);
+            ProgramRun crlf = run_program(program, {"crlf.txt", "crlf.out", "/S"}, folder.path);
+            EXPECT_EQ(lf.exit_status, 0) << lf.errors;
+            EXPECT_EQ(lf.console, crlf.console);
+            const std::string output = read_bytes(folder.path / "lf.out");
+            EXPECT_EQ(output, read_bytes(folder.path / "crlf.out")) << program << " " << bulletin;
+            EXPECT_EQ(split(output, "\r\n").size(), split(text, "\n").size());
+        }
+        EXPECT_EQ(read_bytes(folder.path / "lf.txt"), text);
     }
 }
 

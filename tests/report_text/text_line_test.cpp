@@ -1,4 +1,4 @@
-// The shared text line reader and writer: line ends, lone line feeds, byte 26, the 255-character
+// The shared text line reader and writer: line ends (CR, LF, CR LF), byte 26, the 255-character
 // cut, lines across the reader's buffer, and read and write failures.
 #include "text_line.h"
 
@@ -61,10 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"cr_alone_ends_a_line", "TTAA\rTTBB\r", {"TTAA", "TTBB"}},
         ReadCase{"last_line_without_cr", "TTAA\r\nPPBB", {"TTAA", "PPBB"}},
         ReadCase{"empty_lines", "\r\n\r\r\n", {"", "", ""}},
-        ReadCase{"lone_lf_is_a_character", "ab\ncd\r\n", {"ab\ncd"}},
-        ReadCase{"lf_after_cr_lf_starts_next_line", "ab\r\n\ncd\r\n", {"ab", "\ncd"}},
-        ReadCase{"lf_only_file_is_one_line", "ab\ncd\n", {"ab\ncd\n"}},
-        ReadCase{"only_one_lf_skipped", "ab\r\n\n\r\n", {"ab", "\n"}},
+        ReadCase{"lone_lf_ends_a_line", "ab\ncd\r\n", {"ab", "cd"}},
+        ReadCase{"lf_after_cr_lf_is_an_empty_line", "ab\r\n\ncd\r\n", {"ab", "", "cd"}},
+        ReadCase{"lf_only_file", "ab\ncd\n", {"ab", "cd"}},
+        ReadCase{"lf_then_cr_are_two_line_ends", "ab\n\rcd", {"ab", "", "cd"}},
+        ReadCase{"mixed_line_ends", "a\rb\nc\r\nd\n\ne", {"a", "b", "c", "d", "", "e"}},
+        ReadCase{
+            "long_lf_line_cut_rest_skipped", LONG_A + "\nnext\n", {LONG_A.substr(0, 255), "next"}},
         ReadCase{"byte_26_ends_the_file",
                  "ab\r\ncd\x1a"
                  "ef\r\n",
@@ -93,19 +96,29 @@ TEST(ReportTextReader, LinesAcrossTheBufferEdge) {
     // Lines of every length around the reader's 64 KiB buffer, and a CR LF split by its edge.
     const size_t buffer = 1 << 16;
     for (size_t first : {buffer - 2, buffer - 1, buffer, buffer + 1}) {
-        std::string bytes(first, 'x');
-        bytes += "\r\nnext\r\n";
-        std::vector<std::string> lines = read_all_lines(bytes);
-        ASSERT_EQ(lines.size(), 2u) << first;
-        EXPECT_EQ(lines[0], std::string(255, 'x'));
-        EXPECT_EQ(lines[1], "next");
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            std::string bytes(first, 'x');
+            bytes += end + std::string("next") + end;
+            std::vector<std::string> lines = read_all_lines(bytes);
+            ASSERT_EQ(lines.size(), 2u) << first;
+            EXPECT_EQ(lines[0], std::string(255, 'x'));
+            EXPECT_EQ(lines[1], "next");
+        }
+    }
+    // Short lines where one of the two line-end bytes never occurs in the buffer.
+    for (const char* end : {"\n", "\r"}) {
+        std::string bytes;
+        for (int i = 0; i < 20000; ++i) {
+            bytes += "ab" + std::string(end);
+        }
+        EXPECT_EQ(read_all_lines(bytes), std::vector<std::string>(20000, "ab")) << end[0] + 0;
     }
     std::string many;
     std::vector<std::string> expected;
     for (int i = 0; many.size() < 3 * buffer; ++i) {
         expected.push_back(
             std::string(static_cast<size_t>(i % 257), static_cast<char>('a' + i % 26)));
-        many += expected.back() + (i % 3 == 0 ? "\r" : "\r\n");
+        many += expected.back() + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n");
     }
     std::vector<std::string> lines = read_all_lines(many);
     for (std::string& line : expected) {
