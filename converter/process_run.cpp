@@ -2,6 +2,7 @@
 
 #include "convert_reports.h"
 #include "file_error.h"
+#include "safe_output.h"
 
 #include <sys/stat.h>
 
@@ -92,17 +93,20 @@ void refuse_same_file(const std::string& infile, const std::string& outfile,
     }
 }
 
-void close_output(OpenFile& output, const std::string& path) {
-    errno = 0;
-    const bool flushed = std::fflush(output.get()) == 0 && !std::ferror(output.get());
-    const int flush_error = errno;
-    errno = 0;
-    const bool closed = std::fclose(output.release()) == 0;
-    if (!flushed) {
-        throw file_error("cannot write the output file", path, flush_error);
+// The output file's failures as this program's one error type.
+SafeOutput open_output(const std::string& path) {
+    try {
+        return open_safe_output(path);
+    } catch (const OutputFileError& error) {
+        throw FileError(error.what());
     }
-    if (!closed) {
-        throw file_error("cannot close the output file", path, errno);
+}
+
+void commit_output(SafeOutput& output) {
+    try {
+        commit_safe_output(output);
+    } catch (const OutputFileError& error) {
+        throw FileError(error.what());
     }
 }
 
@@ -123,28 +127,26 @@ int convert(const std::string& infile, const std::string& outfile, HourWindow wi
     if (input == nullptr) {
         throw file_error("cannot open the input file", infile, errno);
     }
-    errno = 0;
-    OpenFile output(std::fopen(outfile.c_str(), "wb"));
-    if (output == nullptr) {
-        throw file_error("cannot create the output file", outfile, errno);
-    }
+    // Written beside the output and put in its place only when complete: a run that fails
+    // leaves an existing output as it was.
+    SafeOutput output = open_output(outfile);
 
     ConverterRun run;
     run.input_path = infile;
     run.output_path = outfile;
     run.hour_window = window;
     run.input = make_text_line_reader(input.get());
-    run.output = output.get();
+    run.output = output.file;
     run.console = console;
     run.station_table = make_station_table(station_table_path);
     convert_reports(run);
 
     input.reset();
     errno = 0;
-    if (!write_text_line(output.get(), END_OF_DATA_LINE)) {
+    if (!write_text_line(output.file, END_OF_DATA_LINE)) {
         throw file_error("cannot write the output file", outfile, errno);
     }
-    close_output(output, outfile);
+    commit_output(output);
 
     std::fputs("\rStripping and processing file....(100% done) \r\n", console);
     write_console_line(console, " ");

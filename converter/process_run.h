@@ -3,8 +3,10 @@
 //
 // Before anything is written the program makes sure the input exists, that the station table
 // can be read, and that the output names neither the input nor the table (by device and inode,
-// so another path or a link is caught too); only then does it create the output. Any failure after
-// that ends the run at once with one line on the error stream and a non-zero status.
+// so another path or a link is caught too); only then does it create the output. The records go
+// to a temporary file beside the output, which replaces the output only when the run is
+// complete (see safe_output.h). Any failure after that ends the run at once with one line on the
+// error stream and a non-zero status, and leaves an existing output file as it was.
 #pragma once
 
 #include <cstdio>

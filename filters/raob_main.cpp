@@ -5,6 +5,7 @@
 
 #include "raob_filter.h"
 #include "report_copy.h"
+#include "safe_output.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void filter_line(std::string& line, void* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    guard_standard_streams();  // a console reader that goes away does not stop the copy
     put_console_lines(
         "\n"
         "RAWINSONDE FILTER UTILITY\n"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "safe_output.h"
 #include "text_line.h"
 
 namespace {
@@ -17,30 +18,34 @@ constexpr size_t OUTPUT_BUFFER_SIZE = 1 << 20;  // bytes gathered per write
 // A terminal is shown new dots at most this often; a file or pipe gets them at the end.
 constexpr auto DOT_SHOW_INTERVAL = std::chrono::milliseconds(50);
 
+// The output is written beside its target and takes its place only when the copy is complete;
+// dropping it on a failure leaves an existing output file as it was.
 struct CopyFiles {
     std::FILE* input = nullptr;
-    std::FILE* output = nullptr;
+    SafeOutput output;
     bool progress_line_open = false;  // the console line of dots has no line end yet
 
     ~CopyFiles() {
-        if (output != nullptr) {
-            std::fclose(output);
-        }
         if (input != nullptr) {
             std::fclose(input);
         }
     }
 };
 
-int fail(std::string_view program_name, CopyFiles& files, const char* what, const std::string& path,
-         int error_number) {
+int fail_with(std::string_view program_name, CopyFiles& files, const std::string& message) {
     if (files.progress_line_open) {
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);
-    std::fprintf(stderr, "%.*s: %s \"%s\": %s\n", static_cast<int>(program_name.size()),
-                 program_name.data(), what, path.c_str(), std::strerror(error_number));
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
+                 message.c_str());
     return 1;
+}
+
+int fail(std::string_view program_name, CopyFiles& files, const char* what, const std::string& path,
+         int error_number) {
+    return fail_with(program_name, files,
+                     std::string(what) + " \"" + path + "\": " + std::strerror(error_number));
 }
 
 // Output lines gathered into one large block per write.
@@ -104,30 +109,32 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
     CopyFiles files;
     files.input = std::fopen(inputfilespec.c_str(), "rb");
     if (files.input == nullptr) {
-        return fail(program_name, files, "cannot open input file", inputfilespec, errno);
+        return fail(program_name, files, "cannot open the input file", inputfilespec, errno);
     }
     struct stat input_status {};
     if (fstat(fileno(files.input), &input_status) != 0) {
-        return fail(program_name, files, "cannot read input file", inputfilespec, errno);
+        return fail(program_name, files, "cannot read the input file", inputfilespec, errno);
     }
     if (S_ISDIR(input_status.st_mode)) {
-        return fail(program_name, files, "cannot read input file", inputfilespec, EISDIR);
+        return fail(program_name, files, "cannot read the input file", inputfilespec, EISDIR);
     }
     struct stat output_status {};
     if (stat(outputfilespec.c_str(), &output_status) == 0 &&
         output_status.st_dev == input_status.st_dev &&
         output_status.st_ino == input_status.st_ino) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%.*s: output file \"%s\" is the input file \"%s\"; nothing written\n",
+        std::fprintf(stderr,
+                     "%.*s: the output file \"%s\" is the input file \"%s\"; nothing written\n",
                      static_cast<int>(program_name.size()), program_name.data(),
                      outputfilespec.c_str(), inputfilespec.c_str());
         return 1;
     }
-    files.output = std::fopen(outputfilespec.c_str(), "wb");
-    if (files.output == nullptr) {
-        return fail(program_name, files, "cannot create output file", outputfilespec, errno);
+    try {
+        files.output = open_safe_output(outputfilespec);
+    } catch (const OutputFileError& error) {
+        return fail_with(program_name, files, error.what());
     }
-    OutputLines output_lines{files.output, std::vector<char>(OUTPUT_BUFFER_SIZE)};
+    OutputLines output_lines{files.output.file, std::vector<char>(OUTPUT_BUFFER_SIZE)};
 
     put_console_lines("\n\nCopying and filtering rawinsonde reports.....");
     files.progress_line_open = true;
@@ -145,22 +152,20 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
         dots.count_line();
         filter.filter_line(line, filter.context);
         if (!output_lines.put_line(line)) {
-            return fail(program_name, files, "cannot write output file", outputfilespec, errno);
+            return fail(program_name, files, "cannot write the output file", outputfilespec, errno);
         }
     }
     if (reader.failed) {
-        return fail(program_name, files, "cannot read input file", inputfilespec,
+        return fail(program_name, files, "cannot read the input file", inputfilespec,
                     reader.error_number);
     }
-    std::FILE* output = files.output;
-    files.output = nullptr;
-    if (!output_lines.flush() || std::fflush(output) != 0) {
-        int error_number = errno;
-        std::fclose(output);
-        return fail(program_name, files, "cannot write output file", outputfilespec, error_number);
+    if (!output_lines.flush()) {
+        return fail(program_name, files, "cannot write the output file", outputfilespec, errno);
     }
-    if (std::fclose(output) != 0) {
-        return fail(program_name, files, "cannot write output file", outputfilespec, errno);
+    try {
+        commit_safe_output(files.output);
+    } catch (const OutputFileError& error) {
+        return fail_with(program_name, files, error.what());
     }
     put_console_lines("\n\nFile converted and copied!\n");
     files.progress_line_open = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report_copy.h"
+#include "safe_output.h"
 #include "skewt_filter.h"
 
 namespace {
@@ -24,6 +25,7 @@ void filter_line(std::string& line, void* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    guard_standard_streams();  // a console reader that goes away does not stop the copy
     clear_console();
     put_console_lines(
         "SKEW-T COPY AND FILTER PROGRAM\n"

@@ -72,3 +72,9 @@ void write_whole_file(const std::string& path, std::string_view bytes);
 // path with its symbolic links followed to the file they end at (which need not exist);
 // throws OutputFileError for a loop of links.
 std::string resolve_output_target(const std::string& path);
+
+// For a program whose standard output is a console of progress lines: a reader that goes away
+// (`program ... | head -c1`) makes writes fail with EPIPE instead of killing the program
+// half-way (SIGPIPE ignored), and a closed standard input, output or error is opened on
+// /dev/null, so no file the program opens later takes its number and receives console text.
+void guard_standard_streams();

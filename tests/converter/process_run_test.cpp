@@ -3,6 +3,7 @@
 #include "converter_test_support.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace converter_test;
@@ -51,6 +52,44 @@ const std::string TWO_REPORTS = crlf({
     "23165 26541 30958 38564 26552 25083 47162 26557 20230 56964 26555=",
 });
 const std::string KEY_WEST_RECORD = "72201,24.55,081.78,13,583,-11,-26,265,29,0\r\n";
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+// Runs the built program in folder with its standard output a pipe whose reader is gone, as
+// in `process in out | head -c1` once head has ended. Returns the exit status, or 128 plus the
+// signal that ended it.
+int run_with_console_gone(const ScratchFolder& folder, const std::vector<std::string>& arguments) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return -1;
+    }
+    close(ends[0]);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(PROCESS_PROGRAM)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        setenv("WORLD_STN", TABLE.c_str(), 1);
+        signal(SIGPIPE, SIG_DFL);
+        if (chdir(folder.path.c_str()) != 0 || dup2(ends[1], 1) < 0) {
+            _exit(126);
+        }
+        execv(PROCESS_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 }  // namespace
 
@@ -225,13 +264,18 @@ TEST(ConverterProcessRun, FileFailuresNameTheFileAndTheCause) {
         {"output is a folder",
          {input, folder.path.string()},
          TABLE,
-         "cannot create the output file \"" + folder.path.string() + "\": Is a directory",
+         "cannot write the output file \"" + folder.path.string() + "\": it is a folder",
          true},
-        {"disk full",
+        {"output is a device",
          {input, "/dev/full"},
          TABLE,
-         "cannot write the output file \"/dev/full\": No space left on device",
+         "cannot write the output file \"/dev/full\": it is a device, not a regular file",
          true},
+        {"table is a device",
+         {input, output},
+         "/dev/zero",
+         "cannot read the station table \"/dev/zero\": it is not a regular file",
+         false},
     };
     for (const auto& c : cases) {
         const RunResult result = run(c.arguments, c.table);
@@ -270,4 +314,55 @@ TEST(ConverterProcessRun, ProgramTakesItsTableFromTheEnvironment) {
     const std::string usage = quoted(PROCESS_PROGRAM) + " > " + quoted(console);
     EXPECT_EQ(std::system(usage.c_str()), 0);
     EXPECT_EQ(read_file(console), USAGE);
+}
+
+TEST(ConverterProcessRun, AFailedRunLeavesTheOldOutputAsItWas) {
+    // A file-size limit of 512 bytes stops the writing of 200 records part-way.
+    ScratchFolder folder;
+    write_file(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
+    write_file(folder.file("out.txt"), "old records\r\n");
+    const std::string command =
+        "cd " + quoted(folder.path.string()) + " && ulimit -f 1 && WORLD_STN=" + quoted(TABLE) +
+        " " + quoted(PROCESS_PROGRAM) + " in.txt out.txt > console.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), EXIT_FILE_FAILURE);
+    EXPECT_EQ(read_file(folder.file("errors.txt")),
+              "process: cannot write the output file \"out.txt\": File too large\n");
+    EXPECT_EQ(read_file(folder.file("out.txt")), "old records\r\n");
+    EXPECT_EQ(entries(folder), 4u);  // no temporary file left
+}
+
+TEST(ConverterProcessRun, OutputsThatAreLinksOrSpecialFiles) {
+    ScratchFolder folder;
+    const std::string input = folder.file("in.txt");
+    write_file(input, TWO_REPORTS);
+    std::filesystem::create_directory(folder.file("data"));
+    write_file(folder.file("data/real.50s"), "old\r\n");
+    std::filesystem::create_symlink("data/real.50s", folder.file("link.50s"));
+    ASSERT_EQ(mkfifo(folder.file("pipe.50s").c_str(), 0600), 0);
+
+    // A link is followed: its target gets the records and the link stays.
+    RunResult result = run({input, folder.file("link.50s")});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.50s")));
+    EXPECT_EQ(read_file(folder.file("data/real.50s")), KEY_WEST_RECORD + END_OF_DATA);
+
+    // A FIFO is refused, not replaced.
+    result = run({input, folder.file("pipe.50s")});
+    EXPECT_EQ(result.status, EXIT_FILE_FAILURE);
+    EXPECT_EQ(result.errors, "process: cannot write the output file \"" + folder.file("pipe.50s") +
+                                 "\": it is a FIFO, not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.file("pipe.50s")));
+    EXPECT_EQ(entries(folder), 4u);
+}
+
+TEST(ConverterProcessRun, AConsoleReaderThatGoesAwayDoesNotStopTheRun) {
+    // 400 reports give 12 KB of console lines, more than one buffer of them: the program
+    // finishes the file and ends as usual.
+    ScratchFolder folder;
+    write_file(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
+    EXPECT_EQ(run_with_console_gone(folder, {"in.txt", "out.txt"}), 0);
+    EXPECT_EQ(read_file(folder.file("out.txt")), repeated(KEY_WEST_RECORD, 200) + END_OF_DATA);
+    EXPECT_EQ(entries(folder), 2u);
 }

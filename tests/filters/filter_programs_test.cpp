@@ -1,6 +1,7 @@
 // VELDRIX and RAOB run as programs on whole files: console texts and output bytes exactly,
 // the usage screens, and every file failure a user can cause.
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,8 +99,9 @@ const std::string VELDRIX_REPORT_OUTPUT = crlf_lines(with_lines(
 
 const std::vector<std::string> RAOB_REPORT_LINES = with_lines(
     REPORT_LINES, {{3, "72403 TTAA  56121 72403 99013 08642 30503 00195 10258 34010 92839 06869"},
-                   {10, "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\r\n"
-                        "19010 85545 12458="},
+                   {10,
+                    "TTAA  56001 72440 99974 13249 16505 00165 ///// ///// 92829 17861\r\n"
+                    "19010 85545 12458="},
                    {11, LONG_TTAA.substr(0, 255)}});
 
 const std::string RAOB_REPORT_OUTPUT_SEMICOLONS = crlf_lines(with_lines(
@@ -232,12 +234,61 @@ TEST_F(FiltersProgram, FilesWithoutPermissionAreRefused) {
     ProgramRun run = run_program(VELDRIX, {"reports.txt", "filtered.txt"}, folder.path);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.errors,
-              "VELDRIX: cannot create output file \"filtered.txt\": Permission denied\n");
+              "VELDRIX: cannot write the output file \"filtered.txt\": Permission denied\n");
     fs::permissions(in, fs::perms::none);
     run = run_program(RAOB, {"reports.txt", "other.txt"}, folder.path);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, "RAOB: cannot open input file \"reports.txt\": Permission denied\n");
+    EXPECT_EQ(run.errors, "RAOB: cannot open the input file \"reports.txt\": Permission denied\n");
     EXPECT_FALSE(fs::exists(folder.path / "other.txt"));
+}
+
+// Runs program in folder with its standard output a pipe whose reader is gone, as in
+// `VELDRIX in out | head -c1` once head has ended. Returns the exit status, or 128 plus the
+// signal that ended it.
+int run_with_console_gone(const std::string& program, const std::vector<std::string>& arguments,
+                          const fs::path& folder) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return -1;
+    }
+    close(ends[0]);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        if (chdir(folder.c_str()) != 0 || dup2(ends[1], 1) < 0) {
+            _exit(126);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(FiltersProgram, AConsoleReaderThatGoesAwayDoesNotStopTheCopy) {
+    // 55,000 lines give 5,000 progress dots, more than one buffer of console text: the copy
+    // is finished and the program ends as usual.
+    std::string many;
+    for (int i = 0; i < 2500; ++i) {
+        many += crlf_lines(REPORT_LINES);
+    }
+    write_bytes(in, many);
+    for (const std::string& program : {VELDRIX, RAOB}) {
+        ASSERT_EQ(run_program(program, {"reports.txt", "whole.txt", "/S"}, folder.path).exit_status,
+                  0);
+        EXPECT_EQ(
+            run_with_console_gone(program, {"reports.txt", "filtered.txt", "/S"}, folder.path), 0)
+            << program;
+        EXPECT_EQ(read_bytes(out), read_bytes(folder.path / "whole.txt")) << program;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), {}), 3);
 }
 
 struct FailureCase {
@@ -253,23 +304,40 @@ void PrintTo(const FailureCase& param, std::ostream* os) {
 
 class FiltersFailure : public FiltersProgram, public testing::WithParamInterface<FailureCase> {};
 
+// Every case leaves the input and an existing output as they were, and no temporary file.
 TEST_P(FiltersFailure, OneLineNamingTheFileAndNonZeroStatus) {
     fs::create_directory(folder.path / "folder");
     fs::create_symlink("reports.txt", folder.path / "link.txt");
     fs::create_hard_link(in, folder.path / "hard.txt");
+    ASSERT_EQ(mkfifo((folder.path / "pipe.txt").c_str(), 0600), 0);
+    std::string many_reports;  // output well over the 512-byte limit of the shell's "ulimit -f 1"
+    for (int i = 0; i < 20; ++i) {
+        many_reports += crlf_lines(REPORT_LINES);
+    }
+    write_bytes(in, many_reports);
+    const size_t entries = std::distance(fs::directory_iterator(folder.path), {}) + 1;
     for (const auto& [program, name] : {std::pair{VELDRIX, "VELDRIX"}, std::pair{RAOB, "RAOB"}}) {
         const std::string old_output = "old contents\r\n";
         write_bytes(out, old_output);
-        ProgramRun run = run_program(program, GetParam().arguments, folder.path);
+        std::vector<std::string> arguments = GetParam().arguments;
+        std::string run_as = program;
+        if (arguments[0] == "-c") {  // through the shell, which sets a limit first
+            arguments.insert(arguments.begin() + 2, program);
+            run_as = "/bin/sh";
+        }
+        ProgramRun run = run_program(run_as, arguments, folder.path);
         EXPECT_EQ(run.exit_status, 1) << name;
         EXPECT_EQ(run.errors, std::string(name) + ": " + GetParam().error + "\n");
         EXPECT_EQ(run.console.find("File converted"), std::string::npos);
         EXPECT_TRUE(run.console.empty() || run.console.back() == '\n');
-        EXPECT_EQ(read_bytes(in), REPORT_FILE);
+        EXPECT_EQ(read_bytes(in), many_reports);
         if (GetParam().output_untouched) {
             EXPECT_EQ(read_bytes(out), old_output) << name;
         }
+        EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(folder.path), {})),
+                  entries);
     }
+    EXPECT_TRUE(fs::is_fifo(folder.path / "pipe.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,42 +345,54 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"missing_input",
                     {"missing.txt", "filtered.txt"},
-                    "cannot open input file \"missing.txt\": No such file or directory",
+                    "cannot open the input file \"missing.txt\": No such file or directory",
                     true},
         FailureCase{"input_is_a_folder",
                     {"folder", "filtered.txt"},
-                    "cannot read input file \"folder\": Is a directory",
+                    "cannot read the input file \"folder\": Is a directory",
                     true},
         FailureCase{"output_in_a_missing_folder",
                     {"reports.txt", "nowhere/out.txt"},
-                    "cannot create output file \"nowhere/out.txt\": No such file or directory",
+                    "cannot create the output file \"nowhere/out.txt\": No such file or directory",
                     true},
         FailureCase{"output_is_a_folder",
                     {"reports.txt", "folder"},
-                    "cannot create output file \"folder\": Is a directory",
+                    "cannot write the output file \"folder\": it is a folder",
                     true},
-        FailureCase{"full_disk",
-                    {"reports.txt", "/dev/full"},
-                    "cannot write output file \"/dev/full\": No space left on device",
+        FailureCase{
+            "output_is_a_device",
+            {"reports.txt", "/dev/full"},
+            "cannot write the output file \"/dev/full\": it is a device, not a regular file",
+            true},
+        FailureCase{"output_is_a_fifo",
+                    {"reports.txt", "pipe.txt"},
+                    "cannot write the output file \"pipe.txt\": it is a FIFO, not a regular file",
+                    true},
+        FailureCase{"file_size_limit",
+                    {"-c", "ulimit -f 1 && exec \"$0\" reports.txt filtered.txt"},
+                    "cannot write the output file \"filtered.txt\": File too large",
                     true},
         FailureCase{
             "same_name",
             {"reports.txt", "reports.txt"},
-            "output file \"reports.txt\" is the input file \"reports.txt\"; nothing written",
+            "the output file \"reports.txt\" is the input file \"reports.txt\"; nothing written",
             true},
-        FailureCase{"same_file_by_another_path",
-                    {"reports.txt", "./folder/../reports.txt"},
-                    "output file \"./folder/../reports.txt\" is the input file \"reports.txt\"; "
-                    "nothing written",
-                    true},
-        FailureCase{"same_file_through_a_link",
-                    {"reports.txt", "link.txt"},
-                    "output file \"link.txt\" is the input file \"reports.txt\"; nothing written",
-                    true},
-        FailureCase{"same_file_through_a_hard_link",
-                    {"hard.txt", "reports.txt"},
-                    "output file \"reports.txt\" is the input file \"hard.txt\"; nothing written",
-                    true}),
+        FailureCase{
+            "same_file_by_another_path",
+            {"reports.txt", "./folder/../reports.txt"},
+            "the output file \"./folder/../reports.txt\" is the input file \"reports.txt\"; "
+            "nothing written",
+            true},
+        FailureCase{
+            "same_file_through_a_link",
+            {"reports.txt", "link.txt"},
+            "the output file \"link.txt\" is the input file \"reports.txt\"; nothing written",
+            true},
+        FailureCase{
+            "same_file_through_a_hard_link",
+            {"hard.txt", "reports.txt"},
+            "the output file \"reports.txt\" is the input file \"hard.txt\"; nothing written",
+            true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
