@@ -29,8 +29,7 @@ constexpr int CONTOUR_LEVEL_ENTRIES = 51;        // contour_levels 0..50
 struct DriverState {
     // The hand-over file, read as "file2" and rewritten as "FILE2" (kept open for the run).
     std::string last_input_file;
-    float auto_start = 0;   // exactly 1: use last_input_file without asking
-    int handover_file = 0;  // file number of the rewritten hand-over file
+    float auto_start = 0;  // exactly 1: use last_input_file without asking
 
     // The input file of the run and the analysis date cut from its name.
     std::string input_file_name;

@@ -2,9 +2,10 @@
 // so a missing one of either kind leaves the hand-over file as it was. The hand-over line is
 // read and its file closed, then the nine settings are read and checked, and only then is the
 // hand-over file rewritten with the flag 0: a short or refused settings file stops the run
-// with the hand-over still as another program left it. Because the services match names
-// without regard to case, writing "FILE2" replaces the "file2" that was read, so an automatic
-// start is used by exactly one run.
+// with the hand-over still as another program left it. Because names match without regard to
+// case, writing "FILE2" replaces the "file2" that was read, so an automatic start is used by
+// exactly one run. A name the hand-over could not carry back (a quote or a line end in it) is
+// refused before anything is written, and the new line replaces the old one whole.
 #include "forecast/driver/start_up.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 
 #include "forecast/driver/settings_check.h"
 #include "forecast/services/files.h"
+#include "forecast/services/number_format.h"
+#include "safe_output.h"
 
 namespace {
 
@@ -29,6 +32,18 @@ int open_state_file(FileTable& files, const char* name) {
                            "working folder, then run KOVRA in DIR");
     }
     return open_text_input(files, name);
+}
+
+// The hand-over line goes into a temporary file beside the one read, which is then renamed over
+// it: the file holds the old line or the new one, never a part, whatever stops the write.
+void write_handover(const std::string& path, const std::string& last_input_file) {
+    std::string flag = format_number_text(0);
+    flag.erase(0, 1);  // the number without its sign position
+    try {
+        write_whole_file(path, "\"" + last_input_file + "\"," + flag + "\r\n");
+    } catch (const OutputFileError& error) {
+        throw ServiceError(std::string("FILE2: ") + error.what() + "; the hand-over is as it was");
+    }
 }
 
 void show_setting(VirtualPc& pc, const char* caption, const char* value) {
@@ -124,6 +139,12 @@ void start_up(KovraRun& run) {
     d.last_input_file = read_item_text(pc.files, handover);
     d.auto_start = read_item_number(pc.files, handover);
     close_file(pc.files, handover);
+    if (!item_text_writable(d.last_input_file)) {
+        throw ServiceError(std::string(HANDOVER_READ_NAME) + ": the input file name \"" +
+                           d.last_input_file +
+                           "\" holds a quote or a line end, which the hand-over cannot write "
+                           "back; nothing was changed");
+    }
 
     run.settings = read_run_settings(pc.files, settings_file);
     close_file(pc.files, settings_file);
@@ -132,12 +153,7 @@ void start_up(KovraRun& run) {
         throw ServiceError(std::string(SETTINGS_NAME) + ": " + refusal);
     }
 
-    d.handover_file = open_text_output(pc.files, handover_on_disk);
-    write_item_text(pc.files, d.handover_file, d.last_input_file);
-    write_item_number(pc.files, d.handover_file, 0);
-    end_item_line(pc.files, d.handover_file);
-    // The line is on disk at once: a run that is killed later still leaves the hand-over whole.
-    std::fflush(pc.files.open.at(d.handover_file).handle);
+    write_handover(handover_on_disk, d.last_input_file);
 
     clear_screen(pc);
     if (run.settings.screen_mode == 2) {

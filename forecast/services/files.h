@@ -50,6 +50,8 @@ std::string read_item_text(FileTable& fs, int file);
 float read_item_number(FileTable& fs, int file);  // an item that is not a number is an error
 int open_text_output(FileTable& fs, std::string_view name);  // replaces the file of any case
 void write_item_text(FileTable& fs, int file, std::string_view text);  // written quoted
+// False for a text a quoted item cannot carry (a quote or a line end in it).
+bool item_text_writable(std::string_view text);
 void write_item_number(FileTable& fs, int file, float value);          // written without blanks
 void end_item_line(FileTable& fs, int file);                           // CR LF
 void close_file(FileTable& fs, int file);

@@ -237,9 +237,13 @@ static void start_item(OpenFile& file) {
     file.line_has_items = true;
 }
 
+bool item_text_writable(std::string_view text) {
+    return text.find_first_of("\"\r\n") == std::string_view::npos;
+}
+
 void write_item_text(FileTable& fs, int number, std::string_view text) {
     OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
-    if (text.find_first_of("\"\r\n") != std::string_view::npos) {
+    if (!item_text_writable(text)) {
         throw ServiceError("write_item: " + file.name + ": the text \"" + std::string(text) +
                            "\" holds a quote or a line end, which a quoted item cannot carry");
     }

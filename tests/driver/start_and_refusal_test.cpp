@@ -88,6 +88,25 @@ TEST(HandOver, WithBothLetterCasesOnDiskTheFileReadIsTheFileRewritten) {
     EXPECT_EQ(folder.read("FILE2"), "\"OTHER.50R\",1\r\n");
 }
 
+TEST(HandOver, ANameThatCannotBeWrittenBackIsRefusedBeforeAnythingIsTouched) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    const std::string handover = "a\"b.50R,1\r\n";  // an unquoted name may hold a quote
+    folder.write("file2", handover);
+    const ScriptedRun run = run_scripted(folder.path, batch_keys(8));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error_output,
+              "file2: the input file name \"a\"b.50R\" holds a quote or a line end, which the "
+              "hand-over cannot write back; nothing was changed\n");
+    EXPECT_EQ(folder.read("file2"), handover);
+
+    // A quoted name ends at its second quote, and what follows up to the comma is passed over:
+    // that name is written back as read.
+    folder.write("file2", "\"a\"b.50R\",0\r\n");
+    const ScriptedRun quoted = run_scripted(folder.path, Script{line("102400Z.50R")});
+    EXPECT_EQ(folder.read("file2"), "\"a\",0\r\n") << quoted.error_output;
+}
+
 TEST(Catalogue, ScrollsInsideRows13To24) {
     TempFolder folder;
     make_test_working_folder(folder.path);
