@@ -93,7 +93,29 @@ void read_grid_positions(FileTable& files, int file, MapGeometry& g) {
     }
 }
 
+void set_frame(MapGeometry& g, const std::array<float, 4>& frame) {
+    g.frame_x1 = frame_value(frame[0], "left edge");
+    g.frame_y1 = frame_value(frame[1], "top edge");
+    g.frame_x2 = frame_value(frame[2], "right edge");
+    g.frame_y2 = frame_value(frame[3], "bottom edge");
+}
+
 }  // namespace
+
+MapGeometry read_map_geometry(FileTable& files, const std::string& name) {
+    MapGeometry g;
+    const int file = open_text_input(files, name);
+    try {
+        const std::array<float, 4> frame = read_geometry_header(files, file, g);
+        read_grid_positions(files, file, g);
+        set_frame(g, frame);
+    } catch (...) {
+        close_file(files, file);
+        throw;
+    }
+    close_file(files, file);
+    return g;
+}
 
 const char* map_picture_name(float map_layout, float screen_mode) {
     if (map_layout == 4) {
@@ -139,17 +161,15 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
     read_grid_positions(pc.files, geometry_file, g);
     close_file(pc.files, geometry_file);
 
-    g.frame_x1 = frame_value(frame[0], "left edge");
-    g.frame_y1 = frame_value(frame[1], "top edge");
-    g.frame_x2 = frame_value(frame[2], "right edge");
-    g.frame_y2 = frame_value(frame[3], "bottom edge");
+    set_frame(g, frame);
 
     run.grid.grid_columns = g.grid_columns;
     run.grid.grid_rows = g.grid_rows;
 
     if (d.input_file_name.empty()) {
-        throw ServiceError("open_record_file: no input file was named: type the name of a *.50R "
-                           "file at the question, or name one in file2");
+        throw ServiceError(
+            "open_record_file: no input file was named: type the name of a *.50R "
+            "file at the question, or name one in file2");
     }
     d.input_file = open_record_file(pc.files, d.input_file_name, INPUT_RECORD_LENGTH);
     const ModelStatus status = load_model_fields(run.grid, s, pc.files, d.input_file, display);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "forecast/driver/kovra_run.h"
 #include "forecast/model/time_loop.h"
@@ -12,6 +13,10 @@
 // hands over to load_model_fields. A geometry file whose grid does not fit the model, or
 // whose frame lies beyond any screen, is refused with a ServiceError naming the file.
 void load_input_data(KovraRun& run, const ForecastDisplay& display);
+
+// The whole map geometry of a geometry file such as "BARODATA.D", read and checked as
+// load_input_data reads it (for programs that draw KOVRA's maps without a run of it).
+MapGeometry read_map_geometry(FileTable& files, const std::string& name);
 
 // The background picture file of a layout and screen mode ("map4.vga" for four panels,
 // "map.CGA", "map.EGA", "map.vga" for full-size maps on screens 2, 9, 12), or nullptr.

@@ -1,0 +1,260 @@
+// VERIFY run whole: on small files written here, and on the real January 1996 series.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "model_input.h"
+#include "png_image.h"
+#include "temp_folder.h"
+#include "verify_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = 0;
+    std::string out, err;
+};
+
+Result verify(std::vector<std::string> args) {
+    const std::vector<std::string> data = {"--settings", "data/KOVRA.d", "--geometry",
+                                           "data/BARODATA.D"};
+    args.insert(args.begin(), data.begin(), data.end());
+    std::ostringstream out, err;
+    Result r;
+    r.status = run_verify(args, fs::path(BUILD_ROOT) / "verification" / "VERIFY", out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+void write_input(const fs::path& path, const ModelInput& input, size_t bytes = 16100) {
+    std::vector<uint8_t> data = input_file_bytes(input);
+    data.resize(bytes);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int pixels_of_colour(const fs::path& png, int colour) {
+    Framebuffer picture;
+    std::string error;
+    EXPECT_TRUE(read_indexed_png(png.string(), picture, &error)) << error;
+    return int(std::count(picture.pixels.begin(), picture.pixels.end(), uint8_t(colour)));
+}
+
+}  // namespace
+
+TEST(VerifyProgram, AnUnchangedAnalysisMakesPersistencePerfect) {
+    TempFolder dir;
+    const ModelInput wave = wave_input();
+    for (const char* name : {"010100Z.50R", "010112Z.50R", "010200Z.50R"}) {
+        write_input(dir.path / name, wave);
+    }
+    const fs::path out = dir.path / "out";
+    const Result r =
+        verify({"--out", out.string(), (dir.path / "010100Z.50R").string(),
+                (dir.path / "010112Z.50R").string(), (dir.path / "010200Z.50R").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("12 h: forecast beats persistence in 0 of 1 on RMS error"),
+              std::string::npos)
+        << r.out;
+
+    const std::vector<std::string> csv = lines_of(dir.read("out/scores.csv"));
+    ASSERT_EQ(csv.size(), 1u + 2 * 2 * 2);  // 2 leads x 2 regions x forecast and persistence
+    EXPECT_EQ(csv[0], "initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means");
+    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");
+    EXPECT_EQ(csv[8], "010100Z,010200Z,24,core,persistence,0,0,0,1");
+    EXPECT_EQ(csv[1].rfind("010100Z,010112Z,12,interior,forecast,", 0), 0u);
+    EXPECT_EQ(csv[1].find(",0,0,0,1"), std::string::npos) << "the wave moves in 12 hours";
+
+    // The grid of these files is the one the map pictures show: coastlines (colour 3) drawn.
+    EXPECT_TRUE(fs::exists(out / "skill.png"));
+    EXPECT_FALSE(fs::exists(out / "010100Z" / "error_36h.png"));
+    EXPECT_GT(pixels_of_colour(out / "010100Z" / "error_24h.png", 3), 1000);
+}
+
+TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // written with the wave, in the test folder
+        std::vector<std::string> args;   // $ is replaced by the test folder
+        std::string named;               // the file the message begins with ($ = folder)
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"missing later analysis",
+         {"010100Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010112Z.50R",
+         "cannot read the analysis"},
+        {"short file",
+         {"010100Z.50R", "short:010112Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "load_model_fields: $/010112Z.50R",
+         "holds 100 records"},
+        {"another grid size",
+         {"010100Z.50R", "odd:010112Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010112Z.50R",
+         "another grid size"},
+        {"unusable initial heights",
+         {"missing:010100Z.50R", "010112Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010100Z.50R",
+         "Missing or Bad Heights"},
+        {"analysis on another grid",
+         {"010100Z.50R", "moved:010112Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010112Z.50R",
+         "lies on another grid than"},
+        {"later analysis not 12, 24 or 36 h on",
+         {"010100Z.50R", "010300Z.50R"},
+         {"$/010100Z.50R", "$/010300Z.50R"},
+         "$/010300Z.50R",
+         "valid 48 h after"},
+        {"name without a time",
+         {"010100Z.50R", "sample.50R"},
+         {"$/010100Z.50R", "$/sample.50R"},
+         "$/sample.50R",
+         "the name gives no valid time"},
+        {"series without a pair",
+         {"010100Z.50R", "010106Z.50R", "010300Z.50R"},
+         {"--series", "$"},
+         "$",
+         "no two analyses 12, 24 or 36 h apart"},
+        {"output folder in the way of a file",
+         {"010100Z.50R", "010112Z.50R", "plain:file"},
+         {"--out", "$/file", "$/010100Z.50R", "$/010112Z.50R"},
+         "$/file",
+         "cannot make the output folder"},
+        {"settings the model refuses",
+         {"010100Z.50R", "010112Z.50R", "settings:KOVRA.d"},
+         {"--settings", "$/KOVRA.d", "$/010100Z.50R", "$/010112Z.50R"},
+         "$/KOVRA.d",
+         "time_step_seconds is 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string folder = dir.path.string();
+        const auto expand = [&](std::string text) {
+            for (size_t at; (at = text.find('$')) != std::string::npos;) {
+                text.replace(at, 1, folder);
+            }
+            return text;
+        };
+        for (const std::string& spec : c.files) {
+            const size_t colon = spec.find(':');
+            const std::string kind = colon == std::string::npos ? "" : spec.substr(0, colon);
+            const fs::path path = dir.path / spec.substr(colon + 1);
+            ModelInput input = wave_input();
+            if (kind == "missing")
+                input.heights(25, 20) = MISSING_VALUE;
+            if (kind == "moved") {
+                for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
+                    for (int j = 1; j <= MAX_GRID_ROWS; ++j) input.map_factor(i, j) *= 1.01f;
+                }
+            }
+            if (kind == "plain") {
+                std::ofstream(path) << "not a folder\n";
+            } else if (kind == "settings") {
+                std::ifstream in("data/KOVRA.d");
+                std::string text((std::istreambuf_iterator<char>(in)), {});
+                const size_t at = text.find("3600");
+                text.replace(at, 4, "1000");
+                std::ofstream(path) << text;
+            } else {
+                write_input(path, input,
+                            kind == "short" ? 10000
+                            : kind == "odd" ? 16150
+                                            : size_t(16100));
+            }
+        }
+        std::vector<std::string> args;
+        if (std::find(c.args.begin(), c.args.end(), "--out") == c.args.end()) {
+            args = {"--out", folder + "/out"};
+        }
+        for (const std::string& a : c.args) args.push_back(expand(a));
+        const Result r = verify(args);
+        EXPECT_EQ(r.status, 1);
+        const std::vector<std::string> err = lines_of(r.err);
+        ASSERT_EQ(err.size(), 1u) << r.err;
+        EXPECT_EQ(err[0].rfind("VERIFY: " + expand(c.named) + ":", 0), 0u) << err[0];
+        EXPECT_NE(err[0].find(c.says), std::string::npos) << err[0];
+        EXPECT_FALSE(fs::exists(dir.path / "out" / "scores.csv"));
+    }
+}
+
+TEST(VerifyProgram, ACommandLineItCannotUseIsAUsageError) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"010100Z.50R"},
+                                               {"--year", "96", "a", "b"},
+                                               {"--leave-out", "0114", "a", "b"},
+                                               {"--colour", "a", "b"}}) {
+        const Result r = verify(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err.rfind("VERIFY: ", 0), 0u) << r.err;
+    }
+    const Result help = verify({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: VERIFY", 0), 0u);
+}
+
+// The January 1996 series with the bundled settings: the means of the series' own table,
+// and its maps drawn without coastlines, since its grid lies elsewhere than the pictures.
+TEST(VerifyProgram, TheJanuary1996SeriesScoresAsMeasured) {
+    TempFolder dir;
+    const Result r = verify(
+        {"--out", dir.path.string(), "--leave-out", "011412Z", "--series", "data/verify/1996-01"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("36 h: forecast beats persistence in 4 of 25 on RMS error"),
+              std::string::npos)
+        << r.out;
+
+    struct Means {
+        int pairs = 0;
+        double rms[2] = {0, 0}, s1[2] = {0, 0};
+    };
+    Means means[4];
+    for (const std::string& line : lines_of(dir.read("scores.csv"))) {
+        std::istringstream in(line);
+        std::vector<std::string> f;
+        for (std::string item; std::getline(in, item, ',');) f.push_back(item);
+        if (f[0] == "initial" || f[3] != "interior" || f[8] != "1")
+            continue;
+        Means& m = means[std::stoi(f[2]) / 12];
+        const int kind = f[4] == "forecast" ? 0 : 1;
+        m.pairs += kind == 0;
+        m.rms[kind] += std::stod(f[6]);
+        m.s1[kind] += std::stod(f[7]);
+    }
+    const struct {
+        int pairs;
+        double rms_f, rms_p, s1_f, s1_p;
+    } table[] = {{28, 66, 55, 34.8, 39.4}, {26, 121, 89, 52.0, 54.6}, {25, 202, 106, 66.6, 59.8}};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(12 * k);
+        const Means& m = means[k];
+        ASSERT_EQ(m.pairs, table[k - 1].pairs);
+        EXPECT_NEAR(m.rms[0] / m.pairs, table[k - 1].rms_f, 0.5);
+        EXPECT_NEAR(m.rms[1] / m.pairs, table[k - 1].rms_p, 0.5);
+        EXPECT_NEAR(m.s1[0] / m.pairs, table[k - 1].s1_f, 0.2);
+        EXPECT_NEAR(m.s1[1] / m.pairs, table[k - 1].s1_p, 0.2);
+    }
+    EXPECT_NE(r.out.find("drawn without coastlines"), std::string::npos);
+    EXPECT_EQ(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 3), 0);
+    EXPECT_GT(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 12), 100);
+}

@@ -1,0 +1,176 @@
+#include "error_maps.h"
+
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "forecast/driver/kovra_run.h"
+#include "forecast/driver/map_display.h"
+#include "forecast/driver/map_panels.h"
+#include "forecast/graphics/extremum_marks.h"
+#include "grid_projection.h"
+#include "png_image.h"
+#include "verify_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float MAP_LAYOUT = 1;    // full-size maps
+constexpr float SCREEN_MODE = 12;  // 640 x 480, 16 colours
+constexpr int LEVEL_COUNT = 50;    // as the height-change maps: 50 levels, 0 the 25th
+// Map factors written from the projection in single precision agree to about 1e-7; a grid
+// moved by one point differs by a percent or more.
+constexpr double PICTURE_GRID_TOLERANCE = 1e-4;
+
+// The folder that holds name: the current one, else the installed data.
+std::string data_folder_of(const char* name, const fs::path& installed) {
+    std::error_code error;
+    FileTable here;
+    if (fs::is_regular_file(resolve_file_name(here, name), error))
+        return ".";
+    if (!installed.empty()) {
+        FileTable there;
+        there.directory = installed.string();
+        if (fs::is_regular_file(resolve_file_name(there, name), error))
+            return installed.string();
+    }
+    throw VerifyError(std::string(name) +
+                      ": not in the current folder and no installed one found (the maps need "
+                      "it; --no-maps leaves them out)");
+}
+
+// The contour interval that keeps the error within the 50 levels: 10 m as on the
+// height-change maps, doubled as often as needed.
+float contour_step(const GridField& error, int columns, int rows) {
+    float largest = 0;
+    for (int j = 1; j <= rows; ++j) {
+        for (int i = 1; i <= columns; ++i) largest = std::fmax(largest, std::fabs(error(i, j)));
+    }
+    float step = 10;
+    while (largest > step * 24.5f && step < 10000) step *= 2;
+    return step;
+}
+
+std::string one_decimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(value));
+    return text;
+}
+
+}  // namespace
+
+ErrorMapPainter::ErrorMapPainter() = default;
+ErrorMapPainter::~ErrorMapPainter() = default;
+ErrorMapPainter::ErrorMapPainter(ErrorMapPainter&&) noexcept = default;
+ErrorMapPainter& ErrorMapPainter::operator=(ErrorMapPainter&&) noexcept = default;
+
+bool grid_matches_map_pictures(const GridField& map_factor, int columns, int rows) {
+    for (int j = 1; j <= rows; ++j) {
+        for (int i = 1; i <= columns; ++i) {
+            const grid_projection::LatLon place =
+                grid_projection::grid_to_latlon({double(i), double(j)});
+            const double expected = grid_projection::map_factor(place.lat_deg);
+            if (!(std::fabs(double(map_factor(i, j)) - expected) <=
+                  PICTURE_GRID_TOLERANCE * expected)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+ErrorMapPainter make_error_map_painter(const MapGeometry& geometry, const fs::path& installed,
+                                       const AnalysisFile& analysis) {
+    ErrorMapPainter painter;
+    painter.pc = std::make_unique<VirtualPc>();
+    VirtualPc& pc = *painter.pc;
+    init_virtual_pc(pc);
+    painter.run = std::make_unique<KovraRun>(KovraRun{pc});
+    KovraRun& run = *painter.run;
+    run.settings.map_layout = MAP_LAYOUT;
+    run.settings.screen_mode = SCREEN_MODE;
+    run.settings.plot_heights = 1;
+    run.geometry = geometry;
+    run.grid.grid_columns = geometry.grid_columns;
+    run.grid.grid_rows = geometry.grid_rows;
+    painter.coastlines =
+        grid_matches_map_pictures(analysis.map_factor, geometry.grid_columns, geometry.grid_rows);
+    try {
+        set_video_mode(pc, int(SCREEN_MODE));
+        pc.files.directory = data_folder_of("letter.d", installed);
+        load_letter_font(pc, run.fonts);
+        pc.files.directory = data_folder_of("num.d", installed);
+        load_digit_font(pc, run.fonts);
+        if (painter.coastlines) {
+            pc.files.directory = data_folder_of("map.vga", installed);
+            load_image(pc, "map.vga", run.driver.full_map_image);
+        }
+        close_all_files(pc.files);
+    } catch (const ServiceError& e) {
+        close_all_files(pc.files);
+        throw VerifyError(e.what());
+    }
+    return painter;
+}
+
+void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const GridField& analysis,
+                     const AnalysisFile& initial, const AnalysisFile& verifying,
+                     const PairScores& scores, const fs::path& png) {
+    const int lead_hours = scores.lead_hours;
+    VirtualPc& pc = *painter.pc;
+    KovraRun& run = *painter.run;
+    const MapGeometry& g = run.geometry;
+    GridField& error = run.grid.display_heights;
+    for (int j = 1; j <= g.grid_rows; ++j) {
+        for (int i = 1; i <= g.grid_columns; ++i) {
+            error(i, j) = float(double(forecast(i, j)) - double(analysis(i, j)));  // m
+        }
+    }
+    const float step = contour_step(error, g.grid_columns, g.grid_rows);
+
+    reset_world_window(pc);
+    clear_screen(pc);
+    run.contours = ContourState{};
+    if (painter.coastlines) {
+        place_map_background(run, MapPanel::full_size);
+    } else {
+        set_panel_window(run, MapPanel::full_size);
+        draw_box(pc, float(g.frame_x1), float(g.frame_y1), float(g.frame_x2), float(g.frame_y2), 7);
+    }
+    set_colour(pc, 15);
+    move_cursor(pc, 24, 9);
+    put_text(pc,
+             std::to_string(lead_hours) + " Hour Forecast minus Analysis - from " + initial.name +
+                 ", valid " + verifying.name,
+             true);
+    move_cursor(pc, 25, 9);
+    put_text(pc,
+             "Height error (m), contours every " + std::to_string(int(step)) +
+                 " m; below zero: forecast too low",
+             true);
+    const MapScores& f = scores.forecast[INTERIOR];
+    const MapScores& p = scores.persistence[INTERIOR];
+    move_cursor(pc, 26, 9);
+    put_text(pc,
+             "Interior: RMS error " + one_decimal(f.rms) + " m (persistence " + one_decimal(p.rms) +
+                 " m), S1 " + one_decimal(f.s1) + " (" + one_decimal(p.s1) + ")",
+             true);
+    if (!painter.coastlines) {
+        move_cursor(pc, 28, 9);
+        put_text(pc, "No coastlines: this grid lies elsewhere than the map pictures", true);
+    }
+
+    mark_extrema(pc, run.fonts, g, error, g.grid_columns, g.grid_rows, MAP_LAYOUT, SCREEN_MODE);
+    run.driver.line_colour = 15;
+    run.driver.contour_style = 0;
+    set_contour_levels(run.driver, -24 * step, step, LEVEL_COUNT);
+    draw_field_contours(run, error);
+    reset_world_window(pc);
+
+    std::error_code made;
+    fs::create_directories(png.parent_path(), made);
+    std::string failure;
+    if (!write_indexed_png(png.string(), pc.screen, &failure))
+        throw VerifyError(failure);
+}

@@ -1,0 +1,45 @@
+// Maps of forecast error: the forecast-minus-analysis height field of one pair, contoured on
+// KOVRA's full-size map of the 640 x 480 screen in the style of its height-change maps (solid
+// lines coloured by sign, labelled at the frame, extremum marks), written as a PNG.
+//
+// The map pictures are drawn for the usual placement of the grid. When the analyses' map
+// factor says their grid lies elsewhere, the maps are drawn on the bare frame with a line that
+// says so, rather than over coastlines that would be wrong.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "analysis_file.h"
+#include "forecast/graphics/map_geometry.h"
+#include "verification.h"
+
+struct KovraRun;
+struct VirtualPc;
+
+struct ErrorMapPainter {
+    std::unique_ptr<VirtualPc> pc;
+    std::unique_ptr<KovraRun> run;
+    bool coastlines = false;  // the grid is the one the map pictures are drawn for
+    ErrorMapPainter();
+    ~ErrorMapPainter();
+    ErrorMapPainter(ErrorMapPainter&&) noexcept;
+    ErrorMapPainter& operator=(ErrorMapPainter&&) noexcept;
+};
+
+// True when map_factor (of an input file) is that of the grid placement the map pictures are
+// drawn for, at every point of the columns x rows grid.
+bool grid_matches_map_pictures(const GridField& map_factor, int columns, int rows);
+
+// Loads the fonts and, when the grid of analysis matches, the full-size map picture, from the
+// current folder or else the installed data folder. Throws VerifyError naming a missing file.
+ErrorMapPainter make_error_map_painter(const MapGeometry& geometry,
+                                       const std::filesystem::path& installed,
+                                       const AnalysisFile& analysis);
+
+// Draws and writes the map of forecast - analysis for one pair, with its interior scores
+// (folders made as needed).
+// Throws VerifyError naming the file when it cannot be written.
+void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const GridField& analysis,
+                     const AnalysisFile& initial, const AnalysisFile& verifying,
+                     const PairScores& scores, const std::filesystem::path& png);

@@ -1,0 +1,21 @@
+// One forecast of a verification: the model run from an initial analysis with the run
+// settings, with no screen, keeping the heights of the 12-, 24- and 36-hour maps.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "grid.h"
+#include "run_settings.h"
+
+struct ForecastCase {
+    GridField initial_heights;           // m, the heights the model started from
+    std::array<GridField, 4> heights{};  // m, entry k = the 12 k-hour map (k = 1..3)
+};
+
+// Runs the model on the grid of columns x rows from the input file at path. The heights of
+// each map are the model's own floats (geopotential / GRAVITY, as its height-change maps take
+// them). Throws VerifyError naming the file with the model's own message when it refuses the
+// initial heights or its solver gives up.
+ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
+                               const std::string& path);

@@ -1,0 +1,28 @@
+// The command line of VERIFY.
+//
+//   VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]
+//          [--leave-out MMDDHHZ]... [--no-maps] INITIAL.50R LATER.50R...
+//   VERIFY [--settings ...] [--out DIR] --series FOLDER
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VerifyOptions {
+    std::string settings_file;  // empty: "KOVRA.d" of the current folder, else the installed one
+    std::string geometry_file;  // empty: "BARODATA.D" found the same way
+    std::string out_folder = ".";
+    std::optional<int> year;             // of the first analysis (see valid_time.h)
+    std::vector<std::string> leave_out;  // "MMDDHHZ": pairs from or at it stay out of the means
+    std::string series_folder;           // --series: every analysis of the folder
+    std::vector<std::string> files;      // INITIAL, then the LATER analyses
+    bool maps = true;                    // error maps and the skill chart
+    bool help = false;
+};
+
+extern const char* const VERIFY_USAGE;
+
+// Fills options from args (without the program name). Returns an empty text, or one line
+// naming the argument and what is wrong.
+std::string parse_verify_options(const std::vector<std::string>& args, VerifyOptions& options);

@@ -1,0 +1,330 @@
+// A run reads and checks everything before the first forecast: the settings, the geometry,
+// every analysis (a missing, short or foreign one refuses the whole run, naming it), the pairs
+// and the output folder. Then each initial time with a pair is forecast once and its maps
+// scored; the files are written last, each under a temporary name renamed into place.
+#include "verify_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include "error_maps.h"
+#include "files.h"
+#include "forecast/driver/input_loading.h"
+#include "forecast/driver/start_up.h"
+#include "forecast/driver/working_folder.h"
+#include "forecast_case.h"
+#include "score_report.h"
+#include "skill_chart.h"
+#include "verify_error.h"
+#include "verify_options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data file named on the command line, else the one of the current folder (any letter
+// case), else the installed one.
+std::string data_file(const std::string& named, const char* default_name,
+                      const fs::path& installed) {
+    if (!named.empty())
+        return named;
+    std::error_code error;
+    FileTable here;
+    const std::string local = resolve_file_name(here, default_name);
+    if (fs::is_regular_file(local, error))
+        return local;
+    if (!installed.empty()) {
+        FileTable there;
+        there.directory = installed.string();
+        const std::string found = resolve_file_name(there, default_name);
+        if (fs::is_regular_file(found, error))
+            return found;
+    }
+    throw VerifyError(std::string(default_name) +
+                      ": not in the current folder and no installed one found (name one with " +
+                      (std::string(default_name) == "KOVRA.d" ? "--settings" : "--geometry") + ")");
+}
+
+RunSettings read_settings(const std::string& path) {
+    FileTable files;
+    RunSettings settings;
+    try {
+        const int file = open_text_input(files, path);
+        settings = read_run_settings(files, file);
+        close_all_files(files);
+    } catch (const ServiceError& e) {
+        close_all_files(files);
+        throw VerifyError(e.what());
+    }
+    const std::string refusal = check_model_settings(settings);
+    if (!refusal.empty())
+        throw VerifyError(path + ": " + refusal);
+    return settings;
+}
+
+MapGeometry read_geometry(const std::string& path) {
+    FileTable files;
+    try {
+        return read_map_geometry(files, path);
+    } catch (const ServiceError& e) {
+        close_all_files(files);
+        const std::string text = e.what();
+        // The geometry reader names the file by its usual name.
+        if (text.rfind("BARODATA.D: ", 0) == 0 && fs::path(path).filename() != "BARODATA.D") {
+            throw VerifyError(path + ": " + text.substr(12));
+        }
+        throw VerifyError(text);
+    }
+}
+
+std::vector<std::string> series_files(const std::string& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        throw VerifyError(folder + ": not a folder of analyses (--series FOLDER)");
+    }
+    FileTable files;
+    files.directory = folder;
+    std::vector<std::string> paths;
+    for (const std::string& name : matching_files(files, "*.50R")) {
+        paths.push_back((fs::path(folder) / name).string());
+    }
+    if (paths.empty())
+        throw VerifyError(folder + ": holds no *.50R analyses");
+    return paths;
+}
+
+void check_out_folder(const std::string& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder)) {
+        throw VerifyError(folder + ": cannot make the output folder: " +
+                          (error ? error.message() : "a file of that name is in the way"));
+    }
+    const fs::path probe = fs::path(folder) / ".verify-write-test";
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr) {
+        throw VerifyError(folder + ": cannot write into the output folder");
+    }
+    std::fclose(file);
+    fs::remove(probe, error);
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+    const fs::path temporary = path.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw VerifyError(path.string() + ": cannot write the file");
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error)
+        throw VerifyError(path.string() + ": cannot write the file: " + error.message());
+}
+
+// The analyses, in time order, placed on one time line.
+std::vector<AnalysisFile> read_analyses(const VerifyOptions& options,
+                                        const std::vector<std::string>& paths) {
+    std::vector<AnalysisFile> analyses;
+    for (const std::string& path : paths) analyses.push_back(read_analysis_file(path));
+    std::vector<ValidTime> times;
+    for (const AnalysisFile& a : analyses) times.push_back(a.time);
+    std::vector<long> hours;
+    const int start = options.series_folder.empty() ? 0 : -1;
+    const std::string refusal = place_on_time_line(times, start, options.year, hours);
+    if (!refusal.empty())
+        throw VerifyError(refusal);
+    for (size_t k = 0; k < analyses.size(); ++k) analyses[k].hour = hours[k];
+    std::stable_sort(analyses.begin(), analyses.end(),
+                     [](const AnalysisFile& a, const AnalysisFile& b) { return a.hour < b.hour; });
+    for (size_t k = 1; k < analyses.size(); ++k) {
+        if (analyses[k].hour == analyses[k - 1].hour) {
+            throw VerifyError(analyses[k].path + ": valid at the same time as " +
+                              analyses[k - 1].path);
+        }
+    }
+    return analyses;
+}
+
+std::vector<PairScores> find_pairs(const VerifyOptions& options,
+                                   const std::vector<AnalysisFile>& analyses,
+                                   size_t initial_index) {
+    std::map<long, size_t> by_hour;
+    for (size_t k = 0; k < analyses.size(); ++k) by_hour[analyses[k].hour] = k;
+    const auto left_out = [&](const AnalysisFile& a) {
+        return std::find(options.leave_out.begin(), options.leave_out.end(), a.name) !=
+               options.leave_out.end();
+    };
+    std::vector<PairScores> pairs;
+    for (size_t i = 0; i < analyses.size(); ++i) {
+        if (options.series_folder.empty() && i != initial_index)
+            continue;
+        for (int lead : LEADS) {
+            const auto found = by_hour.find(analyses[i].hour + lead);
+            if (found == by_hour.end())
+                continue;
+            PairScores pair;
+            pair.lead_hours = lead;
+            pair.initial = i;
+            pair.verifying = found->second;
+            pair.in_means = !left_out(analyses[i]) && !left_out(analyses[found->second]);
+            pairs.push_back(pair);
+        }
+    }
+    return pairs;
+}
+
+struct Progress {
+    bool shown = isatty(STDERR_FILENO) != 0;
+    void step(std::ostream& err, size_t done, size_t total, const std::string& name) {
+        if (!shown)
+            return;
+        err << "\rVERIFY: forecast " << done << " of " << total << " (" << name << ")   "
+            << std::flush;
+    }
+    void finish(std::ostream& err) {
+        if (shown)
+            err << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    }
+};
+
+int verify(const VerifyOptions& options, const fs::path& executable, std::ostream& out,
+           std::ostream& err) {
+    const fs::path installed = find_installed_data(executable);
+    const std::string settings_path = data_file(options.settings_file, "KOVRA.d", installed);
+    const std::string geometry_path = data_file(options.geometry_file, "BARODATA.D", installed);
+    const RunSettings settings = read_settings(settings_path);
+    const MapGeometry geometry = read_geometry(geometry_path);
+
+    Verification v;
+    v.columns = geometry.grid_columns;
+    v.rows = geometry.grid_rows;
+    v.regions = {interior_region(v.columns, v.rows), core_region(v.columns, v.rows)};
+
+    const std::vector<std::string> paths =
+        options.series_folder.empty() ? options.files : series_files(options.series_folder);
+    const std::string initial_path = paths.front();
+    v.analyses = read_analyses(options, paths);
+    size_t initial_index = 0;
+    for (size_t k = 0; k < v.analyses.size(); ++k) {
+        check_same_grid(v.analyses.front(), v.analyses[k], v.columns, v.rows);
+        if (v.analyses[k].path == initial_path)
+            initial_index = k;
+    }
+    v.pairs = find_pairs(options, v.analyses, initial_index);
+    if (options.series_folder.empty()) {
+        for (size_t k = 0; k < v.analyses.size(); ++k) {
+            const bool paired = k == initial_index ||
+                                std::any_of(v.pairs.begin(), v.pairs.end(),
+                                            [&](const PairScores& p) { return p.verifying == k; });
+            if (!paired) {
+                throw VerifyError(
+                    v.analyses[k].path + ": valid " +
+                    std::to_string(v.analyses[k].hour - v.analyses[initial_index].hour) +
+                    " h after " + initial_path +
+                    ": only analyses 12, 24 or 36 h after it can be scored");
+            }
+        }
+    } else if (v.pairs.empty()) {
+        throw VerifyError(options.series_folder +
+                          ": no two analyses 12, 24 or 36 h apart to score a forecast on");
+    }
+    check_out_folder(options.out_folder);
+
+    std::vector<size_t> initial_times;
+    for (const PairScores& p : v.pairs) {
+        if (initial_times.empty() || initial_times.back() != p.initial) {
+            initial_times.push_back(p.initial);
+        }
+    }
+    ErrorMapPainter painter;
+    if (options.maps)
+        painter = make_error_map_painter(geometry, installed, v.analyses.front());
+    Progress progress;
+    for (size_t n = 0; n < initial_times.size(); ++n) {
+        const AnalysisFile& initial = v.analyses[initial_times[n]];
+        progress.step(err, n + 1, initial_times.size(), initial.name);
+        const ForecastCase forecast = run_forecast_case(settings, v.columns, v.rows, initial.path);
+        for (PairScores& p : v.pairs) {
+            if (p.initial != initial_times[n])
+                continue;
+            const GridField& analysis = v.analyses[p.verifying].heights;
+            const GridField& map = forecast.heights[size_t(p.lead_hours / 12)];
+            for (int r = 0; r < 2; ++r) {
+                p.forecast[r] = score_map(map, analysis, v.regions[r]);
+                p.persistence[r] = score_map(forecast.initial_heights, analysis, v.regions[r]);
+            }
+            if (options.maps) {
+                paint_error_map(painter, map, analysis, initial, v.analyses[p.verifying], p,
+                                fs::path(options.out_folder) / initial.name /
+                                    ("error_" + std::to_string(p.lead_hours) + "h.png"));
+            }
+        }
+    }
+    progress.finish(err);
+
+    out << "VERIFY: " << v.analyses.size() << " analyses, " << v.analyses.front().name << " to "
+        << v.analyses.back().name << "; " << v.pairs.size() << " pairs from "
+        << initial_times.size() << " initial times\n";
+    out << "Run settings " << settings_path << ": time step " << settings.time_step_seconds
+        << " s, smoothing every " << settings.smooth_every << " steps (parameter "
+        << settings.smoothing_parameter << "), allowed error growth "
+        << settings.allowed_error_growth << " m per 12 h\n";
+    write_score_table(out, v);
+
+    const fs::path csv = fs::path(options.out_folder) / "scores.csv";
+    write_file(csv, score_csv(v));
+    out << "\nWrote " << csv.string();
+    if (options.maps) {
+        const fs::path chart = fs::path(options.out_folder) / "skill.png";
+        write_skill_chart(v, chart);
+        out << ", " << chart.string() << " and the error maps "
+            << (fs::path(options.out_folder) / "MMDDHHZ" / "error_HHh.png").string();
+        if (!painter.coastlines) {
+            out << " (drawn without coastlines: the analyses' grid lies elsewhere than the "
+                   "map pictures)";
+        }
+    }
+    out << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int run_verify(const std::vector<std::string>& args, const fs::path& executable, std::ostream& out,
+               std::ostream& err) {
+    VerifyOptions options;
+    const std::string usage_error = parse_verify_options(args, options);
+    if (options.help) {
+        out << VERIFY_USAGE;
+        return 0;
+    }
+    if (!usage_error.empty()) {
+        err << "VERIFY: " << usage_error << "\n";
+        return 2;
+    }
+    try {
+        return verify(options, executable, out, err);
+    } catch (const VerifyError& e) {
+        err << "VERIFY: " << e.what() << "\n";
+        return 1;
+    } catch (const ServiceError& e) {
+        err << "VERIFY: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "VERIFY: " << e.what() << "\n";
+        return 1;
+    }
+}
