@@ -17,8 +17,8 @@
 
 #include "analysis_error.h"
 #include "barnes_analysis.h"
-#include "grid_projection.h"
-#include "forecast_input_writer.h"
+#include "model_grid/grid_projection.h"
+#include "model_grid/input_file.h"
 #include "quality_control.h"
 #include "upper_air_records.h"
 
@@ -91,7 +91,8 @@ Options parse_options(const std::vector<std::string>& args) {
 
 // True when both names lead to the same existing file (through links or other paths too).
 bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -113,11 +114,10 @@ GridValues analyse_file(const std::string& path, const AnalysisParameters& param
                         std::ostream& out) {
     RecordsFile file = read_upper_air_records(path);
     std::vector<StationReport> stations = last_report_per_station(file.reports);
-    QualityResult checked =
-        quality_control(stations, grid_projection::MODEL_COLUMNS, grid_projection::MODEL_ROWS,
-                        to_grid, parameters, QualityLimits{});
-    out << " Records " << path << ": " << file.reports.size() << " reports of "
-        << stations.size() << " stations\n";
+    QualityResult checked = quality_control(stations, MAX_GRID_COLUMNS, MAX_GRID_ROWS, to_grid,
+                                            parameters, QualityLimits{});
+    out << " Records " << path << ": " << file.reports.size() << " reports of " << stations.size()
+        << " stations\n";
     out << "   used " << checked.used.size() << ", rejected " << checked.rejected.size()
         << ", outside the grid " << checked.outside.size() << "\n";
     for (const Rejection& rejection : checked.rejected) {
@@ -132,8 +132,8 @@ GridValues analyse_file(const std::string& path, const AnalysisParameters& param
                             " usable stations on the grid; the analysis needs at least " +
                             std::to_string(MIN_STATIONS));
     }
-    return barnes_analysis(observations_of(checked.used), grid_projection::MODEL_COLUMNS,
-                           grid_projection::MODEL_ROWS, parameters);
+    return barnes_analysis(observations_of(checked.used), MAX_GRID_COLUMNS, MAX_GRID_ROWS,
+                           parameters);
 }
 
 float packed_parameters(const AnalysisParameters& parameters) {
@@ -143,8 +143,8 @@ float packed_parameters(const AnalysisParameters& parameters) {
 void run(const Options& options, std::ostream& out) {
     for (const std::string* input : {&options.records, &options.earlier}) {
         if (!input->empty() && same_file(*input, options.output)) {
-            throw AnalysisError(options.output + ": the output file is the input file " +
-                                *input + "; name another output file");
+            throw AnalysisError(options.output + ": the output file is the input file " + *input +
+                                "; name another output file");
         }
     }
     out << " 500 hPa objective analysis: two passes of successive corrections\n";
@@ -157,25 +157,18 @@ void run(const Options& options, std::ostream& out) {
         earlier = analyse_file(options.earlier, options.parameters, out);
     }
 
-    ModelInput input;
-    input.initial_height_change = filled_field(MISSING_INPUT_VALUE);
-    input.balance_heights = filled_field(MISSING_INPUT_VALUE);
-    for (int j = 1; j <= INPUT_ROWS; ++j) {
-        for (int i = 1; i <= INPUT_COLUMNS; ++i) {
-            grid_projection::LatLon at = grid_projection::grid_to_latlon({double(i), double(j)});
-            input.height_analysis[j - 1][i - 1] = static_cast<float>(heights.at(i, j));
-            input.coriolis[j - 1][i - 1] =
-                static_cast<float>(grid_projection::coriolis_parameter(at.lat_deg));
-            input.map_factor[j - 1][i - 1] =
-                static_cast<float>(grid_projection::map_factor(at.lat_deg));
+    ModelInput input = projection_input();
+    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
+        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
+            input.height_analysis(i, j) = static_cast<float>(heights.at(i, j));
             if (earlier) {
-                input.initial_height_change[j - 1][i - 1] =
+                input.initial_height_change(i, j) =
                     static_cast<float>(heights.at(i, j) - earlier->at(i, j));
             }
         }
     }
     input.analysis_parameters = packed_parameters(options.parameters);
-    write_model_input(options.output, input);
+    write_input_file(options.output, input);
 
     double low = heights.values[0], high = heights.values[0];
     for (double h : heights.values) {
@@ -200,6 +193,10 @@ int run_analyze(const std::vector<std::string>& args, std::ostream& out, std::os
         run(parse_options(args), out);
         return 0;
     } catch (const AnalysisError& error) {
+        out.flush();
+        err << "ANALYZE: " << error.what() << "\n";
+        return EXIT_BAD_INPUT;
+    } catch (const InputFileError& error) {
         out.flush();
         err << "ANALYZE: " << error.what() << "\n";
         return EXIT_BAD_INPUT;

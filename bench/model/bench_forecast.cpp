@@ -21,7 +21,7 @@ ModelInput bench_input() {
 void BM_Forecast36Hours(benchmark::State& state) {
     const ModelInput input = bench_input();
     ModelGrid initial;
-    set_initial_state(initial, input);
+    load_input(initial, input);
     const RunSettings settings = ordinary_settings();
     const ForecastDisplay no_display;
 

@@ -3,13 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numbers>
 
 #include "forecast/services/service_error.h"
+#include "model_grid/grid_projection.h"
 
 namespace {
-
-constexpr double DEGREES = 180.0 / std::numbers::pi;
 
 std::ofstream open_table(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -34,25 +32,6 @@ std::string number_text(double value, const char* format) {
 
 }  // namespace
 
-LatLon grid_point_position(double i, double j) {
-    const double x_km = (i - PROJECTION_POLE_I) * PROJECTION_GRID_SPACING_KM;  // east
-    const double y_km =
-        (j - PROJECTION_POLE_J) * PROJECTION_GRID_SPACING_KM;  // away from the pole along 105 W
-    const double r_km = std::hypot(x_km, y_km);
-    const double scale_km =
-        PROJECTION_EARTH_RADIUS_KM * (1.0 + std::sin(PROJECTION_TRUE_LATITUDE_DEG / DEGREES));
-    LatLon position;
-    position.latitude_deg = 90.0 - 2.0 * std::atan(r_km / scale_km) * DEGREES;
-    double longitude = PROJECTION_ORIENTATION_DEG + std::atan2(x_km, y_km) * DEGREES;
-    if (longitude > 180.0) {
-        longitude -= 360.0;
-    } else if (longitude <= -180.0) {
-        longitude += 360.0;
-    }
-    position.longitude_deg = longitude;
-    return position;
-}
-
 bool exporting(const RunExport& run) {
     return !run.folder.empty();
 }
@@ -68,13 +47,14 @@ void write_field_table(const RunExport& run, std::string_view name, std::string_
     out << "i,j,x,y,latitude,longitude," << value_name << "\n";
     for (int j = 1; j <= rows; ++j) {
         for (int i = 1; i <= columns; ++i) {
-            const LatLon position = grid_point_position(i, j);
+            const grid_projection::LatLon position =
+                grid_projection::grid_to_latlon({double(i), double(j)});
             const float x = static_cast<size_t>(i) < grid_x.size() ? grid_x[i] : 0.0f;
             const float y = static_cast<size_t>(j) < grid_y.size() ? grid_y[j] : 0.0f;
             out << i << ',' << j << ',' << number_text(x, "%g") << ',' << number_text(y, "%g")
-                << ',' << number_text(position.latitude_deg, "%.3f") << ','
-                << number_text(position.longitude_deg, "%.3f") << ','
-                << number_text(field(i, j), "%.9g") << "\n";
+                << ',' << number_text(position.lat_deg, "%.3f") << ','
+                << number_text(position.lon_deg, "%.3f") << ',' << number_text(field(i, j), "%.9g")
+                << "\n";
         }
     }
     finish_table(out, file);

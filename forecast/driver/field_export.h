@@ -15,22 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forecast/model/grid_field.h"
-
-// The model grid on the map: polar stereographic, true at 60 N, oriented 105 W, 254 km
-// spacing, the pole at grid point (13, -8); i grows eastward, j southward.
-constexpr double PROJECTION_EARTH_RADIUS_KM = 6371.2;
-constexpr double PROJECTION_GRID_SPACING_KM = 254.0;
-constexpr double PROJECTION_POLE_I = 13.0;
-constexpr double PROJECTION_POLE_J = -8.0;
-constexpr double PROJECTION_ORIENTATION_DEG = -105.0;  // degrees east
-constexpr double PROJECTION_TRUE_LATITUDE_DEG = 60.0;
-
-struct LatLon {
-    double latitude_deg = 0;   // degrees north
-    double longitude_deg = 0;  // degrees east, -180..180
-};
-LatLon grid_point_position(double i, double j);
+#include "model_grid/grid_field.h"
 
 struct RunLogEntry {
     float forecast_hour = 0;  // h, after the step

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "forecast/driver/kovra_run.h"
-#include "forecast/model/grid_field.h"
 #include "forecast/model/time_loop.h"
+#include "model_grid/grid_field.h"
 
 // Height and vorticity contours, the vorticity extremum marks, the fields exported when asked,
 // then the forecaster's key or menu. map_hour is 0 for the analysis, else 12, 24 or 36.

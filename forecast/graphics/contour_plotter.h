@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "forecast/graphics/stroke_font.h"
-#include "forecast/model/grid_field.h"
 #include "forecast/services/virtual_pc.h"
+#include "model_grid/grid_field.h"
 
 constexpr const char* CONTOUR_INPUT_ERROR = "error in input parameters";
 

@@ -4,8 +4,8 @@
 
 #include "forecast/graphics/map_geometry.h"
 #include "forecast/graphics/stroke_font.h"
-#include "forecast/model/grid_field.h"
 #include "forecast/services/virtual_pc.h"
+#include "model_grid/grid_field.h"
 
 // Examines the interior points (columns 2..last_column - 1, rows 2..last_row - 1) against
 // their eight neighbours. The letters take the current foreground colour, the values white.

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "forecast/model/grid_field.h"
+#include "model_grid/grid_field.h"
 
 struct MapGeometry {
     int grid_columns = 0;  // columns 1..grid_columns are used (at most MAX_GRID_COLUMNS)

@@ -16,12 +16,14 @@
 #include <array>
 #include <string>
 
-#include "forecast/model/grid_field.h"
+#include "model_grid/grid_field.h"
+#include "model_grid/grid_projection.h"
+#include "model_grid/input_file.h"
 
-constexpr double GRID_SPACING_M = 254000.0;           // m, grid spacing d (only d * d is used)
+constexpr double GRID_SPACING_M =
+    grid_projection::GRID_SPACING_KM * 1000.0;        // m, d (only d * d is used)
 constexpr float GRAVITY = 9.8016f;                    // m s-2, heights to geopotential and back
 constexpr float HEIGHT_DISPLAY_DIVISOR = 98.016f;     // m2 s-2 per dam, geopotential to decametres
-constexpr float MISSING_VALUE = -99.0f;               // marks a missing input value
 constexpr float MIN_VALID_HEIGHT_M = 2500.0f;         // m, smallest accepted initial height
 constexpr double SECONDS_PER_12_HOURS = 43200.0;      // s
 constexpr float VORTICITY_OFFSET = 0.0001f;           // s-1, added to the relative vorticity
@@ -34,9 +36,6 @@ constexpr int MAX_SWEEPS = 70;                  // the solver gives up after one
 constexpr int LEVEL_PREVIOUS = 1;  // geopotential at step n - 1
 constexpr int LEVEL_CURRENT = 2;   // geopotential at step n
 constexpr int LEVEL_NEXT = 3;      // geopotential at step n + 1
-
-constexpr int ANALYSIS_PARAMETER_RECORD = 161;  // also the least number of records of an input
-constexpr int INPUT_RECORD_LENGTH = 100;        // bytes, 25 little-endian IEEE single values
 
 // The smallest active grid: the forcing's boundary copy reaches five points in from each edge,
 // and on a grid of 10 x 10 or more every copied value comes from the computed core.

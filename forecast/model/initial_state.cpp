@@ -1,34 +1,30 @@
-// The initial state comes from the open input file, record by record: the chosen height block
-// (tested value by value as it is read, so nothing after a bad height is read), then the
-// Coriolis parameter, the map factor, the 12-hour height change before the analysis and the
-// packed analysis parameters. The blocks always fill 25 x 20 points; only the mean of the
-// Coriolis parameter is taken over the active grid.
+// The initial state comes from the open input file: its 161 records are read through the file
+// services and taken apart by the input file's one reader (input_from_bytes); the chosen
+// height block is then tested value by value as it is copied, so nothing after a bad height
+// reaches the grid. The Coriolis parameter, the map factor, the 12-hour height change before
+// the analysis and the packed analysis parameters follow. The blocks always fill 25 x 20
+// points; only the mean of the Coriolis parameter is taken over the active grid.
 #include "forecast/model/initial_state.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "../services/files.h"
 
 namespace {
 
-constexpr int HEIGHT_ANALYSIS_RECORD = 1;          // records 1-20
-constexpr int CORIOLIS_RECORD = 21;                // records 21-40
-constexpr int MAP_FACTOR_RECORD = 41;              // records 41-60
-constexpr int INITIAL_HEIGHT_CHANGE_RECORD = 101;  // records 101-120
-constexpr int BALANCE_HEIGHT_RECORD = 121;         // records 121-140
-
-// Reads the block of 20 records from first into field (row j = record - first + 1).
-void read_block(FileTable& files, int input_file, int first, GridField& field) {
-    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
-        const auto record = read_record(files, input_file, first + j - 1);
-        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) field(i, j) = record_field(record, i);
-    }
-}
-
 constexpr size_t MESSAGE_COLUMNS = 71;  // columns 10 to 80 of the text screen
 
 bool usable_height(float height) {
     return std::isfinite(height) && height != MISSING_VALUE && !(height < MIN_VALID_HEIGHT_M);
+}
+
+// The 25 x 20 points of a block; the spare index 0 is left as it is.
+void copy_block(const GridField& from, GridField& to) {
+    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
+        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) to(i, j) = from(i, j);
+    }
 }
 
 }  // namespace
@@ -62,38 +58,29 @@ void unpack_analysis_parameters(ModelGrid& grid) {
     grid.analysis_gain = float(tenths / 10.0);
 }
 
-ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
-                              int input_file, const ForecastDisplay& display) {
+ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, const ModelInput& input,
+                              const std::string& input_file_name, const ForecastDisplay& display) {
     if (!check_model_settings(settings).empty() ||
         !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
         return ModelStatus::settings_refused;
     }
-    const long records = record_count(files, input_file);  // refuses a file not open
-    const std::string& name = files.open.at(input_file).name;
-    if (records < ANALYSIS_PARAMETER_RECORD) {
-        throw ServiceError("load_model_fields: " + name + ": holds " + std::to_string(records) +
-                           " records, a model input file needs at least " +
-                           std::to_string(ANALYSIS_PARAMETER_RECORD));
-    }
-
     grid.grid_spacing_squared = GRID_SPACING_M * GRID_SPACING_M;
     grid.forecast_hour = 0.0f;
-    grid.first_height_record =
-        settings.initial_field_source == 1.0f ? BALANCE_HEIGHT_RECORD : HEIGHT_ANALYSIS_RECORD;
+    const bool balance = settings.initial_field_source == 1.0f;
+    grid.first_height_record = balance ? BALANCE_HEIGHT_RECORD : HEIGHT_ANALYSIS_RECORD;
     grid.last_height_record = grid.first_height_record + MAX_GRID_ROWS - 1;
+    const GridField& heights = balance ? input.balance_heights : input.height_analysis;
 
     GridField& phi = grid.geopotential[LEVEL_PREVIOUS];
-    for (int r = grid.first_height_record; r <= grid.last_height_record; ++r) {
-        const int j = r - grid.first_height_record + 1;
-        const auto record = read_record(files, input_file, r);
+    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
         for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
-            const float height = record_field(record, i);  // m
+            const float height = heights(i, j);  // m
             phi(i, j) = height;
             grid.previous_height(i, j) = height;
             grid.analysis_height(i, j) = height;
             if (!usable_height(height)) {
                 const UnusableHeightsMessage message =
-                    unusable_heights_message(settings.initial_field_source, name);
+                    unusable_heights_message(settings.initial_field_source, input_file_name);
                 if (display.stop_unusable_heights) {
                     display.stop_unusable_heights(message.first_line, message.second_line);
                 }
@@ -109,8 +96,8 @@ ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, File
         }
     }
 
-    read_block(files, input_file, CORIOLIS_RECORD, grid.coriolis);
-    read_block(files, input_file, MAP_FACTOR_RECORD, grid.map_factor);
+    copy_block(input.coriolis, grid.coriolis);
+    copy_block(input.map_factor, grid.map_factor);
     float coriolis_sum = 0.0f;  // s-1, summed in single precision
     for (int j = 1; j <= grid.grid_rows; ++j) {
         for (int i = 1; i <= grid.grid_columns; ++i) {
@@ -118,7 +105,7 @@ ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, File
         }
     }
 
-    read_block(files, input_file, INITIAL_HEIGHT_CHANGE_RECORD, grid.initial_height_change);
+    copy_block(input.initial_height_change, grid.initial_height_change);
     for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
         for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
             const float change = grid.initial_height_change(i, j);  // m per 12 h
@@ -128,10 +115,31 @@ ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, File
         }
     }
 
-    grid.analysis_parameters =
-        record_field(read_record(files, input_file, ANALYSIS_PARAMETER_RECORD), 1);
+    grid.analysis_parameters = input.analysis_parameters;
     unpack_analysis_parameters(grid);
     grid.mean_coriolis =
         float(double(coriolis_sum) / (double(grid.grid_rows) * double(grid.grid_columns)));
     return ModelStatus::ok;
+}
+
+ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
+                              int input_file, const ForecastDisplay& display) {
+    if (!check_model_settings(settings).empty() ||
+        !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
+        return ModelStatus::settings_refused;
+    }
+    const long records = record_count(files, input_file);  // refuses a file not open
+    const std::string& name = files.open.at(input_file).name;
+    if (records < INPUT_RECORD_COUNT) {
+        throw ServiceError("load_model_fields: " + name + ": holds " + std::to_string(records) +
+                           " records, a model input file needs at least " +
+                           std::to_string(INPUT_RECORD_COUNT));
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(INPUT_RECORD_COUNT) * INPUT_RECORD_LENGTH);
+    for (int r = 1; r <= INPUT_RECORD_COUNT; ++r) {
+        const auto record = read_record(files, input_file, r);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return set_initial_state(grid, settings, input_from_bytes(bytes, name), name, display);
 }

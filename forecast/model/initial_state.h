@@ -23,18 +23,24 @@ struct UnusableHeightsMessage {
 UnusableHeightsMessage unusable_heights_message(float initial_field_source,
                                                 const std::string& input_file_name);
 
-// Reads the model's record blocks from input_file, a record file of 100-byte records opened
-// by the driver: the initial heights chosen by initial_field_source (records 1-20 or 121-140),
-// the Coriolis parameter (21-40), the map factor (41-60), the 12-hour height change before the
-// analysis (101-120) and the packed analysis parameters (record 161, field 1). Sets the three
-// geopotential levels, previous_height, the first guess of the tendency, mean_coriolis,
-// analysis_c and analysis_gain, grid_spacing_squared and forecast_hour = 0.
+// Sets the initial state from the fields of an input file named input_file_name: the initial
+// heights chosen by initial_field_source (the height analysis, or the balance heights for 1),
+// the Coriolis parameter, the map factor, the 12-hour height change before the analysis and
+// the packed analysis parameters. Sets the three geopotential levels, previous_height, the
+// first guess of the tendency, mean_coriolis, analysis_c and analysis_gain,
+// grid_spacing_squared and forecast_hour = 0.
 //
+// An initial height of -99 or below 2500 m calls display.stop_unusable_heights and returns
+// unusable_heights; nothing after that value reaches the grid. Settings or a grid size that
+// check_model_settings or check_grid_size refuses give settings_refused and set nothing.
+ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, const ModelInput& input,
+                              const std::string& input_file_name, const ForecastDisplay& display);
+
+// Reads the input file's 161 records from input_file, a record file of 100-byte records
+// opened by the driver, and sets the initial state from them as set_initial_state does.
 // A file of fewer than 161 records is refused before anything is read: ServiceError
 // "load_model_fields: <name>: holds <n> records, a model input file needs at least 161".
-// An initial height of -99 or below 2500 m calls display.stop_unusable_heights and returns
-// unusable_heights; nothing after that value is read. Settings or a grid size that
-// check_model_settings or check_grid_size refuses give settings_refused and read nothing.
+// Refused settings or grid sizes give settings_refused and read nothing.
 ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
                               int input_file, const ForecastDisplay& display);
 

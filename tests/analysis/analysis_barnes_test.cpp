@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "barnes_analysis.h"
-#include "grid_projection.h"
+#include "model_grid/grid_projection.h"
 #include "quality_control.h"
 
 namespace {
@@ -32,8 +32,8 @@ std::vector<Station> bundled_stations() {
 // A smooth 500 hPa pattern: heights falling poleward with a long wave along the westerlies.
 double smooth_height(double lat, double lon_east) {
     const double pi = std::acos(-1.0);
-    return 5900.0 - 12.0 * (lat - 25.0) + 90.0 * std::sin(2 * pi * (lon_east + 100.0) / 50.0) *
-                                              std::cos(pi * (lat - 45.0) / 60.0);
+    return 5900.0 - 12.0 * (lat - 25.0) +
+           90.0 * std::sin(2 * pi * (lon_east + 100.0) / 50.0) * std::cos(pi * (lat - 45.0) / 60.0);
 }
 
 void to_grid(double lat, double lon_west, double& i, double& j) {
@@ -109,7 +109,7 @@ TEST(AnalysisQuality, LeavesOutGrossErrorsButKeepsTheirNeighbours) {
         }
     }
     reports[7].height_m = *reports[7].height_m + 300;
-    add("79998", 40, 98, 9830);         // outside the plausible range
+    add("79998", 40, 98, 9830);          // outside the plausible range
     add("79999", 40, 94, std::nullopt);  // no height at all
     add("01001", 70.9, -8.7, 5300);      // Jan Mayen: far outside the grid
 

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "analysis_run.h"
-#include "bulletin_text.h"
 #include "analysis_test_support.h"
-#include "sample_input.h"
+#include "bulletin_text.h"
+#include "model_grid/eta_analysis.h"
 #include "sample_reports.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST(AnalysisSampleReports, WindsBlowAlongTheHeightContours) {
         TableStation station;
         double from, to;  // the wind direction's expected range, degrees
     } cases[] = {
-        {{"72240", 30.12, -93.22, 5}, 200, 270},   // Lake Charles
+        {{"72240", 30.12, -93.22, 5}, 200, 270},      // Lake Charles
         {{"72469", 39.77, -104.87, 1611}, 290, 350},  // Denver
     };
     for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
     std::ifstream in(folder / "102400Z.50R", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 16100u);
-    ModelInput direct = sample_from_eta(eta);
+    ModelInput direct = input_from_eta(eta);
     double sum = 0;
     int points = 0;
     for (int j = 1; j <= 20; ++j) {
@@ -104,7 +104,7 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
             }
             float analysed = 0;
             std::memcpy(&analysed, bytes.data() + (j - 1) * 100 + (i - 1) * 4, 4);
-            double error = analysed - direct.height_analysis[j - 1][i - 1];
+            double error = analysed - direct.height_analysis(i, j);
             sum += error * error;
             ++points;
         }
@@ -157,7 +157,8 @@ TEST(AnalysisChain, RealBulletinsGiveAForecastThatRunsTo36Hours) {
     ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
 
     std::ifstream analyze_log(folder / "analyze.log");
-    std::string log((std::istreambuf_iterator<char>(analyze_log)), std::istreambuf_iterator<char>());
+    std::string log((std::istreambuf_iterator<char>(analyze_log)),
+                    std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("Wrote"), std::string::npos) << log;
 
     // Every step of the run converged, to 36 hours.
@@ -169,8 +170,8 @@ TEST(AnalysisChain, RealBulletinsGiveAForecastThatRunsTo36Hours) {
     }
     EXPECT_EQ(steps.back()[1], "36");
     // Heights stay in the range a 500 hPa map can hold.
-    for (const char* map : {"analysis_heights.csv", "12h_heights.csv", "24h_heights.csv",
-                            "36h_heights.csv"}) {
+    for (const char* map :
+         {"analysis_heights.csv", "12h_heights.csv", "24h_heights.csv", "36h_heights.csv"}) {
         auto rows = csv_rows(folder / "work/fields" / map);
         ASSERT_EQ(rows.size(), 500u) << map;
         for (const auto& row : rows) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "forecast/driver/field_export.h"
 #include "forecast/driver/settings_check.h"
 
 TEST(InputFileName, CutsMonthDayAndTime) {
@@ -84,41 +83,3 @@ TEST(SettingsCheck, PassesOnTheModelsRefusals) {
     EXPECT_EQ(check_run_settings(s), check_model_settings(s));
     EXPECT_NE(check_run_settings(s), "");
 }
-
-TEST(GridProjection, PlacesTheGridOverNorthAmerica) {
-    // Straight below the pole the meridian is 105 W.
-    const LatLon below_pole = grid_point_position(13, 10);
-    EXPECT_NEAR(below_pole.longitude_deg, -105.0, 1e-9);
-    // r = R (1 + sin 60) tan(45 - lat / 2) with r = 18 grid lengths.
-    EXPECT_NEAR(below_pole.latitude_deg, 47.9, 0.1);
-    // At the pole itself.
-    EXPECT_NEAR(grid_point_position(13, -8).latitude_deg, 90.0, 1e-9);
-    // East of the meridian is east: column 25 lies at a longitude greater than 105 W.
-    EXPECT_GT(grid_point_position(25, 10).longitude_deg, -105.0);
-    EXPECT_LT(grid_point_position(1, 10).longitude_deg, -105.0);
-    // The south-east corner lies over the western Atlantic or the Caribbean, the grid's
-    // north-west corner in the Pacific off Alaska.
-    const LatLon south_east = grid_point_position(25, 20);
-    EXPECT_GT(south_east.latitude_deg, 15);
-    EXPECT_LT(south_east.latitude_deg, 35);
-    EXPECT_GT(south_east.longitude_deg, -85);
-    EXPECT_LT(south_east.longitude_deg, -50);
-    const LatLon north_west = grid_point_position(1, 1);
-    EXPECT_LT(north_west.longitude_deg, -140);
-}
-
-#ifdef HAVE_GRID_PROJECTION
-#include "grid_projection.h"
-
-TEST(GridProjection, AgreesWithTheDataToolsProjection) {
-    for (int j = 1; j <= 20; j += 3) {
-        for (int i = 1; i <= 25; i += 4) {
-            const LatLon ours = grid_point_position(i, j);
-            const grid_projection::LatLon theirs =
-                grid_projection::grid_to_latlon({double(i), double(j)});
-            EXPECT_NEAR(ours.latitude_deg, theirs.lat_deg, 1e-9) << i << "," << j;
-            EXPECT_NEAR(ours.longitude_deg, theirs.lon_deg, 1e-9) << i << "," << j;
-        }
-    }
-}
-#endif

@@ -9,8 +9,8 @@
 #include <array>
 
 #include "forecast/graphics/map_geometry.h"
-#include "forecast/model/grid_field.h"
 #include "forecast/services/virtual_pc.h"
+#include "model_grid/grid_field.h"
 
 MapGeometry test_geometry();
 GridField test_heights();    // decametres

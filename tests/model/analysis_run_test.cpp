@@ -36,8 +36,8 @@ TEST(ModelAnalysisRun, StaysFiniteConvergesAndMovesTheLowEast) {
     ASSERT_TRUE(input) << "no analysis at " << ANALYSIS_FILE;
 
     ModelGrid grid;
-    set_initial_state(grid, *input);
-    const Low start = find_low(input->heights);
+    load_input(grid, *input);
+    const Low start = find_low(input->height_analysis);
     EXPECT_GT(start.height, 5000.0f);
     EXPECT_LT(start.height, 5600.0f);
 

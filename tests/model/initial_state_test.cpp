@@ -54,13 +54,13 @@ TEST_F(ModelInitialState, LoadsTheFieldsAsTheRunUsesThem) {
     EXPECT_TRUE(log.events.empty());
     EXPECT_EQ(grid.grid_spacing_squared, 64516000000.0);
     ModelGrid expected;
-    set_initial_state(expected, input);
+    load_input(expected, input);
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) {
             for (int level = 1; level <= 3; ++level) {
                 ASSERT_EQ(grid.geopotential[level](i, j), expected.geopotential[1](i, j));
             }
-            ASSERT_EQ(grid.previous_height(i, j), input.heights(i, j));
+            ASSERT_EQ(grid.previous_height(i, j), input.height_analysis(i, j));
             ASSERT_EQ(grid.coriolis(i, j), input.coriolis(i, j));
             ASSERT_EQ(grid.map_factor(i, j), input.map_factor(i, j));
             ASSERT_EQ(grid.geopotential_tendency(i, j), expected.geopotential_tendency(i, j));
@@ -115,7 +115,7 @@ TEST_F(ModelInitialState, HeightAtTheLimitsAndMissingHeights) {
         grid = ModelGrid{};
         log = DisplayLog{};
         input = wave_input();
-        input.heights(c.i, c.j) = c.height;
+        input.height_analysis(c.i, c.j) = c.height;
         const ModelStatus status = load();
         if (c.accepted) {
             EXPECT_EQ(status, ModelStatus::ok);
@@ -138,16 +138,16 @@ TEST_F(ModelInitialState, HeightAtTheLimitsAndMissingHeights) {
 
 TEST_F(ModelInitialState, BalanceBlockIsReadWhenChosen) {
     settings.initial_field_source = 1.0f;
-    auto bytes = input_file_bytes(input);
+    auto bytes = input_file_bytes(input, 161);
     // Records 1-20 hold nothing usable; records 121-140 hold the heights.
     for (size_t b = 0; b < 2000; ++b) bytes[b] = 0;
     ASSERT_EQ(load(161, &bytes), ModelStatus::ok);
     EXPECT_EQ(grid.first_height_record, 121);
-    EXPECT_EQ(grid.previous_height(10, 10), input.heights(10, 10));
+    EXPECT_EQ(grid.previous_height(10, 10), input.height_analysis(10, 10));
 
     close_all_files(files);
     grid = ModelGrid{};
-    bytes = input_file_bytes(input);
+    bytes = input_file_bytes(input, 161);
     for (size_t b = 12000; b < 14000; ++b) bytes[b] = 0;
     EXPECT_EQ(load(161, &bytes), ModelStatus::unusable_heights);
     EXPECT_EQ(log.events.back(),

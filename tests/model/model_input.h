@@ -1,7 +1,6 @@
 // Input fields for whole runs of the model: a synthetic wave or the real analysis of
 // tools/data_sources/analyses carried to the model grid, with the Coriolis parameter and map
-// factor of the model's projection (polar stereographic true at 60 N, 254 km, pole at model
-// (13, -8)).
+// factor of the model's projection; and the model's own loader to put them on the grid.
 #pragma once
 
 #include <cstdint>
@@ -11,30 +10,23 @@
 
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
+#include "model_grid/input_file.h"
 
-struct ModelInput {
-    GridField heights;                // m
-    GridField coriolis;               // s-1
-    GridField map_factor;             // 1
-    GridField initial_height_change;  // m per 12 h, -99 missing
-    float analysis_parameters = 3.5f;
-};
-
-// Latitude (degrees) of model point (i, j).
-double model_latitude(double i, double j);
-
-// A westerly flow with a trough and a ridge, 5400 to 5900 m.
+// A westerly flow with a trough and a ridge, 5400 to 5900 m; the 12-hour change missing,
+// the analysis parameters packed as 3.5.
 ModelInput wave_input();
 
-// The 500 hPa analysis of the file (NCEP grid 6 text), interpolated bilinearly in grid
-// coordinates; empty when the file cannot be read. The 12-hour change is missing everywhere.
+// The 500 hPa analysis of the file (NCEP grid 6 text) carried to the model grid as the sample
+// input is; empty when the file cannot be read.
 std::optional<ModelInput> analysis_input(const std::string& path);
 
-// Sets the grid as load_model_fields does from a file of these fields.
-void set_initial_state(ModelGrid& grid, const ModelInput& input);
+// Sets the grid from the input with the model's loader (set_initial_state) under ordinary
+// settings, as from a file named "input.50R"; throws std::runtime_error unless it succeeds.
+void load_input(ModelGrid& grid, const ModelInput& input);
 
-// The 161 records of an input file holding the fields (heights in both height blocks).
-std::vector<uint8_t> input_file_bytes(const ModelInput& input, int records = 161);
+// The bytes of an input file holding the fields (the heights in both height blocks), cut or
+// padded with zero records to the number of records given.
+std::vector<uint8_t> input_file_bytes(const ModelInput& input, int records);
 
 // Settings of an ordinary run: full-size maps in screen mode 12, a one-hour step.
 RunSettings ordinary_settings();

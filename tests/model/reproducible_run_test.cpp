@@ -19,7 +19,8 @@ ModelInput arithmetic_input() {
     for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
         for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
             const int wave = ((i * 5) % 16 < 8 ? (i * 5) % 8 : 8 - (i * 5) % 8) - 4;  // -4..4
-            input.heights(i, j) = float(5450.0 + 22.0 * j + 15.0 * wave * (j % 7 + 1) / 4.0);
+            input.height_analysis(i, j) =
+                float(5450.0 + 22.0 * j + 15.0 * wave * (j % 7 + 1) / 4.0);
             input.coriolis(i, j) = float(1.4e-4 - 2.5e-6 * j);
             input.map_factor(i, j) = float(0.9 + 0.012 * j + 0.0004 * (i - 13) * (i - 13));
             input.initial_height_change(i, j) = (i + j) % 5 == 0 ? MISSING_VALUE : float(j - i);
@@ -45,7 +46,7 @@ uint64_t fingerprint(const GridField& field, uint64_t hash) {
 
 TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
     ModelGrid grid;
-    set_initial_state(grid, arithmetic_input());
+    load_input(grid, arithmetic_input());
     DisplayLog log;
     ASSERT_EQ(run_forecast(grid, ordinary_settings(), recording_display(log)), ModelStatus::ok);
     uint64_t hash = 14695981039346656037ull;

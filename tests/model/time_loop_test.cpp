@@ -36,7 +36,7 @@ class ModelRun : public ::testing::Test {
     RunSettings settings = ordinary_settings();
     DisplayLog log;
 
-    void SetUp() override { set_initial_state(grid, wave_input()); }
+    void SetUp() override { load_input(grid, wave_input()); }
 };
 
 struct SaveCase {
@@ -53,7 +53,7 @@ TEST_F(ModelRun, SavesTheStateReachedEveryTwelveHours) {
     for (const auto& c : cases) {
         SCOPED_TRACE("time step " + std::to_string(c.step));
         ModelGrid run;
-        set_initial_state(run, wave_input());
+        load_input(run, wave_input());
         settings.time_step_seconds = c.step;
         DisplayLog record;
         ForecastDisplay display = recording_display(record);
@@ -79,7 +79,7 @@ TEST_F(ModelRun, SavesTheStateReachedEveryTwelveHours) {
             if (hour == 12) {
                 // The first change is measured from the heights as read.
                 const float expected =
-                    float(-double(initial.heights(4, 7)) + double(phi(4, 7)) / 9.8016f);
+                    float(-double(initial.height_analysis(4, 7)) + double(phi(4, 7)) / 9.8016f);
                 EXPECT_EQ(run.height_change[1](4, 7), expected);
                 EXPECT_NE(expected, 0.0f);
             }
@@ -163,17 +163,17 @@ TEST_F(ModelRun, UniformZonalFlowStaysUnchangedForThirtySixHours) {
     ModelInput zonal = wave_input();
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) {
-            zonal.heights(i, j) = float(5400 + 20 * j);
+            zonal.height_analysis(i, j) = float(5400 + 20 * j);
             zonal.coriolis(i, j) = 1.0e-4f;
             zonal.map_factor(i, j) = 1.0f;
         }
     }
-    set_initial_state(grid, zonal);
+    load_input(grid, zonal);
     settings.smooth_every = 1000.0f;  // no smoothing within the run
     ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) {
-            ASSERT_EQ(grid.previous_height(i, j), zonal.heights(i, j)) << i << "," << j;
+            ASSERT_EQ(grid.previous_height(i, j), zonal.height_analysis(i, j)) << i << "," << j;
             ASSERT_NEAR(grid.height_change[3](i, j), 0.0f, 1e-3f);  // m, rounding only
         }
     }
@@ -199,7 +199,7 @@ TEST_F(ModelRun, DisplayCanEndTheLoopAndTheLoopEndsAfterThirtySixHours) {
     EXPECT_EQ(log.hour_calls, 12);
 
     ModelGrid other;
-    set_initial_state(other, wave_input());
+    load_input(other, wave_input());
     DisplayLog never_done;
     ForecastDisplay stubborn = recording_display(never_done);
     stubborn.show_fields_and_wait = [](int) { return MapContinuation::next_time_step; };
@@ -225,7 +225,7 @@ TEST_F(ModelRun, WorksOnTheActiveGridOnly) {
     ModelGrid small;
     small.grid_columns = 18;
     small.grid_rows = 14;
-    set_initial_state(small, wave_input());
+    load_input(small, wave_input());
     const float nan = std::nanf("");
     auto outside = [&](int i, int j) { return i == 0 || j == 0 || i > 18 || j > 14; };
     for (int i = 0; i <= 25; ++i) {

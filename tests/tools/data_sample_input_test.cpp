@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "data_test_support.h"
-#include "grid_projection.h"
+#include "model_grid/grid_projection.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include "data_test_support.h"
 #include "forecast/model/grid.h"
+#include "forecast/model/initial_state.h"
 #include "forecast/model/run_settings.h"
 #include "forecast/model/time_loop.h"
-#include "sample_input.h"
+#include "model_grid/eta_analysis.h"
 
 namespace {
 
@@ -28,21 +29,10 @@ RunSettings shipped_settings() {
 
 // The initial state load_model_fields makes from the sample's height analysis.
 void load_sample(ModelGrid& g) {
-    const ModelInput s = sample_from_eta(read_eta_analysis(
+    const ModelInput s = input_from_eta(read_eta_analysis(
         std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt"));
-    g.grid_spacing_squared = 254000.0 * 254000.0;
-    float coriolis_sum = 0;
-    for (int j = 1; j <= 20; ++j)
-        for (int i = 1; i <= 25; ++i) {
-            const float h = s.height_analysis[j - 1][i - 1];
-            g.analysis_height(i, j) = g.previous_height(i, j) = h;
-            for (int level = 1; level <= 3; ++level) g.geopotential[level](i, j) = h * GRAVITY;
-            g.coriolis(i, j) = s.coriolis[j - 1][i - 1];
-            g.map_factor(i, j) = s.map_factor[j - 1][i - 1];
-            g.initial_height_change(i, j) = MISSING_VALUE;
-            coriolis_sum += g.coriolis(i, j);
-        }
-    g.mean_coriolis = coriolis_sum / 500.0f;
+    ASSERT_EQ(set_initial_state(g, shipped_settings(), s, "102400Z.50R", ForecastDisplay{}),
+              ModelStatus::ok);
 }
 
 }  // namespace

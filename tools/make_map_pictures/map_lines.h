@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "grid_projection.h"
+#include "model_grid/grid_projection.h"
 
 using Polyline = std::vector<grid_projection::LatLon>;
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "sample_input.h"
+#include "model_grid/eta_analysis.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        write_model_input(argv[2], sample_from_eta(read_eta_analysis(argv[1])));
+        write_input_file(argv[2], input_from_eta(read_eta_analysis(argv[1])));
         std::printf("wrote %s (161 records of 100 bytes)\n", argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_input: %s\n", e.what());

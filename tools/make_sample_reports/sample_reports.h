@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "eta_analysis.h"
+#include "model_grid/eta_analysis.h"
 
 struct TableStation {
-    std::string number;  // WMO number, 5 characters
+    std::string number;                       // WMO number, 5 characters
     double latitude = 0, longitude_east = 0;  // degrees
     double elevation_m = 0;
 };
@@ -37,8 +37,8 @@ LevelValues values_at_500(const EtaAnalysis& eta, const TableStation& station);
 
 // One report, "TTAA 74001 72201 99..." wrapped into lines of six groups, ending with "=".
 // day and hour make the YYGGI group (winds in knots: day + 50).
-std::vector<std::string> ttaa_report(const TableStation& station, const LevelValues& at500,
-                                     int day, int hour);
+std::vector<std::string> ttaa_report(const TableStation& station, const LevelValues& at500, int day,
+                                     int hour);
 
 // The groups' encodings, for the tests.
 std::string temperature_group(double temperature_c, double depression_c);

@@ -1,4 +1,4 @@
-#include "grid_projection.h"
+#include "model_grid/grid_projection.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,17 +16,17 @@ double plane_scale_km() {
 
 }  // namespace
 
-GridPoint latlon_to_grid(LatLon p) {
+GridPoint latlon_to_grid(LatLon p, const GridPlacement& placement) {
     const double r = plane_scale_km() * std::tan((45.0 - p.lat_deg / 2.0) * DEG);
     const double dlon = (p.lon_deg - ORIENTATION_LONGITUDE_DEG) * DEG;
     const double x = r * std::sin(dlon);  // km east of the pole
     const double y = r * std::cos(dlon);  // km south of the pole (down the 105 W meridian)
-    return {POLE_I + x / GRID_SPACING_KM, POLE_J + y / GRID_SPACING_KM};
+    return {placement.pole_i + x / GRID_SPACING_KM, placement.pole_j + y / GRID_SPACING_KM};
 }
 
-LatLon grid_to_latlon(GridPoint g) {
-    const double x = (g.i - POLE_I) * GRID_SPACING_KM;
-    const double y = (g.j - POLE_J) * GRID_SPACING_KM;
+LatLon grid_to_latlon(GridPoint g, const GridPlacement& placement) {
+    const double x = (g.i - placement.pole_i) * GRID_SPACING_KM;
+    const double y = (g.j - placement.pole_j) * GRID_SPACING_KM;
     const double r = std::hypot(x, y);
     const double lat = 90.0 - 2.0 * std::atan(r / plane_scale_km()) / DEG;
     double lon = ORIENTATION_LONGITUDE_DEG + (r == 0.0 ? 0.0 : std::atan2(x, y) / DEG);
@@ -37,14 +37,16 @@ LatLon grid_to_latlon(GridPoint g) {
     return {lat, lon};
 }
 
-Grid6Point grid_to_grid6(GridPoint g) {
+Grid6Point grid_to_grid6(GridPoint g, const GridPlacement& placement) {
     const double ratio = GRID_SPACING_KM / GRID6_SPACING_KM;  // 4/3
-    return {GRID6_POLE_I + (g.i - POLE_I) * ratio, GRID6_POLE_J - (g.j - POLE_J) * ratio};
+    return {GRID6_POLE_I + (g.i - placement.pole_i) * ratio,
+            GRID6_POLE_J - (g.j - placement.pole_j) * ratio};
 }
 
-GridPoint grid6_to_grid(Grid6Point g) {
+GridPoint grid6_to_grid(Grid6Point g, const GridPlacement& placement) {
     const double ratio = GRID6_SPACING_KM / GRID_SPACING_KM;  // 3/4
-    return {POLE_I + (g.i6 - GRID6_POLE_I) * ratio, POLE_J - (g.j6 - GRID6_POLE_J) * ratio};
+    return {placement.pole_i + (g.i6 - GRID6_POLE_I) * ratio,
+            placement.pole_j - (g.j6 - GRID6_POLE_J) * ratio};
 }
 
 double map_factor(double lat_deg) {

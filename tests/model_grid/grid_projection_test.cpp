@@ -1,5 +1,5 @@
-// The model grid's projection against the positions the Eta analysis gives for its own grid,
-// which is the same projection at another spacing.
+// The model grid's projection: against the positions the Eta analysis gives for its own grid,
+// which is the same projection at another spacing, and against the geography it covers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "grid_projection.h"
+#include "model_grid/grid_field.h"
+#include "model_grid/grid_projection.h"
 
 using namespace grid_projection;
 
@@ -48,8 +49,8 @@ TEST(GridProjection, PoleAndOrientationMeridian) {
 }
 
 TEST(GridProjection, GridToLatLonInvertsLatLonToGrid) {
-    for (int j = 1; j <= MODEL_ROWS; j += 3)
-        for (int i = 1; i <= MODEL_COLUMNS; i += 4) {
+    for (int j = 1; j <= MAX_GRID_ROWS; j += 3)
+        for (int i = 1; i <= MAX_GRID_COLUMNS; i += 4) {
             const LatLon p = grid_to_latlon({double(i), double(j)});
             const GridPoint g = latlon_to_grid(p);
             EXPECT_NEAR(g.i, i, 1e-9);
@@ -70,4 +71,26 @@ TEST(GridProjection, MapFactorAndCoriolisParameter) {
     EXPECT_GT(map_factor(30.0), 1.2);
     EXPECT_NEAR(coriolis_parameter(90.0), 1.4584e-4, 1e-12);
     EXPECT_NEAR(coriolis_parameter(30.0), 7.292e-5, 1e-12);
+}
+
+TEST(GridProjection, PlacesTheGridOverNorthAmerica) {
+    // Straight below the pole the meridian is 105 W.
+    const LatLon below_pole = grid_to_latlon({13, 10});
+    EXPECT_NEAR(below_pole.lon_deg, -105.0, 1e-9);
+    // r = R (1 + sin 60) tan(45 - lat / 2) with r = 18 grid lengths.
+    EXPECT_NEAR(below_pole.lat_deg, 47.9, 0.1);
+    // At the pole itself.
+    EXPECT_NEAR(grid_to_latlon({13, -8}).lat_deg, 90.0, 1e-9);
+    // East of the meridian is east: column 25 lies at a longitude greater than 105 W.
+    EXPECT_GT(grid_to_latlon({25, 10}).lon_deg, -105.0);
+    EXPECT_LT(grid_to_latlon({1, 10}).lon_deg, -105.0);
+    // The south-east corner lies over the western Atlantic or the Caribbean, the grid's
+    // north-west corner in the Pacific off Alaska.
+    const LatLon south_east = grid_to_latlon({25, 20});
+    EXPECT_GT(south_east.lat_deg, 15);
+    EXPECT_LT(south_east.lat_deg, 35);
+    EXPECT_GT(south_east.lon_deg, -85);
+    EXPECT_LT(south_east.lon_deg, -50);
+    const LatLon north_west = grid_to_latlon({1, 1});
+    EXPECT_LT(north_west.lon_deg, -140);
 }

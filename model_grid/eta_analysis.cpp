@@ -1,4 +1,4 @@
-#include "eta_analysis.h"
+#include "model_grid/eta_analysis.h"
 
 #include <cmath>
 #include <fstream>
@@ -58,4 +58,16 @@ double eta_height_at(const EtaAnalysis& eta, grid_projection::Grid6Point p) {
     const double south = at(i0, j0) * (1.0 - fi) + at(i0 + 1, j0) * fi;
     const double north = at(i0, j0 + 1) * (1.0 - fi) + at(i0 + 1, j0 + 1) * fi;
     return south * (1.0 - fj) + north * fj;
+}
+
+ModelInput input_from_eta(const EtaAnalysis& eta) {
+    ModelInput input = projection_input();
+    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
+        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
+            const grid_projection::GridPoint g{static_cast<double>(i), static_cast<double>(j)};
+            input.height_analysis(i, j) =
+                static_cast<float>(eta_height_at(eta, grid_projection::grid_to_grid6(g)));
+        }
+    }
+    return input;
 }
