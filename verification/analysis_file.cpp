@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files.h"
-#include "initial_state.h"
+#include "forecast/model/initial_state.h"
+#include "forecast/services/files.h"
 #include "verify_error.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "grid.h"
+#include "forecast/model/grid.h"
 #include "valid_time.h"
 
 struct AnalysisFile {

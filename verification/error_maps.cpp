@@ -7,9 +7,9 @@
 #include "forecast/driver/kovra_run.h"
 #include "forecast/driver/map_display.h"
 #include "forecast/driver/map_panels.h"
+#include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/extremum_marks.h"
 #include "grid_projection.h"
-#include "png_image.h"
 #include "verify_error.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include "forecast_case.h"
 
-#include "files.h"
-#include "initial_state.h"
-#include "time_loop.h"
+#include "forecast/model/initial_state.h"
+#include "forecast/model/time_loop.h"
+#include "forecast/services/files.h"
 #include "verify_error.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "grid.h"
-#include "run_settings.h"
+#include "forecast/model/grid.h"
+#include "forecast/model/run_settings.h"
 
 struct ForecastCase {
     GridField initial_heights;           // m, the heights the model started from

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "png_image.h"
+#include "forecast/front_ends/png_image.h"
+#include "forecast/services/virtual_pc.h"
 #include "verify_error.h"
-#include "virtual_pc.h"
 
 namespace {
 

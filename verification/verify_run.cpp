@@ -15,10 +15,10 @@
 #include <system_error>
 
 #include "error_maps.h"
-#include "files.h"
 #include "forecast/driver/input_loading.h"
 #include "forecast/driver/start_up.h"
 #include "forecast/driver/working_folder.h"
+#include "forecast/services/files.h"
 #include "forecast_case.h"
 #include "score_report.h"
 #include "skill_chart.h"

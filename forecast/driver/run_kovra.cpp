@@ -23,14 +23,23 @@
 
 namespace {
 
-// The error line at the foot of the screen, in bright white, broken at blanks to fit the rows.
+// In a window the run's last screen stays up after an error; its last row says how to go on.
+const char* const HOLD_NOTICE = "Press a key or close the window to end KOVRA.";
+
+bool screen_is_held(const VirtualPc& pc) {
+    return static_cast<bool>(pc.front.hold_after_error);
+}
+
+// The error line at the foot of the screen, in bright white, broken at blanks to fit the rows;
+// above the last row when the screen is held, so that the notice goes below it.
 void show_error_line(VirtualPc& pc, const std::string& message) {
     reset_text_window(pc);
+    const int last_row = screen_is_held(pc) ? pc.text.rows - 1 : pc.text.rows;
     const std::vector<std::string> lines =
-        error_screen_lines(message, pc.text.columns, pc.text.rows);
-    const int first_row = std::max(1, pc.text.rows - static_cast<int>(lines.size()) + 1);
+        error_screen_lines(message, pc.text.columns, std::max(1, last_row));
+    const int first_row = std::max(1, last_row - static_cast<int>(lines.size()) + 1);
     set_colour(pc, 15);
-    for (size_t n = 0; n < lines.size(); ++n) {
+    for (size_t n = 0; n < lines.size() && first_row + static_cast<int>(n) <= last_row; ++n) {
         move_cursor(pc, first_row + static_cast<int>(n), 1);
         put_text(pc, lines[n], false);
     }
@@ -47,9 +56,18 @@ void close_quietly(VirtualPc& pc) {
 
 // In a window the person reads the message before the window goes; a headless run ends at once.
 void hold_after_error(VirtualPc& pc) {
-    if (pc.front.hold_after_error) {
-        pc.front.hold_after_error(pc);
+    if (!screen_is_held(pc)) {
+        return;
     }
+    try {
+        reset_text_window(pc);
+        set_colour(pc, 7);
+        move_cursor(pc, pc.text.rows, 1);
+        put_text(pc, HOLD_NOTICE, false);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+    }
+    pc.front.hold_after_error(pc);
 }
 
 // A run that cannot go on: its one line on standard error and at the foot of the screen, the

@@ -5,6 +5,7 @@
 // nothing: fetch_keys sleeps in SDL_WaitEventTimeout while no key comes.
 #include "forecast/front_ends/front_end_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -209,12 +210,20 @@ void hold_after_error(Window& w, VirtualPc& pc) {
     }
 }
 
-// The largest of 1 or 2 times 640 x 480 that fits the desktop with room to spare.
-int first_scale() {
+// Once the window is on the desktop its frame is known: the window then takes the largest
+// picture that fits the usable desktop (less the frame and the task bars) and is centred.
+void fit_to_desktop(SDL_Window* window) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return 1;
-    return (usable.w >= 1280 * 10 / 9 && usable.h >= 960 * 10 / 9) ? 2 : 1;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;  // not known (no window manager): no frame
+    const WindowSize size = first_window_size(usable.w - left - right, usable.h - top - bottom);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 }  // namespace
@@ -233,10 +242,8 @@ extern "C" KOVRA_WINDOW_EXPORT bool kovra_window_install(VirtualPc& pc, std::str
         return false;
     }
     auto w = std::make_shared<Window>();
-    const int scale = first_scale();
-    w->window =
-        SDL_CreateWindow("KOVRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                         480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window = SDL_CreateWindow("KOVRA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->window)
         w->renderer = SDL_CreateRenderer(w->window, -1, 0);
     if (!w->renderer && w->window)
@@ -247,6 +254,7 @@ extern "C" KOVRA_WINDOW_EXPORT bool kovra_window_install(VirtualPc& pc, std::str
         return false;
     }
     SDL_SetWindowMinimumSize(w->window, 320, 240);
+    fit_to_desktop(w->window);
     SDL_StartTextInput();
     pc.front = FrontEnd{};
     pc.front.present = [w](VirtualPc& machine) { present(*w, machine); };

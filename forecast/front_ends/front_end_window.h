@@ -22,6 +22,15 @@ struct PictureRect {
 };
 PictureRect picture_rect(int window_width, int window_height);
 
+// The size the window opens at on a desktop with this much room (pixels, the window's frame
+// taken off): the picture that picture_rect gives for that room, so a whole multiple of
+// 640 x 480 where one nearly fills it and the largest 4:3 size otherwise, at least 320 x 240.
+struct WindowSize {
+    int width = 0, height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+WindowSize first_window_size(int room_width, int room_height);
+
 // Opens the window and installs the hooks in pc.front when a display is named (DISPLAY or
 // WAYLAND_DISPLAY), the window module is found and SDL can open a window on the display; else
 // false with the reason in one line.

@@ -3,8 +3,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "forecast/services/service_error.h"
 
@@ -49,12 +49,25 @@ std::string describe(char ch) {
 
 }  // namespace
 
+std::string key_script_too_long() {
+    return "longer than " + std::to_string(MAX_KEY_SCRIPT_BYTES) +
+           " bytes, the most a key script may hold";
+}
+
 bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, std::string* error) {
+    if (text.size() > MAX_KEY_SCRIPT_BYTES) {
+        if (error)
+            *error = key_script_too_long();
+        return false;
+    }
     const bool one_line = text.find_first_of("\r\n") == std::string_view::npos;
-    std::deque<KeyScriptItem> parsed;
+    // Items go straight onto the caller's list; a bad script takes back what it added.
+    const size_t items_before = items.size();
+    std::deque<KeyScriptItem>& parsed = items;
     int line = 1;
     size_t line_start = 0;
     auto fail = [&](const std::string& cause, size_t at) {
+        parsed.erase(parsed.begin() + static_cast<long>(items_before), parsed.end());
         if (error) {
             const std::string character = "character " + std::to_string(at - line_start + 1);
             *error = cause + " at " +
@@ -135,7 +148,6 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, s
         parsed.push_back({KeyScriptItem::Kind::key, std::string(found->text)});
         i = close + 1;
     }
-    items.insert(items.end(), parsed.begin(), parsed.end());
     return true;
 }
 
@@ -152,7 +164,13 @@ void read_more(KeyScript& script) {
     while (script.items.empty() && script.more) {
         std::string line;
         int ch;
-        while ((ch = std::fgetc(script.more)) != EOF && ch != '\n') line += static_cast<char>(ch);
+        while ((ch = std::fgetc(script.more)) != EOF && ch != '\n') {
+            if (line.size() > MAX_KEY_SCRIPT_BYTES)
+                throw ServiceError("key script: " + script.more_name + " line " +
+                                   std::to_string(script.more_lines_read + 1) + ": " +
+                                   key_script_too_long());
+            line += static_cast<char>(ch);
+        }
         if (ch == EOF)
             script.more = nullptr;
         if (line.empty() && ch == EOF)
@@ -192,6 +210,12 @@ bool load_key_script(std::string_view argument, KeyScript& script, std::string* 
     }
     if (!argument.empty() && argument[0] == '@') {
         const std::string path(argument.substr(1));
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) {
+            if (error)
+                *error = "--keys: " + path + " is a folder, not a key script";
+            return false;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             if (error)
@@ -199,10 +223,11 @@ bool load_key_script(std::string_view argument, KeyScript& script, std::string* 
                          std::strerror(errno) + ")";
             return false;
         }
-        std::ostringstream content;
-        content << in.rdbuf();
+        // One byte more than a script may hold is enough to refuse it: nothing larger is read.
+        std::string text(MAX_KEY_SCRIPT_BYTES + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
         std::string cause;
-        std::string text = content.str();
         drop_byte_order_mark(text);
         if (!parse_key_script(text, script.items, &cause)) {
             if (error)

@@ -9,12 +9,16 @@
 //   line breaks are ignored (use {Enter} for the key), and a line whose first character is "#"
 //   is a comment.
 // Only printable ASCII characters are keys; anything else is refused with its position.
+// A script (an argument, a file, or one line of a stream) holds at most MAX_KEY_SCRIPT_BYTES;
+// a whole run takes a few dozen keys, and the bound keeps a script's items to a few megabytes.
 #pragma once
 
 #include <cstdio>
 #include <deque>
 #include <string>
 #include <string_view>
+
+constexpr size_t MAX_KEY_SCRIPT_BYTES = 65536;
 
 struct KeyScriptItem {
     enum class Kind { key, line } kind = Kind::key;

@@ -18,3 +18,10 @@ PictureRect picture_rect(int window_width, int window_height) {
             static_cast<int>((window_height - height) / 2), static_cast<int>(width),
             static_cast<int>(height)};
 }
+
+WindowSize first_window_size(int room_width, int room_height) {
+    const PictureRect picture = picture_rect(room_width, room_height);
+    if (picture.width < 320 || picture.height < 240)
+        return {320, 240};
+    return {picture.width, picture.height};
+}

@@ -46,7 +46,7 @@ void set_kovra_setting(const fs::path& folder, int setting, const std::string& v
 }
 
 ScriptedRun run_scripted(const fs::path& folder, std::vector<ScriptStep> script,
-                         const DriverOptions& options) {
+                         const DriverOptions& options, bool hold_screen) {
     ScriptedRun result;
     std::deque<ScriptStep> steps(script.begin(), script.end());
 
@@ -78,6 +78,9 @@ ScriptedRun run_scripted(const fs::path& folder, std::vector<ScriptStep> script,
         p.keys.pending.push_back(steps.front().text);
         steps.pop_front();
     };
+    if (hold_screen) {
+        pc.front.hold_after_error = [&result](VirtualPc& p) { result.held.push_back(p.text); };
+    }
 
     std::ostringstream errors;
     std::streambuf* const saved = std::cerr.rdbuf(errors.rdbuf());

@@ -47,6 +47,8 @@ struct ScriptedRun {
     std::vector<WaitSnapshot> waits;
     std::string printer_bytes;  // the spool file after the run
     size_t steps_left = 0;      // script steps not used
+    // With a held screen (as in a window): the text grid when the run held it after stopping.
+    std::vector<TextScreen> held;
 
     // The snapshots of the key waits (menus and map keys), in order.
     std::vector<const WaitSnapshot*> key_waits() const;
@@ -59,8 +61,9 @@ void make_test_working_folder(const std::filesystem::path& folder);
 void set_kovra_setting(const std::filesystem::path& folder, int setting, const std::string& value);
 
 // Runs KOVRA in folder with the script; a script that runs out ends the run with status 99.
+// With hold_screen the front end holds the screen after an error, as the window does.
 ScriptedRun run_scripted(const std::filesystem::path& folder, std::vector<ScriptStep> script,
-                         const DriverOptions& options = {});
+                         const DriverOptions& options = {}, bool hold_screen = false);
 
 // The text of one row (from 1) of a text grid, trailing blanks dropped.
 std::string text_row(const TextScreen& text, int row);

@@ -307,3 +307,27 @@ TEST(Refusals, AnAnswerLineLongerThanAnAnswerHoldsIsRefusedWithOneLine) {
     EXPECT_EQ(text_row(run.waits.back().text, 24).substr(0, 42),
               "input_text: the answer line is 10485760 ch");
 }
+
+TEST(Refusals, AHeldScreenShowsTheErrorAndBelowItHowToEnd) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    fs::remove(folder.path / "map.vga");
+    const ScriptedRun run = run_scripted(folder.path, Script{line("")}, {}, true);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.held.size(), 1u);
+    const TextScreen& text = run.held.front();
+    EXPECT_NE(text_row(text, text.rows - 1).find("map.vga"), std::string::npos)
+        << text_row(text, text.rows - 1);
+    EXPECT_EQ(text_row(text, text.rows), "Press a key or close the window to end KOVRA.");
+
+    // The model's own stops keep their texts, and the notice goes on the last row too.
+    TempFolder stopped;
+    make_test_working_folder(stopped.path);
+    set_kovra_setting(stopped.path, 6, "0");  // no residual is ever small enough
+    const ScriptedRun failed =
+        run_scripted(stopped.path, Script{line("")} + batch_keys(2), {}, true);
+    EXPECT_NE(failed.status, 0);
+    ASSERT_EQ(failed.held.size(), 1u);
+    EXPECT_EQ(text_row(failed.held.front(), failed.held.front().rows),
+              "Press a key or close the window to end KOVRA.");
+}

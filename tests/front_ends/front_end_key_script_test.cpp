@@ -130,3 +130,48 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
     EXPECT_FALSE(next_script_item(streamed, item));
     std::fclose(stream);
 }
+
+TEST(FrontEndKeyScript, AScriptOverItsBoundIsRefusedInOneLine) {
+    const std::string longest(MAX_KEY_SCRIPT_BYTES, 'c');
+    std::deque<KeyScriptItem> items;
+    std::string error;
+    EXPECT_TRUE(parse_key_script(longest, items, &error)) << error;
+    EXPECT_EQ(items.size(), MAX_KEY_SCRIPT_BYTES);
+    const std::string bound = "longer than 65536 bytes, the most a key script may hold";
+
+    KeyScript script;
+    EXPECT_FALSE(load_key_script(longest + "c", script, &error));
+    EXPECT_EQ(error, "--keys: " + bound);
+
+    // A large file is refused without being read whole.
+    const std::string path = scratch("large-keys.txt");
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int block = 0; block < 64; ++block) out << std::string(1 << 20, 'c');
+    }
+    EXPECT_FALSE(load_key_script("@" + path, script, &error));
+    EXPECT_EQ(error, "--keys: " + path + ": " + bound);
+    EXPECT_TRUE(script.items.empty());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(load_key_script("@" + scratch(""), script, &error));
+    EXPECT_NE(error.find(" is a folder, not a key script"), std::string::npos) << error;
+
+    // A stream is read a line at a time; a line over the bound is refused as it comes.
+    std::FILE* stream = std::tmpfile();
+    std::fputs("pc\n", stream);
+    std::fputs((longest + "cc\nc\n").c_str(), stream);
+    std::rewind(stream);
+    KeyScript streamed;
+    streamed.more = stream;
+    streamed.more_name = "standard input";
+    KeyScriptItem item;
+    ASSERT_TRUE(next_script_item(streamed, item));
+    ASSERT_TRUE(next_script_item(streamed, item));
+    try {
+        next_script_item(streamed, item);
+        ADD_FAILURE() << "a line over the bound is an error";
+    } catch (const ServiceError& e) {
+        EXPECT_EQ(std::string(e.what()), "key script: standard input line 2: " + bound);
+    }
+    std::fclose(stream);
+}

@@ -42,6 +42,26 @@ TEST(FrontEndWindow, PictureKeepsFourThirdsAndWholeMultiples) {
         EXPECT_EQ(picture_rect(c.width, c.height), c.expected) << c.width << " x " << c.height;
 }
 
+TEST(FrontEndWindow, OpensAtTheLargestPictureTheDesktopHolds) {
+    struct Case {
+        int room_width, room_height;  // the usable desktop less the window's frame
+        WindowSize expected;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1050 - 30, {1280, 960}},  // a whole multiple nearly fills the height
+        {1422, 1066, {1280, 960}},
+        {1366, 768 - 60, {944, 708}},  // no whole multiple fits well: 4:3 at any scale
+        {1024, 768, {1024, 768}},
+        {2560, 1440 - 30, {1880, 1410}},
+        {3840, 2160 - 30, {2560, 1920}},  // four times: whole pixels again
+        {640, 480, {640, 480}},
+        {300, 200, {320, 240}},  // a tiny desktop: the smallest window
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_window_size(c.room_width, c.room_height), c.expected)
+            << c.room_width << " x " << c.room_height;
+}
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -171,17 +191,21 @@ TEST(FrontEndWindow, WindowUnderXvfbTakesKeysAndCloses) {
     ASSERT_FALSE(window.empty());
     const std::string id = window.substr(0, window.find('\n'));
 
-    // The 640 x 200 screen is shown at 4:3.
-    const std::string geometry = run(server.display, "xdotool getwindowgeometry " + id);
-    EXPECT_NE(geometry.find("Geometry: 640x480"), std::string::npos) << geometry;
+    // The 640 x 200 screen is shown at 4:3, twice the 640 x 480 size on a 1280 x 1024 desktop
+    // (no window manager, so no frame).
+    std::string geometry;
+    EXPECT_TRUE(wait_until([&] {
+        geometry = run(server.display, "xdotool getwindowgeometry " + id);
+        return geometry.find("Geometry: 1280x960") != std::string::npos;
+    })) << geometry;
     const std::string shot = (folder / "window.png").string();
     ASSERT_TRUE(wait_until([&] {
         run(server.display, "import -window " + id + " " + shot);
-        return pixel(shot, 100, 100) == "#FFFFFF";
+        return pixel(shot, 200, 200) == "#FFFFFF";
     })) << "the white block is not shown at the top left";
-    EXPECT_EQ(pixel(shot, 319, 239), "#FFFFFF") << "screen row 99 stretched to window row 239";
-    EXPECT_EQ(pixel(shot, 319, 241), "#000000");
-    EXPECT_EQ(pixel(shot, 321, 100), "#000000");
+    EXPECT_EQ(pixel(shot, 639, 479), "#FFFFFF") << "screen row 99 stretched to window row 479";
+    EXPECT_EQ(pixel(shot, 639, 481), "#000000");
+    EXPECT_EQ(pixel(shot, 641, 200), "#000000");
 
     // Keys typed in the window reach poll_key.
     run(server.display, "xdotool mousemove --window " + id + " 300 200");

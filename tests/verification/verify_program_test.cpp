@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "forecast/front_ends/png_image.h"
 #include "model_input.h"
-#include "png_image.h"
 #include "temp_folder.h"
 #include "verify_run.h"
 
