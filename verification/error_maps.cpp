@@ -9,7 +9,7 @@
 #include "forecast/driver/map_panels.h"
 #include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/extremum_marks.h"
-#include "grid_projection.h"
+#include "model_grid/grid_projection.h"
 #include "verify_error.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 // whose gradients are all wrong; it is unset (NaN) when neither map has any gradient.
 #pragma once
 
-#include "forecast/model/grid_field.h"
+#include "model_grid/grid_field.h"
 
 struct ScoreRegion {
     const char* name;  // "interior" or "core"

@@ -32,7 +32,7 @@ Result verify(std::vector<std::string> args) {
 }
 
 void write_input(const fs::path& path, const ModelInput& input, size_t bytes = 16100) {
-    std::vector<uint8_t> data = input_file_bytes(input);
+    std::vector<uint8_t> data = input_file_bytes(input, 161);
     data.resize(bytes);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
@@ -160,7 +160,7 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
             const fs::path path = dir.path / spec.substr(colon + 1);
             ModelInput input = wave_input();
             if (kind == "missing")
-                input.heights(25, 20) = MISSING_VALUE;
+                input.height_analysis(25, 20) = MISSING_VALUE;
             if (kind == "moved") {
                 for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
                     for (int j = 1; j <= MAX_GRID_ROWS; ++j) input.map_factor(i, j) *= 1.01f;
