@@ -59,6 +59,16 @@ void convert_reports(ConverterRun& run) {
         record.latitude_text = std::move(position.latitude_text);
         record.longitude_text = std::move(position.longitude_text);
         record.elevation_text = std::move(position.elevation_text);
+        if (holds_separator(record)) {
+            // A "," would split the record into more fields than a reader expects.
+            if (run.errors != nullptr) {
+                std::fprintf(run.errors,
+                             "process: \"%s\": station \"%s\": a \",\" in the station number "
+                             "or in its station table position; no record written\n",
+                             run.input_path.c_str(), record.station_number.c_str());
+            }
+            continue;
+        }
         errno = 0;
         if (!write_text_line(run.output, format_record(record))) {
             throw file_error("cannot write the output file", run.output_path, errno);

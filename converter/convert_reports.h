@@ -18,6 +18,7 @@ struct ConverterRun {
     TextLineReader input;          // over the open input file
     std::FILE* output = nullptr;   // the open output file
     std::FILE* console = nullptr;  // progress lines
+    std::FILE* errors = nullptr;   // a line for each report that cannot be written as a record
     StationTable station_table;
 };
 

@@ -111,7 +111,7 @@ void commit_output(SafeOutput& output) {
 }
 
 int convert(const std::string& infile, const std::string& outfile, HourWindow window,
-            const std::string& station_table_path, std::FILE* console) {
+            const std::string& station_table_path, std::FILE* console, std::FILE* errors) {
     if (!check_input_exists(infile, console)) {
         return 0;
     }
@@ -138,6 +138,7 @@ int convert(const std::string& infile, const std::string& outfile, HourWindow wi
     run.input = make_text_line_reader(input.get());
     run.output = output.file;
     run.console = console;
+    run.errors = errors;
     run.station_table = make_station_table(station_table_path);
     convert_reports(run);
 
@@ -169,7 +170,7 @@ int run_process(const std::vector<std::string>& arguments, const std::string& st
     const HourWindow window =
         hour_window_from_argument(arguments.size() > 2 ? arguments[2] : std::string_view());
     try {
-        return convert(infile, outfile, window, station_table_path, console);
+        return convert(infile, outfile, window, station_table_path, console, errors);
     } catch (const FileError& error) {
         std::fflush(console);
         std::fprintf(errors, "process: %s\n", error.what());

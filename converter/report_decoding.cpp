@@ -18,7 +18,31 @@ bool temperature_negative(std::string_view group) {
            tenths_digit == '7' || tenths_digit == '9';
 }
 
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool is_coded_number(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return is_digit(c) || c == '/'; });
+}
+
 }  // namespace
+
+std::string coded_field(std::string_view text) {
+    return is_coded_number(text) ? std::string(text) : std::string(text.size(), '/');
+}
+
+bool holds_separator(const UpperAirRecord& record) {
+    for (const std::string* field :
+         {&record.station_number, &record.latitude_text, &record.longitude_text,
+          &record.elevation_text, &record.height_text, &record.temperature_text,
+          &record.dewpoint_text, &record.wind_direction_text, &record.wind_speed_text}) {
+        if (field->find(',') != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string clean_scan_line(std::string_view line) {
     std::string text(line.substr(0, MAX_TEXT_LINE));
@@ -135,17 +159,27 @@ std::string wind_speed_text(std::string_view group) {
 }
 
 void decode_500_group(std::string_view group, UpperAirRecord& record) {
-    record.height_text = text_columns(group, 3, 5);
-    record.temperature_text.clear();
-    if (temperature_negative(group)) {
-        record.temperature_text.push_back('-');
+    record.height_text = coded_field(text_columns(group, 3, 5));
+    // The temperature and dew point come from the group TTTDD, the wind from dddff: a group
+    // that is not a number gives all its fields as missing.
+    const std::string_view degrees = text_columns(group, 7, 8);
+    if (is_coded_number(text_columns(group, 7, 11))) {
+        record.temperature_text = temperature_negative(group) ? "-" : "";
+        record.temperature_text += degrees;
+        const int dewpoint = temperature_tenths(group) -
+                             depression_tenths(field_integer(text_columns(group, 10, 11)));
+        record.dewpoint_text = whole_degrees_text(dewpoint);
+    } else {
+        record.temperature_text.assign(degrees.size(), '/');
+        record.dewpoint_text = "//";
     }
-    record.temperature_text += text_columns(group, 7, 8);
-    const int dewpoint =
-        temperature_tenths(group) - depression_tenths(field_integer(text_columns(group, 10, 11)));
-    record.dewpoint_text = whole_degrees_text(dewpoint);
-    record.wind_direction_text = text_columns(group, 13, 15);
-    record.wind_speed_text = wind_speed_text(group);
+    if (is_coded_number(text_columns(group, 13, 17))) {
+        record.wind_direction_text = text_columns(group, 13, 15);
+        record.wind_speed_text = wind_speed_text(group);
+    } else {
+        record.wind_direction_text.assign(text_columns(group, 13, 15).size(), '/');
+        record.wind_speed_text.assign(text_columns(group, 16, 17).size(), '/');
+    }
 }
 
 std::string format_record(const UpperAirRecord& record) {

@@ -10,6 +10,14 @@
 // record. Its fields are
 // cut out as received: the temperature's sign comes from the parity of the tenths digit, the
 // dew point from the depression code, the wind speed's hundreds from the direction's last digit.
+//
+// A record holds digits and the code's "/" for a missing digit where it holds a value cut from
+// the group, nothing else. The height, and each of the groups TTTDD and dddff, that holds any
+// other character (a letter as in "50NAN", a "," that would split the record, a blank of a
+// group shifted out of its columns) is not a number: every field decoded from it is written
+// as "/" in each of its places, the way the records already carry a value the station did not
+// send ("50/// ..." gives the height "///"). The plotting program and ANALYZE then see a
+// missing value, and a regular report is written as it always was.
 #pragma once
 
 #include <optional>
@@ -54,6 +62,13 @@ bool report_ended(std::string_view working);
 // The 17 characters of the 500-hPa group (fewer when the report ends first), looked for in
 // the report's text before its "=". Nothing when the report has no such group.
 std::optional<std::string_view> find_500_group(std::string_view working);
+
+// text as it stands when it holds only digits and "/", else as many "/" as it has characters.
+std::string coded_field(std::string_view text);
+
+// True when a field of record holds the separator "," (possible only in the station number or
+// the station table's position texts, which are not cut from the group).
+bool holds_separator(const UpperAirRecord& record);
 
 // Fills the five group fields of record from a 500-hPa group text.
 void decode_500_group(std::string_view group, UpperAirRecord& record);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(ConverterFieldInteger, ReadsDigitsAndZeroForAnythingElse) {
@@ -145,6 +146,43 @@ TEST(ConverterGroup, WindHundredsAndLeadingZeros) {
         decode_500_group(std::string("50583 11765 ") + c.wind, record);
         EXPECT_EQ(record.wind_direction_text, c.direction) << c.wind;
         EXPECT_EQ(record.wind_speed_text, c.speed) << c.wind;
+    }
+}
+
+TEST(ConverterGroup, AFieldThatIsNotANumberIsWrittenAsMissing) {
+    const struct {
+        const char* group;
+        const char* height;
+        const char* temperature;
+        const char* dewpoint;
+        const char* direction;
+        const char* speed;
+    } cases[] = {
+        {"50NAN 11765 26529", "///", "-11", "-26", "265", "29"},
+        {"50nan 11765 26529", "///", "-11", "-26", "265", "29"},
+        {"50,83 1,765 26,29", "///", "//", "//", "///", "//"},
+        {"505-3 +1765 265,9", "///", "//", "//", "///", "//"},
+        {"50583 117X5 26529", "583", "//", "//", "265", "29"},
+        {"50583 04970  29502", "583", "-04", "-24", "///", "//"},  // shifted by a second blank
+        {"50583 -1765 27115", "583", "//", "//", "271", "115"},
+        {"50583 11765 CHECK", "583", "-11", "-26", "///", "//"},
+        {"50583 11765 27", "583", "-11", "-26", "27", ""},  // cut short: as far as it goes
+        {"50583 11765 2X", "583", "-11", "-26", "//", ""},
+        {"50/// ///// 27115", "///", "//", "0", "271", "115"},  // as always: slashes stay
+        {"50583 0//56 26529", "583", "0/", "-6", "265", "29"},
+    };
+    for (const auto& c : cases) {
+        UpperAirRecord record;
+        decode_500_group(c.group, record);
+        EXPECT_EQ(record.height_text, c.height) << c.group;
+        EXPECT_EQ(record.temperature_text, c.temperature) << c.group;
+        EXPECT_EQ(record.dewpoint_text, c.dewpoint) << c.group;
+        EXPECT_EQ(record.wind_direction_text, c.direction) << c.group;
+        EXPECT_EQ(record.wind_speed_text, c.speed) << c.group;
+        record.station_number = "72201";
+        EXPECT_FALSE(holds_separator(record)) << c.group;
+        const std::string line = format_record(record);
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
     }
 }
 

@@ -366,3 +366,21 @@ TEST(ConverterProcessRun, AConsoleReaderThatGoesAwayDoesNotStopTheRun) {
     EXPECT_EQ(read_file(folder.file("out.txt")), repeated(KEY_WEST_RECORD, 200) + END_OF_DATA);
     EXPECT_EQ(entries(folder), 2u);
 }
+
+TEST(ConverterProcessRun, NoRecordHoldsTheSeparator) {
+    ScratchFolder folder;
+    const std::string input = folder.file("in.txt");
+    const std::string output = folder.file("out.txt");
+    const std::string table = folder.file("world.stn");
+    write_file(table, crlf({"KEY  72201 2433N 08147W    43", "BAD  72202 2,33N 08147W    43"}));
+    write_file(input, crlf({"TTAA 56001 72201 99019 50NAN 1,765 26529=",
+                            "TTAA 56001 72202 99019 50583 11765 26529="}));
+    const RunResult result = run({input, output}, table);
+    EXPECT_EQ(result.status, 0);
+    // A group that is not a number gives its fields as missing; a "," from the table, which
+    // cannot be marked so, gives no record and a line saying why.
+    EXPECT_EQ(read_file(output), "72201,24.55,081.78,13,///,//,//,265,29,0\r\n" + END_OF_DATA);
+    EXPECT_EQ(result.errors, "process: \"" + input +
+                                 "\": station \"72202\": a \",\" in the station number or in its "
+                                 "station table position; no record written\n");
+}
