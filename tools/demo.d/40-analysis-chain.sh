@@ -31,7 +31,7 @@ if command -v convert > /dev/null 2>&1 && [ -d "$eta" ]; then
   mkdir -p "$folder/side-by-side"
   for map in "$folder"/forecast/snapshots/*-key.png; do
     name=$(basename "$map")
-    [ -f "$eta/$name" ] && convert "$eta/$name" "$map" +append "$folder/side-by-side/$name"
+    [ -f "$eta/$name" ] && convert "$eta/$name" "$map" +append +repage "$folder/side-by-side/$name"
   done
   echo "Chain: Eta analysis (left) and analysed reports (right), map by map, in $folder/side-by-side/"
 fi
