@@ -1,0 +1,14 @@
+// Printer streams as spool_to_png reads them: checked, then drawn page by page.
+#include "spool_render.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string error;
+    render_spool(
+        std::span<const uint8_t>(data, size),
+        [](Framebuffer&& page, std::string*) {
+            return page.width <= MAX_PAGE_WIDTH && page.height <= MAX_PAGE_HEIGHT &&
+                   page.pixels.size() == static_cast<size_t>(page.width) * page.height;
+        },
+        &error);
+    return 0;
+}

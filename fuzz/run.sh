@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A short run of every harness: fuzz/run.sh BUILD [SECONDS]. The corpus of each harness grows
+# in BUILD/fuzz-corpus/NAME (the checked-in seeds of fuzz/corpus/NAME are read, never written);
+# a crash leaves its input in BUILD/fuzz-findings/ and fails the run.
+set -euo pipefail
+build=$1
+seconds=${2:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+findings="$build/fuzz-findings"
+mkdir -p "$findings"
+dictionary() {
+  case "$1" in
+    key_script) echo key_script ;;
+    spool) echo spool ;;
+    ttaa_reports) echo ttaa ;;
+    station_table) echo station_table ;;
+    analysis_records) echo analysis_records ;;
+    kovra_*) echo kovra_items ;;
+  esac
+}
+status=0
+for harness in "$build"/fuzz/fuzz_*; do
+  name=$(basename "$harness")
+  name=${name#fuzz_}
+  corpus="$build/fuzz-corpus/$name"
+  mkdir -p "$corpus"
+  echo "fuzz: $name for ${seconds} s"
+  if ! "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=70000 \
+      -dict="$here/dict/$(dictionary "$name").dict" -artifact_prefix="$findings/$name-" \
+      -print_final_stats=1 "$corpus" "$here/corpus/$name" > "$build/fuzz-$name.log" 2>&1; then
+    echo "fuzz: $name found a fault; see $build/fuzz-$name.log and $findings/"
+    status=1
+  fi
+  grep -E "stat::number_of_executed_units|cov:" "$build/fuzz-$name.log" | tail -2 | sed 's/^/  /'
+done
+exit $status
