@@ -4,9 +4,10 @@
 // report of each station, place the stations on the model grid, leave out what quality
 // control finds wrong, analyse the heights in two passes, and write the input file with the
 // Coriolis parameter and map factor of the grid's projection. The 12-hour height change is the
-// difference of the two analyses when the earlier file is given, else missing everywhere; no
-// balance approximation is made, so its block is missing too. Every refusal is one line on
-// standard error and a non-zero status; the output file appears only when it is complete.
+// difference of the two analyses where both rest on stations when the earlier file is given,
+// else missing everywhere; no balance approximation is made, so its block is missing too.
+// Every refusal is one line on standard error and a non-zero status; a value that is not a
+// finite number is never written; the output file appears only when it is complete.
 #include "analysis_run.h"
 
 #include <sys/stat.h>
@@ -17,10 +18,13 @@
 
 #include "analysis_error.h"
 #include "barnes_analysis.h"
+#include "data_coverage.h"
+#include "finite_input.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
 #include "quality_control.h"
 #include "upper_air_records.h"
+#include "zonal_background.h"
 
 namespace {
 
@@ -68,7 +72,7 @@ Options parse_options(const std::vector<std::string>& args) {
             char* end = nullptr;
             double gain = std::strtod(text.c_str(), &end);
             double tenths = std::round(gain * 10);
-            if (text.empty() || *end != '\0' || tenths < 1 || tenths > 9 ||
+            if (text.empty() || *end != '\0' || !std::isfinite(gain) || tenths < 1 || tenths > 9 ||
                 std::fabs(gain * 10 - tenths) > 1e-9) {
                 throw AnalysisError("--gain " + text +
                                     ": the gain must be one of 0.1, 0.2, .. 0.9");
@@ -109,9 +113,20 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-// Reads, checks and analyses one records file; writes its console lines.
-GridValues analyse_file(const std::string& path, const AnalysisParameters& parameters,
-                        std::ostream& out) {
+// One records file analysed, with where its stations reach.
+struct FileAnalysis {
+    GridValues heights;
+    DataCoverage coverage;
+};
+
+std::string percent(int part, int whole) {
+    return fixed(100.0 * part / whole, 0) + " %";
+}
+
+// Reads, checks and analyses one records file; writes its console lines, and adds a warning
+// when much of the grid lies in a data void.
+FileAnalysis analyse_file(const std::string& path, const AnalysisParameters& parameters,
+                          std::ostream& out, std::vector<std::string>& warnings) {
     RecordsFile file = read_upper_air_records(path);
     std::vector<StationReport> stations = last_report_per_station(file.reports);
     QualityResult checked = quality_control(stations, MAX_GRID_COLUMNS, MAX_GRID_ROWS, to_grid,
@@ -124,6 +139,10 @@ GridValues analyse_file(const std::string& path, const AnalysisParameters& param
         out << "   left out " << rejection.report.station << " (line "
             << rejection.report.line_number << "): " << rejection.reason << "\n";
     }
+    if (checked.judged_wider > 0 || checked.unjudged > 0) {
+        out << "   isolated stations judged against a wider neighbourhood " << checked.judged_wider
+            << ", with no station near enough to judge them " << checked.unjudged << "\n";
+    }
     if (checked.used.empty()) {
         throw AnalysisError(path + ": no usable station on the grid");
     }
@@ -132,15 +151,49 @@ GridValues analyse_file(const std::string& path, const AnalysisParameters& param
                             " usable stations on the grid; the analysis needs at least " +
                             std::to_string(MIN_STATIONS));
     }
-    return barnes_analysis(observations_of(checked.used), MAX_GRID_COLUMNS, MAX_GRID_ROWS,
-                           parameters);
+    const std::vector<Observation> observations = observations_of(checked.used);
+    std::vector<double> station_latitudes;
+    for (const PlacedReport& placed : checked.used) {
+        station_latitudes.push_back(placed.report.latitude);
+    }
+    GridValues grid_latitudes{MAX_GRID_COLUMNS, MAX_GRID_ROWS, {}};
+    for (int j = 1; j <= grid_latitudes.rows; ++j) {
+        for (int i = 1; i <= grid_latitudes.columns; ++i) {
+            grid_latitudes.values.push_back(
+                grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg);
+        }
+    }
+    const Background background =
+        zonal_background(observations, station_latitudes, grid_latitudes,
+                         latitude_band_deg(parameters, grid_projection::GRID_SPACING_KM,
+                                           grid_projection::EARTH_RADIUS_KM));
+    FileAnalysis analysis;
+    analysis.heights = barnes_analysis(observations, checked.used_sums, background, parameters);
+    analysis.coverage =
+        data_coverage(observations, MAX_GRID_COLUMNS, MAX_GRID_ROWS, first_pass_reach(parameters));
+
+    const DataCoverage& coverage = analysis.coverage;
+    const int void_points = coverage.points() - coverage.points_near;
+    const std::string reach_km =
+        fixed(coverage.reach * grid_projection::GRID_SPACING_KM, 0) + " km";
+    out << "   grid points within " << reach_km << " of a used station " << coverage.points_near
+        << " of " << coverage.points() << "; farther, a data void relaxed towards the stations' "
+        << "mean at its latitude, " << void_points << "\n";
+    if (void_points > VOID_WARNING_SHARE * coverage.points()) {
+        warnings.push_back("ANALYZE: warning: " + path + ": " +
+                           percent(void_points, coverage.points()) +
+                           " of the grid lies farther than " + reach_km +
+                           " from any used station; the analysis there is the stations' mean "
+                           "height at its latitude, not data");
+    }
+    return analysis;
 }
 
 float packed_parameters(const AnalysisParameters& parameters) {
     return static_cast<float>(parameters.c + parameters.gain);
 }
 
-void run(const Options& options, std::ostream& out) {
+void run(const Options& options, std::ostream& out, std::ostream& err) {
     for (const std::string* input : {&options.records, &options.earlier}) {
         if (!input->empty() && same_file(*input, options.output)) {
             throw AnalysisError(options.output + ": the output file is the input file " + *input +
@@ -151,35 +204,55 @@ void run(const Options& options, std::ostream& out) {
     out << " Analysis parameters: C = " << options.parameters.c
         << " grid lengths squared, gain = " << fixed(options.parameters.gain, 1) << "\n";
 
-    GridValues heights = analyse_file(options.records, options.parameters, out);
-    std::optional<GridValues> earlier;
+    // Warnings go to standard error once the file is written, so that a refusal stays the one
+    // line there.
+    std::vector<std::string> warnings;
+    FileAnalysis now = analyse_file(options.records, options.parameters, out, warnings);
+    std::optional<FileAnalysis> earlier;
     if (!options.earlier.empty()) {
-        earlier = analyse_file(options.earlier, options.parameters, out);
+        earlier = analyse_file(options.earlier, options.parameters, out, warnings);
     }
 
+    // The 12-hour change only where both analyses rest on stations: elsewhere it would be the
+    // difference of two networks' means, or of one analysis and another's extrapolation.
+    int change_points = 0;
     ModelInput input = projection_input();
     for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
         for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
-            input.height_analysis(i, j) = static_cast<float>(heights.at(i, j));
-            if (earlier) {
+            input.height_analysis(i, j) = static_cast<float>(now.heights.at(i, j));
+            if (earlier && now.coverage.covered(i, j) && earlier->coverage.covered(i, j)) {
                 input.initial_height_change(i, j) =
-                    static_cast<float>(heights.at(i, j) - earlier->at(i, j));
+                    static_cast<float>(now.heights.at(i, j) - earlier->heights.at(i, j));
+                ++change_points;
             }
         }
     }
     input.analysis_parameters = packed_parameters(options.parameters);
+    if (std::optional<std::string> where = first_non_finite(input)) {
+        throw AnalysisError(options.output + ": not written: the " + *where +
+                            " is not a finite number");
+    }
     write_input_file(options.output, input);
 
-    double low = heights.values[0], high = heights.values[0];
-    for (double h : heights.values) {
+    double low = now.heights.values[0], high = now.heights.values[0];
+    for (double h : now.heights.values) {
         low = std::min(low, h);
         high = std::max(high, h);
     }
-    out << " Heights " << fixed(low, 0) << " .. " << fixed(high, 0) << " m; 12-hour change "
-        << (earlier ? "from " + options.earlier : std::string("missing (no earlier records)"))
-        << "\n";
+    out << " Heights " << fixed(low, 0) << " .. " << fixed(high, 0) << " m; 12-hour change ";
+    if (earlier) {
+        out << "from " << options.earlier << " at " << change_points << " of "
+            << MAX_GRID_COLUMNS * MAX_GRID_ROWS
+            << " grid points, where both analyses have a station within reach (-99 elsewhere)\n";
+    } else {
+        out << "missing (no earlier records)\n";
+    }
     out << " Wrote " << options.output << ": 161 records of 100 bytes, parameters packed as "
         << fixed(input.analysis_parameters, 1) << "\n";
+    out.flush();
+    for (const std::string& warning : warnings) {
+        err << warning << "\n";
+    }
 }
 
 }  // namespace
@@ -190,7 +263,7 @@ int run_analyze(const std::vector<std::string>& args, std::ostream& out, std::os
         return args.empty() ? EXIT_BAD_INPUT : 0;
     }
     try {
-        run(parse_options(args), out);
+        run(parse_options(args), out, err);
         return 0;
     } catch (const AnalysisError& error) {
         out.flush();

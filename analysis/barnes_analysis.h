@@ -8,6 +8,18 @@
 // the weighted mean of the stations' departures from the first pass (the first pass evaluated
 // at each station directly, not interpolated from the grid). A small gain sharpens the
 // analysis toward the observations; gain 1 repeats the first pass's smoothing.
+//
+// Away from the data. Both passes carry a background term of weight BACKGROUND_WEIGHT: the
+// first pass's weighted mean takes a background height as one more value (the stations' mean,
+// or the zonal background of zonal_background.h), the second pass's mean of departures takes a
+// departure of zero. The weight is that of one station at
+// twice the pass's e-folding distance (exp(-4) = 0.018), so among the stations, where the
+// weights of a regular network add up to several units, the background shares well under 1 %
+// of a point's value, while beyond the stations' reach the first pass relaxes to the stations'
+// mean and the corrections fade to nothing: half way at twice the e-folding distance from a
+// single station, fully at three times. Without it every weight is divided by the weights'
+// sum, and a point far from every station takes the nearest station's value plus its whole
+// departure, however far it is.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +30,9 @@ struct AnalysisParameters {
     double gain = 0.3;  // kappa1 / kappa0 for the second pass, 0.1 .. 0.9
 };
 
+// exp(-4): the weight of one station at twice the e-folding distance of its pass.
+constexpr double BACKGROUND_WEIGHT = 0.01831563888873418;
+
 struct Observation {
     double i = 0, j = 0;  // grid coordinates: column i west to east, row j north to south
     double value = 0;
@@ -27,17 +42,49 @@ struct GridValues {
     int columns = 0, rows = 0;
     std::vector<double> values;  // columns x rows, row by row from row 1
     double& at(int i, int j) { return values[static_cast<size_t>(j - 1) * columns + (i - 1)]; }
-    double at(int i, int j) const {
-        return values[static_cast<size_t>(j - 1) * columns + (i - 1)];
-    }
+    double at(int i, int j) const { return values[static_cast<size_t>(j - 1) * columns + (i - 1)]; }
 };
 
-// The first pass at a point, optionally leaving one observation out (for quality control).
-// Returns false when no observation has any weight there.
-bool first_pass_at(const std::vector<Observation>& observations, double i, double j,
-                   double kappa, int left_out, double& value);
+// For each station, the first pass's sums over all the other stations at its place: the
+// weighted values and the weights, each added in the stations' order.
+struct NeighbourSums {
+    double kappa = 0;
+    std::vector<double> weighted_values;
+    std::vector<double> weights;
+};
 
-// Both passes on the grid 1..columns x 1..rows.
+double barnes_weight(double di, double dj, double kappa);
+
+// Every pair of stations once: N (N - 1) / 2 weights.
+NeighbourSums neighbour_sums(const std::vector<Observation>& observations, double kappa);
+
+// Takes station `removed` out of every other station's sums (its own entry is left as it
+// was): one weight for each other station, where summing afresh would take N - 1 each.
+void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& observations,
+                      size_t removed);
+
+// The first pass at a point, optionally leaving one observation out, without background.
+// Returns false when no observation has any weight there.
+bool first_pass_at(const std::vector<Observation>& observations, double i, double j, double kappa,
+                   int left_out, double& value);
+
+// The first pass's background value at every station and every grid point.
+struct Background {
+    std::vector<double> at_stations;
+    GridValues on_grid;
+};
+
+// The mean of the observations.
+double mean_height(const std::vector<Observation>& observations);
+
+// The mean of the observations everywhere.
+Background uniform_background(const std::vector<Observation>& observations, int columns, int rows);
+
+// Both passes on the background's grid; observations must not be empty. sums are the
+// neighbour sums of these observations at kappa0 = C.
+GridValues barnes_analysis(const std::vector<Observation>& observations, const NeighbourSums& sums,
+                           const Background& background, const AnalysisParameters& parameters);
+// The same with the stations' mean as background, on the grid 1..columns x 1..rows.
 GridValues barnes_analysis(const std::vector<Observation>& observations, int columns, int rows,
                            const AnalysisParameters& parameters);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -35,6 +36,9 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// A number written in the records: an optional sign, digits, a point, an exponent. Texts that
+// the number parser takes for no finite value ("nan", "-nan", "inf", "infinity", any case) come
+// back as such, for the caller to tell apart from the words that are no number at all.
 std::optional<double> parse_number(const std::string& field) {
     std::string text = trimmed(field);
     if (text.empty()) {
@@ -98,16 +102,24 @@ RecordsFile read_upper_air_records(const std::string& path) {
         report.station = trimmed(fields[0]);
         std::optional<double> latitude = parse_number(fields[1]);
         std::optional<double> longitude = parse_number(fields[2]);
-        if (report.station.empty() || !latitude || !longitude || *latitude < -90 ||
-            *latitude > 90 || *longitude < -360 || *longitude > 360) {
+        report.position_text = trimmed(fields[1]) + "," + trimmed(fields[2]);
+        if (report.station.empty() || !latitude || !longitude) {
             throw AnalysisError(where + "malformed record: station position '" +
-                                trimmed(fields[1]) + "," + trimmed(fields[2]) +
-                                "' is not a latitude and longitude");
+                                report.position_text + "' is not a latitude and longitude");
         }
-        report.latitude = *latitude;
-        report.longitude_west = *longitude;
+        report.position_known = std::isfinite(*latitude) && std::isfinite(*longitude);
+        if (report.position_known &&
+            (*latitude < -90 || *latitude > 90 || *longitude < -360 || *longitude > 360)) {
+            throw AnalysisError(where + "malformed record: station position '" +
+                                report.position_text + "' is not a latitude and longitude");
+        }
+        if (report.position_known) {
+            report.latitude = *latitude;
+            report.longitude_west = *longitude;
+        }
         report.height_text = trimmed(fields[4]);
-        if (std::optional<double> dam = parse_number(fields[4])) {
+        std::optional<double> dam = parse_number(fields[4]);
+        if (dam && std::isfinite(*dam)) {
             report.height_m = *dam * 10.0;
         }
         report.line_number = line_number;
@@ -117,8 +129,9 @@ RecordsFile read_upper_air_records(const std::string& path) {
         throw AnalysisError(path + ": cannot read the records file: " + std::strerror(errno));
     }
     if (!ended) {
-        throw AnalysisError(path + ": the records file ends without its end-of-data line "
-                                   "(-99.9,...): it was cut short");
+        throw AnalysisError(path +
+                            ": the records file ends without its end-of-data line "
+                            "(-99.9,...): it was cut short");
     }
     return file;
 }

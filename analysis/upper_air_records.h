@@ -3,10 +3,11 @@
 // metres, height in decametres, temperature, dew point, wind direction, wind speed, 0), and a
 // closing line of ten "-99.9" fields.
 //
-// A line that does not have ten fields, or whose position is not a number, is a malformed
-// record and stops the reading with a message naming the file and the line. A height that is
-// not a number is kept as unusable (quality control lists it); it is the report's own fault,
-// not the file's.
+// A line that does not have ten fields, or whose position is not written as numbers, is a
+// malformed record and stops the reading with a message naming the file and the line. A height
+// that is not a number (a word, "///", or a number text that stands for no finite value such as
+// "nan" or "inf") is kept as unusable, and so is a position written as such a non-finite number:
+// quality control lists them; they are the report's own fault, not the file's.
 #pragma once
 
 #include <optional>
@@ -14,12 +15,14 @@
 #include <vector>
 
 struct StationReport {
-    std::string station;         // WMO number, 5 characters
-    double latitude = 0;         // degrees, north positive
-    double longitude_west = 0;   // degrees, west positive (as the records give it)
+    std::string station;             // WMO number, 5 characters
+    double latitude = 0;             // degrees, north positive
+    double longitude_west = 0;       // degrees, west positive (as the records give it)
+    bool position_known = true;      // false when the latitude or longitude is not finite
+    std::string position_text;       // "latitude,longitude" as written, for messages
     std::optional<double> height_m;  // 500 hPa height, m; empty when the field is not a number
-    std::string height_text;     // the field as written, for messages
-    int line_number = 0;         // line in the records file
+    std::string height_text;         // the field as written, for messages
+    int line_number = 0;             // line in the records file
 };
 
 struct RecordsFile {

@@ -88,6 +88,7 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
               0)
         << err.str();
     EXPECT_NE(out.str().find("rejected 0"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "") << "the whole North American network warns of no data void";
 
     // Compare with the Eta heights carried straight to the grid, over the data-rich part.
     std::ifstream in(folder / "102400Z.50R", std::ios::binary);

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "analysis_run.h"
 #include "analysis_test_support.h"
+#include "finite_input.h"
+#include "model_grid/grid_projection.h"
 
 namespace {
 
@@ -59,9 +62,16 @@ TEST(AnalysisProgram, WritesACompleteInputFileAndSaysWhatItRead) {
     write_records(folder / "now.txt", records);
     ProgramRun run = analyze({(folder / "now.txt").string(), (folder / "102400Z.50R").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("used 54, rejected 0, outside the grid 1"), std::string::npos)
         << run.out;
+    // The plains alone leave the grid's north, the oceans and Mexico without data.
+    EXPECT_NE(run.out.find("grid points within 568 km of a used station 272 of 500"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.err, "ANALYZE: warning: " + (folder / "now.txt").string() +
+                           ": 46 % of the grid lies farther than 568 km from any used station; "
+                           "the analysis there is the stations' mean height at its latitude, "
+                           "not data\n");
     EXPECT_NE(run.out.find("C = 5 grid lengths squared, gain = 0.3"), std::string::npos);
     EXPECT_NE(run.out.find("Wrote"), std::string::npos);
 
@@ -75,7 +85,8 @@ TEST(AnalysisProgram, WritesACompleteInputFileAndSaysWhatItRead) {
     }
     // Heights fall toward the north: row 1 is the northern edge.
     EXPECT_LT(field(bytes, 1, 13), field(bytes, 20, 13));
-    // Coriolis parameter and map factor at the pole-side middle of the grid, and the missing blocks.
+    // Coriolis parameter and map factor at the pole-side middle of the grid, and the missing
+    // blocks.
     EXPECT_NEAR(field(bytes, 21, 13), 2 * 7.292e-5 * std::sin(68.2 * M_PI / 180), 2e-6);
     EXPECT_NEAR(field(bytes, 41 + 4, 13), 1.0f, 0.05f);  // near 60 N
     EXPECT_EQ(field(bytes, 101, 1), -99.0f);
@@ -89,18 +100,96 @@ TEST(AnalysisProgram, WritesACompleteInputFileAndSaysWhatItRead) {
     EXPECT_FLOAT_EQ(gain, 0.3f);
 }
 
-TEST(AnalysisProgram, TwelveHourChangeIsTheDifferenceOfTwoAnalyses) {
+// Grid points within reach (sqrt(C) grid lengths) of one of the records' stations.
+std::vector<bool> within_reach(const std::vector<RecordLine>& records, double reach) {
+    std::vector<bool> near(500, false);
+    for (const RecordLine& r : records) {
+        grid_projection::GridPoint g =
+            grid_projection::latlon_to_grid({r.latitude, -r.longitude_west});
+        for (int j = 1; j <= 20; ++j) {
+            for (int i = 1; i <= 25; ++i) {
+                if (std::hypot(g.i - i, g.j - j) <= reach) {
+                    near[(j - 1) * 25 + (i - 1)] = true;
+                }
+            }
+        }
+    }
+    return near;
+}
+
+TEST(AnalysisProgram, TwelveHourChangeIsTheDifferenceOfTwoAnalysesWhereBothHaveData) {
     auto folder = scratch_folder("change");
     write_records(folder / "now.txt", plains_network(0));
     write_records(folder / "before.txt", plains_network(3));  // 30 m higher 12 hours ago
     ProgramRun run = analyze({"--earlier", (folder / "before.txt").string(), "--c", "4", "--gain",
-                       "0.5", (folder / "now.txt").string(), (folder / "out.50R").string()});
+                              "0.5", (folder / "now.txt").string(), (folder / "out.50R").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
-    for (int record = 101; record <= 120; ++record) {
-        EXPECT_NEAR(field(bytes, record, 10), -30.0f, 0.01f);
+    std::vector<bool> near = within_reach(plains_network(), 2.0);
+    int given = 0;
+    for (int j = 1; j <= 20; ++j) {
+        for (int i = 1; i <= 25; ++i) {
+            float change = field(bytes, 100 + j, i);
+            if (near[(j - 1) * 25 + (i - 1)]) {
+                EXPECT_NEAR(change, -30.0f, 0.01f) << i << "," << j;
+                ++given;
+            } else {
+                EXPECT_EQ(change, -99.0f) << i << "," << j;
+            }
+        }
     }
+    EXPECT_NE(run.out.find("at " + std::to_string(given) + " of 500 grid points"),
+              std::string::npos)
+        << run.out;
     EXPECT_FLOAT_EQ(field(bytes, 161, 1), 4.5f);
+}
+
+TEST(AnalysisProgram, TwelveHourChangeFromAnotherNetworkOnlyWhereBothReach) {
+    // The same heights, reported 12 hours apart by two networks that overlap over the plains:
+    // the change is near zero where both have stations within reach, missing elsewhere. Near
+    // the edge of one network's reach its analysis carries the slope of the heights on from
+    // its last stations, so the change is not exactly zero there: the heights fall 15 m a
+    // degree of latitude, 77 m over the reach of 568 km, and half of that or so shows.
+    auto network = [](double lat0, double lat1, double lon0, double lon1, int first) {
+        std::vector<RecordLine> records;
+        for (double lat = lat0; lat <= lat1; lat += 3.5) {
+            for (double lon = lon0; lon <= lon1; lon += 4.5) {
+                char dam[16];
+                std::snprintf(dam, sizeof dam, "%.1f",
+                              590 - (lat - 30) * 1.5 + 6 * std::sin((lon - 80) / 9));
+                records.push_back({std::to_string(first++), lat, lon, dam});
+            }
+        }
+        return records;
+    };
+    std::vector<RecordLine> west = network(28, 52, 92, 125, 72000);
+    std::vector<RecordLine> east = network(30, 50, 68, 102, 74000);
+    auto folder = scratch_folder("change-networks");
+    write_records(folder / "now.txt", east);
+    write_records(folder / "before.txt", west);
+    ProgramRun run = analyze({"--earlier", (folder / "before.txt").string(),
+                              (folder / "now.txt").string(), (folder / "out.50R").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
+    const double reach = std::sqrt(5.0);
+    std::vector<bool> near_west = within_reach(west, reach), near_east = within_reach(east, reach);
+    int given = 0;
+    double squares = 0;
+    for (int j = 1; j <= 20; ++j) {
+        for (int i = 1; i <= 25; ++i) {
+            float change = field(bytes, 100 + j, i);
+            size_t at = (j - 1) * 25 + (i - 1);
+            if (near_west[at] && near_east[at]) {
+                EXPECT_LT(std::fabs(change), 60.0f) << i << "," << j;
+                squares += change * change;
+                ++given;
+            } else {
+                EXPECT_EQ(change, -99.0f) << i << "," << j;
+            }
+        }
+    }
+    EXPECT_GT(given, 40);
+    EXPECT_LT(std::sqrt(squares / given), 20.0) << given << " points";
 }
 
 TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
@@ -123,6 +212,7 @@ TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
         {{good, good}, "the output file is the input file"},
         {{good, (folder / "link.txt").string()}, "the output file is the input file"},
         {{"--gain", "0.35", good, out}, "--gain 0.35: the gain must be one of"},
+        {{"--gain", "nan", good, out}, "--gain nan: the gain must be one of"},
         {{"--c", "0", good, out}, "--c 0: C must be a whole number from 1 to 99"},
         {{"--colour", good, out}, "unknown option --colour"},
         {{good}, "name the records file and the output file"},
@@ -141,6 +231,51 @@ TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
         ++entries;
     }
     EXPECT_EQ(entries, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalysisProgram, ReportsThatAreNotNumbersAreLeftOutAndNothingNonFiniteIsWritten) {
+    auto folder = scratch_folder("non-finite-run");
+    {
+        std::ofstream out(folder / "now.txt", std::ios::binary);
+        for (const RecordLine& r : plains_network()) {
+            out << record_text(r) << "\r\n";
+        }
+        out << "72990,40.00,98.00,100,nan,-11,-26,265,29,0\r\n"
+               "72991,40.00,94.00,100,-inf,-11,-26,265,29,0\r\n"
+               "72992,NaN,90.00,100,571,-11,-26,265,29,0\r\n"
+               "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9\r\n";
+    }
+    ProgramRun run = analyze({(folder / "now.txt").string(), (folder / "out.50R").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("used 54, rejected 3, outside the grid 0"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("left out 72990 (line 55): height 'nan' is not a number"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("left out 72991 (line 56): height '-inf' is not a number"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("left out 72992 (line 57): position 'NaN,90.00' is not a number"),
+              std::string::npos);
+    std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
+    ASSERT_EQ(bytes.size(), 16100u);
+    for (int record = 1; record <= 161; ++record) {
+        for (int i = 1; i <= 25; ++i) {
+            EXPECT_TRUE(std::isfinite(field(bytes, record, i))) << record << "," << i;
+        }
+    }
+}
+
+TEST(AnalysisProgram, TheLastCheckFindsAValueThatIsNotFinite) {
+    ModelInput input;
+    EXPECT_EQ(first_non_finite(input), std::nullopt);
+    input.map_factor(3, 7) = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(first_non_finite(input), "map factor at column 3, row 7 (record 47)");
+    input = ModelInput{};
+    input.analysis_parameters = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(first_non_finite(input), "analysis parameters (record 161)");
 }
 
 }  // namespace

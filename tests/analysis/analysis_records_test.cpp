@@ -26,6 +26,31 @@ TEST(AnalysisRecords, ReadsRecordsUpToTheEndLineAndKeepsTheLastReportOfAStation)
     EXPECT_EQ(stations[0].line_number, 3);
 }
 
+TEST(AnalysisRecords, NumbersThatAreNotFiniteMakeTheReportUnusableNotTheFile) {
+    auto folder = scratch_folder("non-finite");
+    std::ofstream(folder / "r.txt", std::ios::binary)
+        << "72201,24.55,81.75,4,nan,-11,-26,265,29,0\r\n"
+           "72202,24.55,81.75,4,NaN,-11,-26,265,29,0\r\n"
+           "72203,24.55,81.75,4,-nan,-11,-26,265,29,0\r\n"
+           "72204,24.55,81.75,4,inf,-11,-26,265,29,0\r\n"
+           "72205,nan,81.75,4,583,-11,-26,265,29,0\r\n"
+           "72206,24.55,-INF,4,583,-11,-26,265,29,0\r\n"
+           "72207,24.55,81.75,4,583,-11,-26,265,29,0\r\n"
+           "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9\r\n";
+    RecordsFile file = read_upper_air_records((folder / "r.txt").string());
+    ASSERT_EQ(file.reports.size(), 7u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(file.reports[k].height_m.has_value()) << file.reports[k].height_text;
+        EXPECT_TRUE(file.reports[k].position_known);
+    }
+    EXPECT_EQ(file.reports[1].height_text, "NaN");
+    EXPECT_FALSE(file.reports[4].position_known);
+    EXPECT_EQ(file.reports[4].position_text, "nan,81.75");
+    EXPECT_FALSE(file.reports[5].position_known);
+    EXPECT_TRUE(file.reports[6].position_known);
+    EXPECT_DOUBLE_EQ(*file.reports[6].height_m, 5830.0);
+}
+
 TEST(AnalysisRecords, RefusesBadFilesWithTheFileAndLine) {
     auto folder = scratch_folder("bad-records");
     struct Case {
@@ -33,7 +58,8 @@ TEST(AnalysisRecords, RefusesBadFilesWithTheFileAndLine) {
         std::string message;
     } cases[] = {
         {"72201,24.55,81.75,4,583,-11,-26,265,29\r\n", "line 1: malformed record: 9 fields"},
-        {"72201,north,81.75,4,583,-11,-26,265,29,0\r\n", "line 1: malformed record: station position"},
+        {"72201,north,81.75,4,583,-11,-26,265,29,0\r\n",
+         "line 1: malformed record: station position"},
         {"72201,24.55,81.75,4,583,-11,-26,265,29,0\r\n", "ends without its end-of-data line"},
         {"-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9\r\n"
          "72201,24.55,81.75,4,583,-11,-26,265,29,0\r\n",
@@ -45,8 +71,7 @@ TEST(AnalysisRecords, RefusesBadFilesWithTheFileAndLine) {
             read_upper_air_records((folder / "bad.txt").string());
             ADD_FAILURE() << "accepted: " << c.content;
         } catch (const AnalysisError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find("bad.txt"), std::string::npos);
         }
     }
