@@ -1,6 +1,3 @@
-// An analysis is loaded as the model loads its initial state, so a file the forecast would
-// refuse is refused here with the same reasons; only the height analysis (records 1-20) and
-// the map factor are kept.
 #include "analysis_file.h"
 
 #include <cmath>
@@ -9,16 +6,16 @@
 #include <system_error>
 
 #include "forecast/model/initial_state.h"
-#include "forecast/services/files.h"
 #include "verify_error.h"
 
 namespace {
 
-RunSettings loader_settings() {
+// The settings with which the model checks a height analysis.
+RunSettings height_analysis_settings() {
     RunSettings s;
     s.smooth_every = 1;
     s.time_step_seconds = 3600;
-    s.initial_field_source = 0;  // the height analysis
+    s.initial_field_source = 0;
     return s;
 }
 
@@ -55,35 +52,30 @@ AnalysisFile read_analysis_file(const std::string& path) {
     }
     analysis.time = *time;
     analysis.name = valid_time_text(*time);
+    try {
+        analysis.input = read_input_file(path);
+    } catch (const InputFileError& e) {
+        throw VerifyError(e.what());
+    }
 
     ModelGrid grid;
-    FileTable files;
     std::string refusal;
     ForecastDisplay display;
     display.stop_unusable_heights = [&](const std::string& first, const std::string&) {
         refusal = trimmed(first);
     };
-    try {
-        const int file = open_record_file(files, path, INPUT_RECORD_LENGTH);
-        const ModelStatus status = load_model_fields(grid, loader_settings(), files, file, display);
-        close_all_files(files);
-        if (status == ModelStatus::unusable_heights) {
-            throw VerifyError(path + ": " + refusal);
-        }
-    } catch (const ServiceError& e) {
-        close_all_files(files);
-        throw VerifyError(e.what());
+    if (set_initial_state(grid, height_analysis_settings(), analysis.input, path, display) !=
+        ModelStatus::ok) {
+        throw VerifyError(path + ": " + refusal);
     }
-    analysis.heights = grid.analysis_height;
-    analysis.map_factor = grid.map_factor;
     return analysis;
 }
 
 void check_same_grid(const AnalysisFile& first, const AnalysisFile& later, int columns, int rows) {
     for (int j = 1; j <= rows; ++j) {
         for (int i = 1; i <= columns; ++i) {
-            const double a = first.map_factor(i, j);
-            const double b = later.map_factor(i, j);
+            const double a = first.input.map_factor(i, j);
+            const double b = later.input.map_factor(i, j);
             if (!(std::fabs(a - b) <= SAME_GRID_TOLERANCE * std::fabs(a))) {
                 char where[160];
                 std::snprintf(where, sizeof where, "map factor %.5g against %.5g at i %d, j %d", b,

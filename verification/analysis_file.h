@@ -1,23 +1,24 @@
-// The analyses a forecast is scored against, read through the model's own loader.
+// The analyses a forecast starts from and is scored against, each read once through the one
+// reader of the input file and checked by the model's own test of initial heights.
 #pragma once
 
 #include <string>
 
-#include "forecast/model/grid.h"
+#include "model_grid/input_file.h"
 #include "valid_time.h"
 
 struct AnalysisFile {
     std::string path;  // as named on the command line or found in the folder
     std::string name;  // "MMDDHHZ", from the file name
     ValidTime time;
-    long hour = 0;         // on the time line of the run (see valid_time.h)
-    GridField heights;     // m, the height analysis (records 1-20) as read
-    GridField map_factor;  // 1, records 41-60: where the grid lies
+    long hour = 0;     // on the time line of the run (see valid_time.h)
+    ModelInput input;  // the whole file; input.height_analysis is what a forecast verifies on
 };
 
 // Reads one analysis. Throws VerifyError naming the file when it is missing, unreadable, not
 // a whole number of 100-byte records (a grid of another size), shorter than an input file,
-// named other than MMDDHHZ, or when its heights are missing or below 2500 m.
+// named other than MMDDHHZ, or when its height analysis is missing or below 2500 m
+// somewhere (the model's own message).
 AnalysisFile read_analysis_file(const std::string& path);
 
 // Throws VerifyError when later lies on another grid than first: its map factor differs

@@ -94,8 +94,8 @@ ErrorMapPainter make_error_map_painter(const MapGeometry& geometry, const fs::pa
     run.geometry = geometry;
     run.grid.grid_columns = geometry.grid_columns;
     run.grid.grid_rows = geometry.grid_rows;
-    painter.coastlines =
-        grid_matches_map_pictures(analysis.map_factor, geometry.grid_columns, geometry.grid_rows);
+    painter.coastlines = grid_matches_map_pictures(analysis.input.map_factor, geometry.grid_columns,
+                                                   geometry.grid_rows);
     try {
         set_video_mode(pc, int(SCREEN_MODE));
         pc.files.directory = data_folder_of("letter.d", installed);

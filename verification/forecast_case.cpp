@@ -2,7 +2,6 @@
 
 #include "forecast/model/initial_state.h"
 #include "forecast/model/time_loop.h"
-#include "forecast/services/files.h"
 #include "verify_error.h"
 
 namespace {
@@ -16,7 +15,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
-                               const std::string& path) {
+                               const ModelInput& input, const std::string& name) {
     ForecastCase result;
     ModelGrid grid;
     grid.grid_columns = columns;
@@ -31,29 +30,18 @@ ForecastCase run_forecast_case(const RunSettings& settings, int columns, int row
     display.show_forecast_frame = [&](int hour) {
         const int k = hour / 12;
         if (k >= 1 && k <= 3)
-            result.heights[k] = grid.previous_height;
+            result.heights[size_t(k)] = grid.previous_height;
     };
 
-    FileTable files;
-    ModelStatus status = ModelStatus::ok;
-    try {
-        const int file = open_record_file(files, path, INPUT_RECORD_LENGTH);
-        status = load_model_fields(grid, settings, files, file, display);
-        close_all_files(files);
-    } catch (const ServiceError& e) {
-        close_all_files(files);
-        throw VerifyError(e.what());
-    }
+    ModelStatus status = set_initial_state(grid, settings, input, name, display);
     if (status == ModelStatus::settings_refused) {
-        throw VerifyError(path + ": the model refuses the run settings or the grid size");
+        throw VerifyError(name + ": the model refuses the run settings or the grid size");
     }
-    if (status != ModelStatus::ok) {
-        throw VerifyError(path + ": " + refusal);
-    }
+    if (status != ModelStatus::ok)
+        throw VerifyError(name + ": " + refusal);
     result.initial_heights = grid.analysis_height;
     status = run_forecast(grid, settings, display);
-    if (status != ModelStatus::ok) {
-        throw VerifyError(path + ": " + refusal);
-    }
+    if (status != ModelStatus::ok)
+        throw VerifyError(name + ": " + refusal);
     return result;
 }

@@ -7,15 +7,16 @@
 
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
+#include "model_grid/input_file.h"
 
 struct ForecastCase {
     GridField initial_heights;           // m, the heights the model started from
     std::array<GridField, 4> heights{};  // m, entry k = the 12 k-hour map (k = 1..3)
 };
 
-// Runs the model on the grid of columns x rows from the input file at path. The heights of
-// each map are the model's own floats (geopotential / GRAVITY, as its height-change maps take
-// them). Throws VerifyError naming the file with the model's own message when it refuses the
-// initial heights or its solver gives up.
+// Runs the model on the grid of columns x rows from the input of the file name. The heights
+// of each map are the model's own floats (geopotential / GRAVITY, as its height-change maps
+// take them). Throws VerifyError naming the file with the model's own message when it
+// refuses the initial heights or its solver gives up.
 ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
-                               const std::string& path);
+                               const ModelInput& input, const std::string& name);

@@ -256,11 +256,12 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
     for (size_t n = 0; n < initial_times.size(); ++n) {
         const AnalysisFile& initial = v.analyses[initial_times[n]];
         progress.step(err, n + 1, initial_times.size(), initial.name);
-        const ForecastCase forecast = run_forecast_case(settings, v.columns, v.rows, initial.path);
+        const ForecastCase forecast =
+            run_forecast_case(settings, v.columns, v.rows, initial.input, initial.path);
         for (PairScores& p : v.pairs) {
             if (p.initial != initial_times[n])
                 continue;
-            const GridField& analysis = v.analyses[p.verifying].heights;
+            const GridField& analysis = v.analyses[p.verifying].input.height_analysis;
             const GridField& map = forecast.heights[size_t(p.lead_hours / 12)];
             for (int r = 0; r < 2; ++r) {
                 p.forecast[r] = score_map(map, analysis, v.regions[r]);

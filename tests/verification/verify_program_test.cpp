@@ -101,7 +101,7 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
         {"short file",
          {"010100Z.50R", "short:010112Z.50R"},
          {"$/010100Z.50R", "$/010112Z.50R"},
-         "load_model_fields: $/010112Z.50R",
+         "$/010112Z.50R",
          "holds 100 records"},
         {"another grid size",
          {"010100Z.50R", "odd:010112Z.50R"},
