@@ -7,7 +7,9 @@
 // difference of the two analyses where both rest on stations when the earlier file is given,
 // else missing everywhere; no balance approximation is made, so its block is missing too.
 // Every refusal is one line on standard error and a non-zero status; a value that is not a
-// finite number is never written; the output file appears only when it is complete.
+// finite number is never written; the output file appears only when it is complete (a link is
+// followed to the file it names, an output that is a folder, FIFO or device is refused, and no
+// temporary file is left behind).
 #include "analysis_run.h"
 
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
 #include "quality_control.h"
+#include "safe_output.h"
 #include "upper_air_records.h"
 #include "zonal_background.h"
 
@@ -232,7 +235,13 @@ void run(const Options& options, std::ostream& out, std::ostream& err) {
         throw AnalysisError(options.output + ": not written: the " + *where +
                             " is not a finite number");
     }
-    write_input_file(options.output, input);
+    const std::vector<uint8_t> bytes = input_file_bytes(input);
+    try {
+        write_whole_file(options.output,
+                         {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    } catch (const OutputFileError& error) {
+        throw AnalysisError(options.output + ": " + error.operation + ": " + error.cause);
+    }
 
     double low = now.heights.values[0], high = now.heights.values[0];
     for (double h : now.heights.values) {

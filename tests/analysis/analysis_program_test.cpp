@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -276,6 +278,70 @@ TEST(AnalysisProgram, TheLastCheckFindsAValueThatIsNotFinite) {
     input = ModelInput{};
     input.analysis_parameters = std::numeric_limits<float>::infinity();
     EXPECT_EQ(first_non_finite(input), "analysis parameters (record 161)");
+}
+
+}  // namespace
+
+namespace {
+
+int entries_in(const fs::path& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++entries;
+    }
+    return entries;
+}
+
+TEST(AnalysisProgram, TheOutputIsReplacedWholeThroughALinkAndSpecialFilesAreRefused) {
+    auto folder = scratch_folder("output-kinds");
+    write_records(folder / "now.txt", plains_network());
+    const std::string records = (folder / "now.txt").string();
+
+    // A link: the file it names gets the analysis, the link stays a link.
+    fs::create_directories(folder / "store");
+    std::ofstream(folder / "store" / "102400Z.50R") << "old";
+    fs::create_symlink("store/102400Z.50R", folder / "link.50R");
+    ProgramRun run = analyze({records, (folder / "link.50R").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.50R"));
+    EXPECT_EQ(fs::file_size(folder / "store" / "102400Z.50R"), 16100u);
+
+    // A folder, a FIFO: refused by name and kind, left as they were.
+    ASSERT_EQ(mkfifo((folder / "fifo.50R").c_str(), 0644), 0);
+    struct Case {
+        std::string output, message;
+    } cases[] = {
+        {folder.string(), ": cannot write the output file: it is a folder"},
+        {".", ".: cannot write the output file: it is a folder"},
+        {(folder / "fifo.50R").string(), "fifo.50R: cannot write the output file: it is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        run = analyze({records, c.output});
+        EXPECT_NE(run.status, 0) << c.output;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.50R"));
+    EXPECT_EQ(entries_in(folder), 4);  // now.txt, store, link.50R, fifo.50R: no temporary file
+}
+
+TEST(AnalysisProgram, AFileSizeLimitKeepsTheOldOutputAndLeavesNoTemporaryFile) {
+    auto folder = scratch_folder("size-limit");
+    write_records(folder / "now.txt", plains_network());
+    std::ofstream(folder / "out.50R") << "the analysis of last night";
+    // 4 blocks of 512 bytes: the 16,100 bytes of the file cannot be written.
+    std::string command = "cd '" + folder.string() + "' && ulimit -f 4 && '" +
+                          std::string(BUILD_ROOT) +
+                          "/analysis/ANALYZE' now.txt out.50R > console.txt 2> error.txt";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    std::ifstream error(folder / "error.txt");
+    std::string line;
+    std::getline(error, line);
+    EXPECT_EQ(line, "ANALYZE: out.50R: cannot write the output file: File too large");
+    std::ifstream old(folder / "out.50R");
+    std::getline(old, line);
+    EXPECT_EQ(line, "the analysis of last night");
+    EXPECT_EQ(entries_in(folder), 4);  // now.txt, out.50R, console.txt, error.txt
 }
 
 }  // namespace
