@@ -26,10 +26,10 @@ void write_score_table(std::ostream& out, const Verification& v) {
            "heights kept)\n";
     out << "  " << region_text(v.regions[INTERIOR]) << "; " << region_text(v.regions[CORE])
         << "\n\n";
-    out << "                      |            interior                      |       core"
-           "                 |\n";
-    out << "initial valid    lead |  bias F  bias P   RMS F   RMS P  S1 F  S1 P |   RMS F   "
-           "RMS P  S1 F  S1 P | better\n";
+    out << "                     |                 interior                   |"
+           "            core            |\n";
+    out << "initial valid   lead |  bias F  bias P   RMS F   RMS P  S1 F  S1 P |   RMS F   RMS P"
+           "  S1 F  S1 P | better\n";
     size_t last_initial = v.pairs.empty() ? 0 : v.pairs.front().initial;
     for (const PairScores& p : v.pairs) {
         if (p.initial != last_initial) {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "forecast/driver/working_folder.h"
 #include "forecast/services/files.h"
 #include "forecast_case.h"
+#include "safe_output.h"
 #include "score_report.h"
 #include "skill_chart.h"
 #include "verify_error.h"
@@ -117,21 +117,11 @@ void check_out_folder(const std::string& folder) {
 }
 
 void write_file(const fs::path& path, const std::string& text) {
-    const fs::path temporary = path.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw VerifyError(path.string() + ": cannot write the file");
-        }
+    try {
+        write_whole_file(path.string(), text);
+    } catch (const OutputFileError& e) {
+        throw VerifyError(path.string() + ": " + e.operation + ": " + e.cause);
     }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-        throw VerifyError(path.string() + ": cannot write the file: " + error.message());
 }
 
 // The analyses, in time order, placed on one time line.
