@@ -7,7 +7,8 @@ OUT ?= out
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev \
-               xvfb xauth xdotool imagemagick
+               xvfb xauth xdotool imagemagick \
+               libeccodes-dev libeccodes-tools libnetcdf-dev netcdf-bin
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

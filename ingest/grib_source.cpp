@@ -1,0 +1,229 @@
+// Reading 500 hPa heights and winds from GRIB editions 1 and 2 through ecCodes.
+//
+// Every message is opened (the library parses its sections) and only the 500 hPa height,
+// geopotential and wind messages are decoded. The positions of the points come from the
+// library's own iterator, so any grid the library knows is read the same way; the grid's
+// shape (regular, reduced rows or a projection's columns and rows) decides how INGEST
+// interpolates. The library's diagnostics are caught and put into the refusal instead of
+// being printed.
+#include <eccodes.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ingest_error.h"
+#include "source_analysis.h"
+
+namespace {
+
+std::string library_log;  // the library's last diagnostic during a read
+
+void keep_library_message(const codes_context*, int, const char* message) {
+    if (message != nullptr && library_log.empty())
+        library_log = message;
+}
+
+struct HandleCloser {
+    void operator()(codes_handle* h) const { codes_handle_delete(h); }
+};
+using Handle = std::unique_ptr<codes_handle, HandleCloser>;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+std::string text_key(codes_handle* h, const char* key) {
+    char value[256] = {0};
+    size_t length = sizeof value;
+    if (codes_get_string(h, key, value, &length) != 0)
+        return "";
+    return value;
+}
+
+long long_key(codes_handle* h, const char* key, long otherwise) {
+    long value = 0;
+    if (!codes_is_defined(h, key) || codes_get_long(h, key, &value) != 0)
+        return otherwise;
+    return value;
+}
+
+// What the library says when the grid is one of the old predefined grids it has no table for.
+std::string explained(const std::string& log) {
+    const auto def = log.find(".def");
+    const auto at = def == std::string::npos ? def : log.rfind("grid_", def);
+    if (at != std::string::npos && log.find("predefined") != std::string::npos) {
+        const std::string number = log.substr(at + 5, def - at - 5);
+        std::string text = log;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text + " (the file's grid is the predefined grid " + number +
+               ", which this ecCodes does not define: the file gives no positions for its points)";
+    }
+    return log;
+}
+
+std::string pressure_level(codes_handle* h) {
+    const std::string type = text_key(h, "typeOfLevel");
+    const long level = long_key(h, "level", -1);
+    if (type == "isobaricInhPa")
+        return std::to_string(level) + " hPa";
+    if (type == "isobaricInPa")
+        return level % 100 == 0 ? std::to_string(level / 100) + " hPa"
+                                : std::to_string(level) + " Pa";
+    return type + " " + std::to_string(level);
+}
+
+std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
+                                    std::vector<double>& values) {
+    auto grid = std::make_shared<SourceGrid>();
+    const std::string type = text_key(h, "gridType");
+    size_t count = 0;
+    codes_get_size(h, "values", &count);
+    grid->lat.resize(count);
+    grid->lon.resize(count);
+    values.resize(count);
+    codes_set_double(h, "missingValue", 1.0e30);
+    int error = codes_grib_get_data(h, grid->lat.data(), grid->lon.data(), values.data());
+    if (error != 0) {
+        std::string reason = codes_get_error_message(error);
+        if (!library_log.empty())
+            reason += ": " + explained(library_log);
+        throw IngestError(path + ": ecCodes cannot give the positions of the points of " +
+                          (type.empty() ? std::string("the grid") : "the " + type + " grid") +
+                          ": " + reason);
+    }
+    for (double& v : values)
+        if (v >= 1.0e29)
+            v = NAN;
+
+    if (type == "reduced_ll" || type == "reduced_gg" || type == "regular_gg") {
+        grid->kind = GridKind::ReducedRows;
+        size_t i = 0;
+        while (i < count) {
+            size_t end = i + 1;
+            while (end < count && grid->lat[end] == grid->lat[i]) ++end;
+            grid->row_start.push_back(static_cast<int>(i));
+            grid->row_count.push_back(static_cast<int>(end - i));
+            i = end;
+        }
+        grid->rows = static_cast<int>(grid->row_start.size());
+        grid->description = type + " of " + std::to_string(grid->rows) + " rows";
+        return grid;
+    }
+    const long ni = long_key(h, "Ni", 0), nj = long_key(h, "Nj", 0);
+    if (ni <= 1 || nj <= 1 || static_cast<size_t>(ni * nj) != count)
+        throw IngestError(path + ": the " + type + " grid has no columns and rows that INGEST " +
+                          "can interpolate in (Ni " + std::to_string(ni) + ", Nj " +
+                          std::to_string(nj) + ")");
+    if (long_key(h, "jPointsAreConsecutive", 0) != 0 ||
+        long_key(h, "alternativeRowScanning", 0) != 0)
+        throw IngestError(path + ": the " + type +
+                          " grid is scanned column by column or in alternating rows, which " +
+                          "INGEST does not read");
+    grid->kind = type == "regular_ll" ? GridKind::RegularLatLon : GridKind::Structured;
+    grid->columns = static_cast<int>(ni);
+    grid->rows = static_cast<int>(nj);
+    grid->description = type + " " + std::to_string(ni) + " x " + std::to_string(nj);
+    return grid;
+}
+
+ValidTime validity_of(codes_handle* h) {
+    const long date = long_key(h, "validityDate", 0);
+    const long time = long_key(h, "validityTime", 0);
+    ValidTime v;
+    v.year = static_cast<int>(date / 10000);
+    v.month = static_cast<int>(date / 100 % 100);
+    v.day = static_cast<int>(date % 100);
+    v.hour = static_cast<int>(time / 100);
+    v.minute = static_cast<int>(time % 100);
+    return v;
+}
+
+// One analysis under construction, keyed by valid time and member.
+struct Key {
+    long long minutes;
+    int member;
+    bool operator<(const Key& o) const {
+        return minutes != o.minutes ? minutes < o.minutes : member < o.member;
+    }
+};
+
+}  // namespace
+
+SourceContents read_grib_source(const std::string& path) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw IngestError(path + ": cannot open the file");
+    codes_context* context = codes_context_get_default();
+    codes_context_set_logging_proc(context, keep_library_message);
+
+    SourceContents contents;
+    contents.path = path;
+    std::map<Key, SourceAnalysis> found;
+    std::map<Key, bool> has_height;
+    std::vector<std::string> seen;
+    for (int message = 1;; ++message) {
+        library_log.clear();
+        int error = 0;
+        Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
+        if (!h) {
+            if (error == 0 && library_log.empty())
+                break;  // the end of the file
+            std::string reason = error != 0 ? codes_get_error_message(error) : "";
+            if (!library_log.empty())
+                reason += (reason.empty() ? "" : ": ") + explained(library_log);
+            throw IngestError(path + ": ecCodes cannot read GRIB message " +
+                              std::to_string(message) + ": " + reason);
+        }
+        const std::string name = text_key(h.get(), "shortName");
+        const std::string level = pressure_level(h.get());
+        const std::string entry = name + " " + level;
+        bool known = false;
+        for (const auto& s : seen) known = known || s == entry;
+        if (!known)
+            seen.push_back(entry);
+        if (level != "500 hPa")
+            continue;
+        const bool is_height = name == "gh" || name == "z";
+        const bool is_wind = name == "u" || name == "v";
+        if (!is_height && !is_wind)
+            continue;
+
+        ValidTime valid = validity_of(h.get());
+        const int member = static_cast<int>(
+            long_key(h.get(), "perturbationNumber", long_key(h.get(), "number", 0)));
+        const long ensemble_type = long_key(h.get(), "typeOfEnsembleForecast", -1);
+        const Key key{valid.hours() * 60 + valid.minute, member};
+        SourceAnalysis& analysis = found[key];
+        analysis.valid = valid;
+        analysis.member = member;
+        analysis.control = ensemble_type >= 0 ? ensemble_type <= 1 : member == 0;
+
+        SourceField field;
+        std::shared_ptr<SourceGrid> grid = grid_of(h.get(), path, field.values);
+        field.grid = grid;
+        if (name == "z")
+            for (double& v : field.values) v /= STANDARD_GRAVITY;
+        if (is_height) {
+            analysis.height = std::move(field);
+            has_height[key] = true;
+        } else {
+            analysis.winds_grid_relative = long_key(h.get(), "uvRelativeToGrid", 0) != 0;
+            (name == "u" ? analysis.u : analysis.v) = std::move(field);
+        }
+    }
+    for (auto& [key, analysis] : found) {
+        if (!has_height[key])
+            continue;
+        if (!analysis.u || !analysis.v) {
+            analysis.u.reset();
+            analysis.v.reset();
+        }
+        contents.analyses.push_back(std::move(analysis));
+    }
+    contents.inventory = seen;
+    return contents;
+}

@@ -1,0 +1,361 @@
+// The INGEST program's steps: read the source, choose the member and the valid times, bring
+// the heights (and the winds, and the analysis 12 hours before) onto the model grid, fill or
+// refuse what the source does not cover, and write one input file per valid time.
+#include "ingest_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "harmonic_extension.h"
+#include "ingest_error.h"
+#include "linear_balance.h"
+#include "model_fields.h"
+#include "model_grid/grid_projection.h"
+#include "model_grid/input_file.h"
+#include "source_analysis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* USAGE =
+    "usage: INGEST [--earlier FILE] [--member N] [--extend] SOURCE OUTPUT(.50R | folder)";
+
+struct Options {
+    std::string source, output, earlier;
+    std::optional<int> member;
+    bool extend = false;
+};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Options parse(const std::vector<std::string>& args) {
+    Options o;
+    std::vector<std::string> names;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--extend") {
+            o.extend = true;
+        } else if (a == "--earlier" || a == "--member") {
+            if (k + 1 >= args.size())
+                throw UsageError(a + ": needs a value");
+            const std::string value = args[++k];
+            if (a == "--earlier") {
+                o.earlier = value;
+                if (value.empty())
+                    throw UsageError("--earlier: no file named");
+            } else {
+                size_t used = 0;
+                int n = -1;
+                try {
+                    n = std::stoi(value, &used);
+                } catch (const std::exception&) {
+                    used = 0;
+                }
+                if (used != value.size() || n < 0)
+                    throw UsageError("--member " + value + ": not a member number (0, 1, 2 ...)");
+                o.member = n;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError(a + ": unknown option");
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.size() != 2)
+        throw UsageError(names.size() < 2 ? "name a SOURCE and an OUTPUT"
+                                          : "more than two files named");
+    o.source = names[0];
+    o.output = names[1];
+    if (o.source.empty())
+        throw UsageError("no SOURCE file named");
+    if (o.output.empty())
+        throw UsageError("no OUTPUT named");
+    return o;
+}
+
+std::string inventory_text(const std::vector<std::string>& inventory) {
+    // "gh 1000 hPa" entries grouped by field: "gh at 1000, 850, 700 hPa".
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> levels;
+    for (const std::string& entry : inventory) {
+        const auto space = entry.find(' ');
+        const std::string name = entry.substr(0, space);
+        const std::string level = space == std::string::npos ? "" : entry.substr(space + 1);
+        if (!levels.count(name))
+            order.push_back(name);
+        if (!level.empty())
+            levels[name].push_back(level);
+    }
+    std::string text;
+    for (const std::string& name : order) {
+        if (!text.empty())
+            text += "; ";
+        text += name;
+        const auto& l = levels[name];
+        for (size_t k = 0; k < l.size(); ++k) text += (k ? ", " : " ") + l[k];
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code e1, e2;
+    return fs::exists(a, e1) && fs::exists(b, e2) && fs::equivalent(a, b, e1);
+}
+
+bool ends_with_50r(const std::string& name) {
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tail == ".50R";
+}
+
+// The analyses of one member, the control (or the lowest member) unless one is asked for.
+std::vector<const SourceAnalysis*> member_analyses(const SourceContents& contents,
+                                                   std::optional<int> member) {
+    std::set<int> members;
+    bool any_control = false;
+    for (const auto& a : contents.analyses) {
+        members.insert(a.member);
+        any_control = any_control || a.control;
+    }
+    int chosen = *members.begin();
+    if (member) {
+        if (!members.count(*member)) {
+            std::string list;
+            for (int m : members) list += (list.empty() ? "" : ", ") + std::to_string(m);
+            throw IngestError(contents.path + ": holds no ensemble member " +
+                              std::to_string(*member) + " (members " + list + ")");
+        }
+        chosen = *member;
+    } else if (any_control) {
+        for (const auto& a : contents.analyses)
+            if (a.control) {
+                chosen = a.member;
+                break;
+            }
+    }
+    std::vector<const SourceAnalysis*> chosen_analyses;
+    for (const auto& a : contents.analyses)
+        if (a.member == chosen)
+            chosen_analyses.push_back(&a);
+    std::sort(chosen_analyses.begin(), chosen_analyses.end(),
+              [](const SourceAnalysis* x, const SourceAnalysis* y) {
+                  return x->valid.hours() * 60 + x->valid.minute <
+                         y->valid.hours() * 60 + y->valid.minute;
+              });
+    return chosen_analyses;
+}
+
+const SourceAnalysis* valid_at(const std::vector<const SourceAnalysis*>& analyses,
+                               long long hours) {
+    for (const SourceAnalysis* a : analyses)
+        if (a->valid.year != 0 && a->valid.minute == 0 && a->valid.hours() == hours)
+            return a;
+    return nullptr;
+}
+
+GridField to_input(const GridValues& values) {
+    GridField field;
+    for (int j = 1; j <= MAX_GRID_ROWS; ++j)
+        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i)
+            field(i, j) =
+                static_cast<float>(values[static_cast<size_t>(j - 1) * MAX_GRID_COLUMNS + (i - 1)]);
+    return field;
+}
+
+struct Made {
+    std::string path;
+    ModelInput input;
+    std::vector<std::string> notes;
+};
+
+// Fills what the source does not cover, or refuses it.
+void cover(GridValues& values, const std::string& path, const std::string& what,
+           const SourceGrid& grid, bool extend, std::vector<std::string>& notes) {
+    const Coverage c = coverage_of(values);
+    if (c.outside == 0)
+        return;
+    if (c.outside == MODEL_POINTS)
+        throw IngestError(path + ": the " + what + " on its " + grid.description +
+                          " covers none of the model grid's " + std::to_string(MODEL_POINTS) +
+                          " points");
+    if (!extend)
+        throw IngestError(
+            path + ": the " + what + " on its " + grid.description + " does not cover " +
+            std::to_string(c.outside) + " of the model grid's " + std::to_string(MODEL_POINTS) +
+            " points (" + c.where +
+            "; rows count from the north, columns from the west); --extend fills them");
+    const int filled = harmonic_extension(values, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
+    notes.push_back("filled " + std::to_string(filled) + " grid points outside the source (" +
+                    c.where + ") by harmonic extension of the " + what);
+}
+
+Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
+                const std::string& before_path, const Options& o) {
+    Made made;
+    GridValues heights = on_model_grid(now.height);
+    cover(heights, o.source, "500 hPa height", *now.height.grid, o.extend, made.notes);
+
+    // The Coriolis parameter and map factor of the projection; the other blocks missing.
+    made.input = projection_input();
+    ModelInput& input = made.input;
+    input.height_analysis = to_input(heights);
+    GridValues coriolis(MODEL_POINTS), map_factor(MODEL_POINTS);
+    for (int k = 0; k < MODEL_POINTS; ++k) {
+        coriolis[k] = grid_projection::coriolis_parameter(model_points()[k].lat);
+        map_factor[k] = grid_projection::map_factor(model_points()[k].lat);
+    }
+
+    if (before != nullptr) {
+        GridValues earlier = on_model_grid(before->height);
+        if (o.extend)
+            harmonic_extension(earlier, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
+        GridValues change(MODEL_POINTS);
+        int missing = 0;
+        for (int k = 0; k < MODEL_POINTS; ++k) {
+            change[k] = std::isnan(earlier[k]) ? MISSING_VALUE : heights[k] - earlier[k];
+            missing += std::isnan(earlier[k]) ? 1 : 0;
+        }
+        input.initial_height_change = to_input(change);
+        made.notes.push_back("12-hour height change from " + before->valid.text() + " of " +
+                             before_path +
+                             (missing ? " (" + std::to_string(missing) + " points missing)" : ""));
+    } else {
+        made.notes.push_back("no analysis 12 hours before: height change left missing (-99)");
+    }
+
+    if (now.u && now.v) {
+        ModelWind wind = wind_on_model_grid(*now.u, *now.v, now.winds_grid_relative);
+        const Coverage c = coverage_of(wind.x);
+        bool usable = c.outside == 0;
+        if (!usable && o.extend) {
+            harmonic_extension(wind.x, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
+            harmonic_extension(wind.y, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
+            usable = coverage_of(wind.x).outside == 0 && coverage_of(wind.y).outside == 0;
+        }
+        if (usable && coverage_of(wind.y).outside == 0) {
+            BalanceGrid g;
+            g.columns = MAX_GRID_COLUMNS;
+            g.rows = MAX_GRID_ROWS;
+            g.spacing_m = grid_projection::GRID_SPACING_KM * 1000.0;
+            g.map_factor = map_factor;
+            g.coriolis = coriolis;
+            input.balance_heights = to_input(balanced_heights(g, wind.x, wind.y, heights));
+            made.notes.push_back("balance heights from the 500 hPa wind (linear balance)");
+        } else {
+            made.notes.push_back(
+                "the 500 hPa wind does not cover the grid: balance heights left "
+                "missing (-99)");
+        }
+    } else {
+        made.notes.push_back("no 500 hPa wind: balance heights left missing (-99)");
+    }
+    return made;
+}
+
+}  // namespace
+
+int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    try {
+        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+            out << USAGE << "\n";
+            return 0;
+        }
+        o = parse(args);
+    } catch (const UsageError& e) {
+        err << "INGEST: " << e.what() << "\n" << USAGE << "\n";
+        return 2;
+    }
+    try {
+        std::error_code ec;
+        const bool to_folder = fs::is_directory(o.output, ec) || o.output.back() == '/';
+        if (to_folder && !fs::is_directory(o.output, ec))
+            throw IngestError(o.output + ": no such folder");
+        if (!to_folder && !ends_with_50r(o.output))
+            throw IngestError(o.output + ": the output is a .50R file or an existing folder");
+        if (!to_folder && (same_file(o.output, o.source) ||
+                           (!o.earlier.empty() && same_file(o.output, o.earlier))))
+            throw IngestError(o.output + ": is an input file; name another output file");
+
+        const SourceContents contents = read_source(o.source);
+        if (contents.analyses.empty()) {
+            if (contents.inventory.empty())
+                throw IngestError(o.source + ": holds no GRIB message or netCDF variable");
+            throw IngestError(o.source + ": holds no 500 hPa geopotential height; it holds " +
+                              inventory_text(contents.inventory));
+        }
+        const std::vector<const SourceAnalysis*> analyses = member_analyses(contents, o.member);
+
+        std::optional<SourceContents> earlier_contents;
+        std::vector<const SourceAnalysis*> earlier;
+        if (!o.earlier.empty()) {
+            earlier_contents = read_source(o.earlier);
+            if (earlier_contents->analyses.empty())
+                throw IngestError(o.earlier + ": holds no 500 hPa geopotential height; it holds " +
+                                  inventory_text(earlier_contents->inventory));
+            earlier = member_analyses(*earlier_contents, o.member);
+        }
+
+        std::vector<const SourceAnalysis*> wanted;
+        if (to_folder) {
+            wanted = analyses;
+        } else {
+            wanted.push_back(analyses.back());
+        }
+        std::vector<Made> made;
+        std::set<std::string> names;
+        for (const SourceAnalysis* now : wanted) {
+            const bool timed = now->valid.year != 0;
+            if (to_folder && !timed)
+                throw IngestError(o.source + ": gives no valid time to name the output file by");
+            const SourceAnalysis* before = nullptr;
+            std::string before_path;
+            if (timed) {
+                const long long hours = now->valid.hours() - 12;
+                if (!earlier.empty()) {
+                    before = valid_at(earlier, hours);
+                    before_path = o.earlier;
+                    if (before == nullptr && !to_folder)
+                        throw IngestError(o.earlier + ": holds no 500 hPa height valid at " +
+                                          valid_time_from_hours(hours).text() +
+                                          ", 12 hours before " + now->valid.text());
+                }
+                if (before == nullptr) {
+                    before = valid_at(analyses, hours);
+                    before_path = o.source;
+                }
+            }
+            Made m = make_input(*now, before, before_path, o);
+            m.path = to_folder ? (fs::path(o.output) / (now->valid.file_stem() + ".50R")).string()
+                               : o.output;
+            if (!names.insert(m.path).second)
+                continue;
+            m.notes.insert(
+                m.notes.begin(),
+                "500 hPa height valid " + (timed ? now->valid.text() : "(no time given)") +
+                    (now->member || !now->control ? ", member " + std::to_string(now->member)
+                                                  : "") +
+                    " on " + now->height.grid->description);
+            made.push_back(std::move(m));
+        }
+        for (const Made& m : made) {
+            write_input_file(m.path, m.input);
+            out << o.source << ":";
+            for (size_t k = 0; k < m.notes.size(); ++k) out << (k ? ";" : "") << " " << m.notes[k];
+            out << "\nWrote " << m.path << "\n";
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        err << "INGEST: " << e.what() << "\n";
+        return 1;
+    }
+}

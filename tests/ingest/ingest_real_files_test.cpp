@@ -1,0 +1,115 @@
+// INGEST on the real GRIB files of data/grib/: the NAM on Lambert grid 211 and the GFS on a
+// reduced grid, which both miss part of the model grid, and the Eta GRIB 1 whose predefined
+// grid ecCodes cannot place.
+#include <gtest/gtest.h>
+
+#include "ingest_test_support.h"
+
+namespace {
+
+using namespace ingest_test;
+
+constexpr const char* NAM = "fh.0012_tl.press_gr.awp211.grb2";
+constexpr const char* GFS = "wafsgfs_L_t06z_intdsk60.grib2";
+constexpr const char* ETA = "ced1.lf00.t00z.eta.grb";
+
+TEST(IngestRealFiles, SourcesThatMissPartOfTheGridAreRefusedSayingHowManyPointsAndWhere) {
+    struct Case {
+        const char* file;
+        const char* count;
+        const char* where;
+    } cases[] = {
+        {NAM, "does not cover 62 of the model grid's 500 points",
+         "of rows 1-4 (corners: north-west)"},
+        {GFS, "does not cover 151 of the model grid's 500 points", "whole columns 1-5"},
+    };
+    const fs::path folder = scratch_folder("refused");
+    for (const Case& c : cases) {
+        const fs::path output = folder / "out.50R";
+        const IngestRun run = ingest({data_file(c.file), output.string()});
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.err.find("INGEST: " + data_file(c.file) + ": the 500 hPa height"), 0u)
+            << run.err;
+        EXPECT_NE(run.err.find(c.count), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.where), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--extend fills them"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_FALSE(fs::exists(output));
+    }
+}
+
+TEST(IngestRealFiles, ExtendFillsTheMissingPointsAndWritesAWholeInputFile) {
+    const fs::path folder = scratch_folder("extend");
+    for (const char* file : {NAM, GFS}) {
+        const fs::path output = folder / "out.50R";
+        const IngestRun run = ingest({"--extend", data_file(file), output.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(file == NAM ? "filled 62 grid points" : "filled 151 grid points"),
+                  std::string::npos)
+            << run.out;
+        const InputFile in(output);
+        ASSERT_EQ(in.bytes.size(), 16100u);
+        for (int j = 1; j <= 20; ++j)
+            for (int i = 1; i <= 25; ++i) {
+                const float z = in.block(1, i, j);
+                EXPECT_GT(z, 4700.0f) << file << " " << i << "," << j;
+                EXPECT_LT(z, 6000.0f) << file << " " << i << "," << j;
+                const auto p = model_point(i, j);
+                EXPECT_FLOAT_EQ(in.block(21, i, j),
+                                float(grid_projection::coriolis_parameter(p.lat_deg)));
+                EXPECT_FLOAT_EQ(in.block(41, i, j), float(grid_projection::map_factor(p.lat_deg)));
+                EXPECT_EQ(in.block(101, i, j), -99.0f);  // no analysis 12 h before
+                // Both files hold the 500 hPa wind: heights in balance with it, near the
+                // analysed ones and equal on the edge.
+                const float balanced = in.block(121, i, j);
+                EXPECT_LT(std::fabs(balanced - z), 200.0f) << file << " " << i << "," << j;
+                if (i == 1 || j == 1 || i == 25 || j == 20) {
+                    EXPECT_EQ(balanced, z);
+                }
+            }
+        EXPECT_EQ(in.at(161, 1), 0.0f);
+    }
+}
+
+TEST(IngestRealFiles, TheEtaFileOnPredefinedGridSixIsRefusedWithTheLibrarysReason) {
+    const fs::path folder = scratch_folder("eta");
+    const IngestRun run = ingest({data_file(ETA), (folder / "eta.50R").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("INGEST: " + data_file(ETA) + ": ecCodes cannot"), 0u) << run.err;
+    EXPECT_NE(run.err.find("grib1/grid_6.def"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("predefined grid 6, which this ecCodes does not define"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(folder / "eta.50R"));
+}
+
+TEST(IngestRealFiles, FilesTheLibrariesCannotReadAreRefusedWithTheirReason) {
+    const fs::path folder = scratch_folder("unreadable");
+    // The NAM file cut in the middle of a message.
+    {
+        std::ifstream in(data_file(NAM), std::ios::binary);
+        std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(folder / "cut.grb2", std::ios::binary).write(bytes.data(), 1000);
+    }
+    std::ofstream(folder / "notes.txt") << "500 hPa heights: see the GRIB file\n";
+    std::ofstream(folder / "bad.nc", std::ios::binary) << "CDF\x01 not really";
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"cut.grb2", "ecCodes cannot read GRIB message 1: "},
+        {"notes.txt", "is neither a GRIB nor a netCDF file"},
+        {"bad.nc", "netCDF cannot open the file: "},
+        {"absent.grb2", "cannot open the file"},
+    };
+    for (const Case& c : cases) {
+        const std::string source = (folder / c.file).string();
+        const IngestRun run = ingest({source, (folder / "out.50R").string()});
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.err.find("INGEST: " + source + ": " + c.reason), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "out.50R"));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Source files the INGEST tests write with the libraries themselves: GRIB 2 through ecCodes
+// and CF netCDF through the netCDF C library, holding analytic fields.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "source_analysis.h"
+
+// A field of latitude and longitude (degrees).
+using AnalyticField = std::function<double(double lat, double lon)>;
+
+// A 500 hPa field as GRIB 2 on a grid made from an ecCodes sample ("regular_ll_pl_grib2",
+// "polar_stereographic_pl_grib2", "lambert_bf_grib2"), the grid set by the key settings
+// given; the values are the field at the points where ecCodes places them.
+struct GribGrid {
+    std::string sample;
+    std::vector<std::pair<std::string, double>> numbers;  // keys set as doubles, in order
+    std::vector<std::pair<std::string, long>> integers;   // keys set as longs, first
+};
+void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
+                  long level, long date, long time, const AnalyticField& field);
+
+// A regular latitude/longitude CF netCDF file.
+struct NetcdfSpec {
+    double lat0 = 10, lat_step = 1;  // degrees; rows from lat0
+    int rows = 71;
+    double lon0 = 190, lon_step = 1;  // degrees east
+    int columns = 131;
+    std::vector<double> levels_hpa = {850, 500, 250};
+    std::string level_units = "hPa";
+    std::vector<double> times;  // hours since 2007-01-24 00:00:00; empty: no time axis
+    int members = 0;            // 0: no member axis
+    std::string height_name = "z";
+    std::string height_standard_name = "geopotential_height";
+    std::string height_units = "m";
+    double height_factor = 1;  // stored value = height in m * factor
+    bool packed = false;       // store as short with scale_factor and add_offset
+    bool winds = false;
+    // height (m), u, v (m/s) at a time (hours), member, latitude and longitude
+    std::function<double(double, int, double, double)> height;
+    std::function<double(double, int, double, double)> u, v;
+};
+void write_netcdf(const std::string& path, const NetcdfSpec& spec);
