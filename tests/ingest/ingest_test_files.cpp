@@ -27,10 +27,17 @@ void append_grib2(const std::string& path, const GribGrid& grid, const std::stri
     codes_set_long(h, "stepRange", 0);
     codes_set_string(h, "packingType", "grid_ieee", nullptr);
 
-    size_t count = 0;
-    codes_get_size(h, "values", &count);
-    std::vector<double> lat(count), lon(count), values(count);
-    codes_grib_get_data(h, lat.data(), lon.data(), values.data());
+    codes_set_long(h, "numberOfDataPoints", grid.points);
+    const size_t count = static_cast<size_t>(grid.points);
+    std::vector<double> lat(count), lon(count), values(count, 5000.0);
+    codes_set_double_array(h, "values", values.data(), count);
+    // The positions as a reader will see them: from a fresh copy of the encoded message (the
+    // handle being edited can still iterate in the sample's old scanning order).
+    codes_handle* encoded = codes_handle_clone(h);
+    const int placed = codes_grib_get_data(encoded, lat.data(), lon.data(), values.data());
+    codes_handle_delete(encoded);
+    if (placed != 0)
+        throw std::runtime_error("ecCodes cannot place the points of the test grid");
     for (size_t k = 0; k < count; ++k) values[k] = field(lat[k], lon[k]);
     if (codes_set_double_array(h, "values", values.data(), count) != 0)
         throw std::runtime_error("cannot set the values");
@@ -137,7 +144,8 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
                              {1, static_cast<size_t>(s.rows), static_cast<size_t>(s.columns)});
                 const double hour = s.times.empty() ? 0 : s.times[t];
                 // Other levels hold a field that is plainly not the 500 hPa one.
-                const double level_shift = s.levels_hpa[k] == 500 ? 0 : 3000;
+                const double level_shift =
+                    s.levels_hpa[k] == 500 || s.levels_hpa[k] == 50000 ? 0 : 3000;
                 std::vector<double> z, u, v;
                 for (double lat : lats)
                     for (double lon : lons) {

@@ -18,6 +18,7 @@ struct GribGrid {
     std::string sample;
     std::vector<std::pair<std::string, double>> numbers;  // keys set as doubles, in order
     std::vector<std::pair<std::string, long>> integers;   // keys set as longs, first
+    long points = 0;                                      // columns x rows
 };
 void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
                   long level, long date, long time, const AnalyticField& field);

@@ -1,0 +1,114 @@
+// An analytic 500 hPa field written as GRIB 2 with ecCodes on the grid shapes INGEST reads,
+// and read back onto the model grid: the interpolation error stays within what the method
+// promises (third-order convolution; on these grids and this field, centimetres).
+#include <gtest/gtest.h>
+
+#include "ingest_test_files.h"
+#include "ingest_test_support.h"
+
+namespace {
+
+using namespace ingest_test;
+
+GribGrid regular(double step) {
+    const long ni = std::lround(140 / step) + 1, nj = std::lround(70 / step) + 1;
+    return {"regular_ll_pl_grib2",
+            {{"latitudeOfFirstGridPointInDegrees", 80},
+             {"longitudeOfFirstGridPointInDegrees", 180},
+             {"latitudeOfLastGridPointInDegrees", 10},
+             {"longitudeOfLastGridPointInDegrees", 320},
+             {"iDirectionIncrementInDegrees", step},
+             {"jDirectionIncrementInDegrees", step}},
+            {{"Ni", ni}, {"Nj", nj}, {"jScansPositively", 0}},
+            ni * nj};
+}
+
+GribGrid polar_stereographic() {
+    // 100 km, true at 60 N, oriented 105 W, like NCEP's polar grids: rows from the south
+    // (ecCodes 2.28 places the points of a polar stereographic grid scanned from the north as
+    // if it were scanned from the south).
+    return {"polar_stereographic_pl_grib2",
+            {{"latitudeOfFirstGridPointInDegrees", 8},
+             {"longitudeOfFirstGridPointInDegrees", 220},
+             {"LaDInDegrees", 60},
+             {"orientationOfTheGridInDegrees", 255},
+             {"DxInMetres", 100000},
+             {"DyInMetres", 100000}},
+            {{"Nx", 110}, {"Ny", 100}, {"jScansPositively", 1}},
+            110 * 100};
+}
+
+GribGrid lambert() {
+    // 60 km, tangent at 50 N, 105 W: a continental grid that holds the whole model grid.
+    return {
+        "regular_ll_pl_grib2",
+        {{"latitudeOfFirstGridPointInDegrees", 8},
+         {"longitudeOfFirstGridPointInDegrees", 218},
+         {"LaDInDegrees", 50},
+         {"LoVInDegrees", 255},
+         {"Latin1InDegrees", 50},
+         {"Latin2InDegrees", 50},
+         {"DxInMetres", 60000},
+         {"DyInMetres", 60000}},
+        {{"gridDefinitionTemplateNumber", 30}, {"Nx", 150}, {"Ny", 115}, {"jScansPositively", 1}},
+        150 * 115};
+}
+
+TEST(IngestGrib, AnAnalyticFieldComesBackOnTheGridToTheInterpolationError) {
+    struct Case {
+        const char* what;
+        GribGrid grid;
+        double tolerance;  // m
+    } cases[] = {
+        {"regular 1 degree", regular(1.0), 0.01},
+        {"regular 2.5 degrees", regular(2.5), 0.05},
+        {"polar stereographic 100 km", polar_stereographic(), 0.02},
+        {"Lambert conformal 60 km", lambert(), 0.01},
+    };
+    const fs::path folder = scratch_folder("grib");
+    for (const Case& c : cases) {
+        const fs::path source = folder / "field.grib2";
+        fs::remove(source);
+        append_grib2(source.string(), c.grid, "t", 500, 20070124, 0, wavy_height);
+        append_grib2(source.string(), c.grid, "gh", 500, 20070124, 1200, wavy_height);
+        append_grib2(source.string(), c.grid, "gh", 700, 20070124, 1200,
+                     [](double, double) { return 3000.0; });
+        const IngestRun run = ingest({source.string(), (folder / "out.50R").string()});
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_NE(run.out.find("valid 2007-01-24 12 UTC"), std::string::npos) << run.out;
+        const InputFile in(folder / "out.50R");
+        double largest = 0;
+        for (int j = 1; j <= 20; ++j)
+            for (int i = 1; i <= 25; ++i) {
+                const auto p = model_point(i, j);
+                largest = std::max(
+                    largest, std::fabs(in.block(1, i, j) - wavy_height(p.lat_deg, p.lon_deg)));
+            }
+        EXPECT_LT(largest, c.tolerance) << c.what;
+        std::printf("%s: largest error %.4f m\n", c.what, largest);
+    }
+}
+
+TEST(IngestGrib, GeopotentialIsDividedByStandardGravityAndOtherLevelsAreListed) {
+    const fs::path folder = scratch_folder("grib-z");
+    const fs::path source = folder / "z.grib2";
+    append_grib2(source.string(), regular(2.5), "z", 500, 20070124, 0,
+                 [](double lat, double lon) { return 9.80665 * wavy_height(lat, lon); });
+    IngestRun run = ingest({source.string(), (folder / "z.50R").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto p = model_point(9, 14);
+    EXPECT_NEAR(InputFile(folder / "z.50R").block(1, 9, 14), wavy_height(p.lat_deg, p.lon_deg),
+                0.05);
+
+    const fs::path other = folder / "other.grib2";
+    append_grib2(other.string(), regular(2.5), "gh", 700, 20070124, 0, wavy_height);
+    append_grib2(other.string(), regular(2.5), "gh", 300, 20070124, 0, wavy_height);
+    append_grib2(other.string(), regular(2.5), "t", 500, 20070124, 0, wavy_height);
+    run = ingest({other.string(), (folder / "other.50R").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "INGEST: " + other.string() +
+                           ": holds no 500 hPa geopotential height; it holds gh 700 hPa, 300 hPa; "
+                           "t 500 hPa\n");
+}
+
+}  // namespace
