@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "grid_projection.h"
 #include "ingest_run.h"
+#include "model_grid/grid_projection.h"
 
 namespace ingest_test {
 
