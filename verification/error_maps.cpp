@@ -91,6 +91,7 @@ ErrorMapPainter make_error_map_painter(const MapGeometry& geometry, const fs::pa
     run.settings.map_layout = MAP_LAYOUT;
     run.settings.screen_mode = SCREEN_MODE;
     run.settings.plot_heights = 1;
+    run.display = display_settings_of(run.settings);
     run.geometry = geometry;
     run.grid.grid_columns = geometry.grid_columns;
     run.grid.grid_rows = geometry.grid_rows;
@@ -163,7 +164,7 @@ void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const 
 
     mark_extrema(pc, run.fonts, g, error, g.grid_columns, g.grid_rows, MAP_LAYOUT, SCREEN_MODE);
     run.driver.line_colour = 15;
-    run.driver.contour_style = 0;
+    run.driver.contour_style = ContourStyle::solid_labelled;
     set_contour_levels(run.driver, -24 * step, step, LEVEL_COUNT);
     draw_field_contours(run, error);
     reset_world_window(pc);

@@ -1,6 +1,7 @@
 #include "forecast/driver/analysis_panel.h"
 
 #include "forecast/driver/map_panels.h"
+#include "forecast/driver/screen_table.h"
 
 namespace {
 
@@ -11,6 +12,23 @@ void parameter_line(VirtualPc& pc, int row, int column, const char* text, float 
     put_text(pc, "", true);
 }
 
+// Beside the full-size analysis on the 640 x 480 screen: the run's settings and the two
+// parameters of the objective analysis that made the input.
+void show_parameter_block(VirtualPc& pc, const RunSettings& s, const ModelGrid& grid) {
+    parameter_line(pc, 9, 61, "Error Rate =", s.allowed_error_growth);
+    parameter_line(pc, 11, 61, "Smooth No. =", s.smoothing_parameter);
+    move_cursor(pc, 13, 61);
+    put_text(pc, "Smooth Every", false);
+    put_number(pc, s.smooth_every);
+    put_text(pc, "DT", true);
+    move_cursor(pc, 15, 61);
+    put_text(pc, "Obj Analysis", true);
+    move_cursor(pc, 16, 61);
+    put_text(pc, "=============", true);
+    parameter_line(pc, 18, 63, "Gain =", grid.analysis_gain);
+    parameter_line(pc, 19, 63, "C = ", grid.analysis_c);
+}
+
 }  // namespace
 
 std::string analysis_date_text(const DriverState& d) {
@@ -19,7 +37,6 @@ std::string analysis_date_text(const DriverState& d) {
 
 void show_analysis_panel(KovraRun& run) {
     VirtualPc& pc = run.pc;
-    const RunSettings& s = run.settings;
     ModelGrid& grid = run.grid;
 
     for (int i = 1; i <= grid.grid_columns; ++i) {
@@ -31,31 +48,21 @@ void show_analysis_panel(KovraRun& run) {
     }
 
     const std::string date = analysis_date_text(run.driver);
-    if (s.map_layout == 4) {
+    if (run.display.map_layout == MapLayout::four_panels) {
         place_map_background(run, MapPanel::top_left);
         move_cursor(pc, 14, 4);
         put_text(pc, " ANALYSIS - " + date, true);
+        return;
     }
-    if (s.map_layout == 1) {
-        place_map_background(run, MapPanel::full_size);
-        if (s.screen_mode == 12) {
-            move_cursor(pc, 24, 9);
-            put_text(pc, "  - Analysis - " + date, true);
-            parameter_line(pc, 9, 61, "Error Rate =", s.allowed_error_growth);
-            parameter_line(pc, 11, 61, "Smooth No. =", s.smoothing_parameter);
-            move_cursor(pc, 13, 61);
-            put_text(pc, "Smooth Every", false);
-            put_number(pc, s.smooth_every);
-            put_text(pc, "DT", true);
-            move_cursor(pc, 15, 61);
-            put_text(pc, "Obj Analysis", true);
-            move_cursor(pc, 16, 61);
-            put_text(pc, "=============", true);
-            parameter_line(pc, 18, 63, "Gain =", grid.analysis_gain);
-            parameter_line(pc, 19, 63, "C = ", grid.analysis_c);
-        } else {
-            move_cursor(pc, 23, 7);
-            put_text(pc, " Analysis - " + date, true);
-        }
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
+    place_map_background(run, MapPanel::full_size);
+    move_cursor(pc, screen.title.row, screen.title.column);
+    if (screen.long_titles) {
+        put_text(pc, "  - Analysis - " + date, true);
+    } else {
+        put_text(pc, " Analysis - " + date, true);
+    }
+    if (screen.parameter_block) {
+        show_parameter_block(pc, run.settings, grid);
     }
 }

@@ -36,6 +36,5 @@ void choose_input_file(KovraRun& run) {
     d.input_day_text = date.day_text;
     d.input_time_text = date.time_text;
 
-    d.key_text.assign(1, ' ');
     set_colour(pc, 7);
 }

@@ -6,6 +6,7 @@
 #include "forecast/driver/analysis_panel.h"
 #include "forecast/driver/map_display.h"
 #include "forecast/driver/map_panels.h"
+#include "forecast/driver/screen_table.h"
 
 namespace {
 
@@ -15,60 +16,48 @@ std::string trimmed(const std::string& text) {
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
+// A progress text where the screen's table puts it; a screen without a place for it shows
+// nothing.
+void show_progress(VirtualPc& pc, const ProgressText& place, float value, const char* picture) {
+    if (place.caption) {
+        move_cursor(pc, place.caption_at.row, place.caption_at.column);
+        put_text(pc, place.caption, !place.value_after_caption);
+    }
+    if (!place.caption || !place.value_after_caption) {
+        move_cursor(pc, place.value_at.row, place.value_at.column);
+    }
+    if (picture) {
+        put_number(pc, value, picture);
+    } else {
+        put_number(pc, value);
+    }
+    put_text(pc, "", true);
+}
+
 }  // namespace
 
 void show_smoothing_text(KovraRun& run, bool shown) {
-    move_cursor(run.pc, 22, 56);
+    const std::optional<TextPlace>& place = screen_table(run.display.screen_mode).smoothing;
+    if (!place) {
+        return;
+    }
+    move_cursor(run.pc, place->row, place->column);
     put_text(run.pc, shown ? "SMOOTHING" : "          ", true);
 }
 
 void show_sweep_count_text(KovraRun& run, int sweep_count) {
-    VirtualPc& pc = run.pc;
-    const float mode = run.settings.screen_mode;
-    const float count = static_cast<float>(sweep_count);
     run.run_export.sweeps = sweep_count;
-    if (mode == 12) {
-        move_cursor(pc, 24, 54);
-        put_text(pc, "Iteration ", false);
-        put_number(pc, count);
-        put_text(pc, "", true);
-    } else if (mode == 9) {
-        move_cursor(pc, 12, 72);
-        put_text(pc, "Iter ", true);
-        move_cursor(pc, 13, 72);
-        put_number(pc, count);
-        put_text(pc, "", true);
-    } else if (mode == 2) {
-        move_cursor(pc, 12, 77);
-        put_number(pc, count);
-        put_text(pc, "", true);
-    }
+    show_progress(run.pc, screen_table(run.display.screen_mode).sweep_count,
+                  static_cast<float>(sweep_count), nullptr);
 }
 
 void show_hour_text(KovraRun& run, float forecast_hour) {
-    VirtualPc& pc = run.pc;
-    const float mode = run.settings.screen_mode;
     if (exporting(run.run_export)) {
         // The pass that made this step smoothed when its count went back to 0.
         const bool smoothed = run.settings.smooth_every == 1 || run.grid.steps_since_smoothing == 0;
         run.run_export.log.push_back({forecast_hour, run.run_export.sweeps, smoothed});
     }
-    if (mode == 12) {
-        move_cursor(pc, 23, 56);
-        put_text(pc, "Hour - ", false);
-        put_number(pc, forecast_hour, "##.#");
-        put_text(pc, "", true);
-    } else if (mode == 9) {
-        move_cursor(pc, 15, 72);
-        put_text(pc, "Hour", true);
-        move_cursor(pc, 16, 72);
-        put_number(pc, forecast_hour, "##.#");
-        put_text(pc, "", true);
-    } else if (mode == 2) {
-        move_cursor(pc, 15, 77);
-        put_number(pc, forecast_hour, "##.#");
-        put_text(pc, "", true);
-    }
+    show_progress(run.pc, screen_table(run.display.screen_mode).hour, forecast_hour, "##.#");
 }
 
 ForecastDisplay make_forecast_display(KovraRun& run) {
@@ -84,7 +73,7 @@ ForecastDisplay make_forecast_display(KovraRun& run) {
     display.stop_solver_failed = [&run] {
         put_text(run.pc, "relaxation scheme failed convergence test!!! ", true);
         end_program_failed(run.pc, "KOVRA: the tendency solver failed to converge in " +
-                                       std::to_string(MAX_SWEEPS + 1) + " sweeps at hour " +
+                                       std::to_string(FAILING_SWEEP) + " sweeps at hour " +
                                        format_number(run.grid.forecast_hour, "##.#") +
                                        "; the forecast was stopped");
     };

@@ -8,6 +8,7 @@
 #include "forecast/driver/analysis_panel.h"
 #include "forecast/driver/map_display.h"
 #include "forecast/driver/map_panels.h"
+#include "forecast/driver/screen_table.h"
 #include "forecast/graphics/extremum_marks.h"
 #include "forecast/graphics/map_menu.h"
 
@@ -18,8 +19,8 @@ struct HeightChangeMap {
     MapPanel panel;
     int row, column;
     const char* four_panel;
-    const char* full_size_mode12;  // the initial map's title continues with the date
-    const char* full_size_small;
+    const char* full_size_long;  // the 640 x 480 screen's; the initial map's goes on with the date
+    const char* full_size_short;
 };
 
 const HeightChangeMap HEIGHT_CHANGE_MAPS[] = {
@@ -33,7 +34,8 @@ const HeightChangeMap HEIGHT_CHANGE_MAPS[] = {
      "24-36 Hour Height Change", "24-36 Hour Height Change"},
 };
 
-void fill_display_heights(KovraRun& run, const GridField& change) {
+// The contour input of a height-change map: the change itself, in metres.
+void copy_change_into_display_heights(KovraRun& run, const GridField& change) {
     for (int i = 1; i <= run.geometry.grid_columns; ++i) {
         for (int j = 1; j <= run.geometry.grid_rows; ++j) {
             run.grid.display_heights(i, j) = change(i, j);
@@ -43,106 +45,124 @@ void fill_display_heights(KovraRun& run, const GridField& change) {
 
 void show_frame_and_title(KovraRun& run, const HeightChangeMap& map, bool initial) {
     VirtualPc& pc = run.pc;
-    const RunSettings& s = run.settings;
-    if (s.map_layout == 4) {
+    if (run.display.map_layout == MapLayout::four_panels) {
         place_map_background(run, map.panel);
         move_cursor(pc, map.row, map.column);
         put_text(pc, map.four_panel, true);
-    } else if (s.map_layout == 1) {
-        clear_screen(pc);
-        place_map_background(run, MapPanel::full_size);
-        if (s.screen_mode == 12) {
-            move_cursor(pc, 24, 9);
-            if (initial) {
-                put_text(pc, std::string(map.full_size_mode12) + analysis_date_text(run.driver),
-                         true);
-            } else {
-                put_text(pc, map.full_size_mode12, true);
-            }
-        } else if (s.screen_mode == 9 || s.screen_mode == 2) {
-            move_cursor(pc, 23, 7);
-            put_text(pc, map.full_size_small, true);
-        }
+        return;
+    }
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
+    clear_screen(pc);
+    place_map_background(run, MapPanel::full_size);
+    move_cursor(pc, screen.title.row, screen.title.column);
+    if (!screen.long_titles) {
+        put_text(pc, map.full_size_short, true);
+    } else if (initial) {
+        put_text(pc, std::string(map.full_size_long) + analysis_date_text(run.driver), true);
+    } else {
+        put_text(pc, map.full_size_long, true);
     }
 }
 
-// The print prompt and key of a full-size map on screens 9 and 2; "e" is no key here.
+// Only the first grid point is looked at: the input file marks a missing change everywhere.
+void mark_missing_initial_change(KovraRun& run) {
+    if (run.grid.display_heights(1, 1) != MISSING_VALUE) {
+        return;
+    }
+    if (run.display.map_layout == MapLayout::four_panels) {
+        move_cursor(run.pc, 8, 11);
+    } else {
+        move_cursor(run.pc, 15, 15);
+    }
+    put_text(run.pc, "Not Available", true);
+}
+
+// The four maps share the contour settings: -240 to 250 m every 10, solid lines coloured by
+// the sign of the level; the first map starts them, in white on the 16-colour screens, and
+// the others go on from the colour the plotter left.
+void start_height_change_contours(KovraRun& run) {
+    DriverState& d = run.driver;
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
+    if (screen.height_change_line_colour) {
+        d.line_colour = static_cast<float>(*screen.height_change_line_colour);
+    }
+    d.contour_style = ContourStyle::solid_labelled;
+    set_contour_levels(d, -240, 10, 50);
+}
+
+// The print prompt and key of a full-size map without a menu bar; "e" is no key here. The
+// prompt is wiped before a dump so the printout shows the map alone.
 void prompt_print_key(KovraRun& run) {
     VirtualPc& pc = run.pc;
-    move_cursor(pc, 23, 35);
+    const TextPlace prompt = screen_table(run.display.screen_mode).print_prompt;
+    move_cursor(pc, prompt.row, prompt.column);
     put_text(pc, "To Print Map...Type 'P'", true);
     const std::string key = read_map_key(run);
     if (key == "P" || key == "p") {
         reset_world_window(pc);
-        move_cursor(pc, 23, 35);
+        move_cursor(pc, prompt.row, prompt.column);
         put_text(pc, std::string(24, ' '), true);
-        dump_screen_to_printer(pc, run.printer, run.settings.screen_mode);
+        print_screen(run);
     }
+}
+
+// One map: frame and title, the marks of its extrema, its contours, its export.
+void draw_height_change_map(KovraRun& run, const HeightChangeMap& map, const GridField& change,
+                            bool initial) {
+    // The initial map's field is in place before its frame; the others' after it (the frame
+    // does not depend on it).
+    if (initial) {
+        copy_change_into_display_heights(run, change);
+    }
+    show_frame_and_title(run, map, initial);
+    if (!initial) {
+        copy_change_into_display_heights(run, change);
+    } else {
+        mark_missing_initial_change(run);
+    }
+    mark_field_extrema(run, run.grid.display_heights);
+    if (initial) {
+        start_height_change_contours(run);
+    }
+    draw_field_contours(run, run.grid.display_heights);
+    const MapGeometry& g = run.geometry;
+    write_field_table(run.run_export, map.export_name, "height_change_m", run.grid.display_heights,
+                      g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
 }
 
 }  // namespace
 
 void show_height_change_maps(KovraRun& run) {
     VirtualPc& pc = run.pc;
-    const RunSettings& s = run.settings;
-    DriverState& d = run.driver;
-    ModelGrid& grid = run.grid;
-    const MapGeometry& g = run.geometry;
-    const bool full_size_menu = s.map_layout != 4 && s.screen_mode == 12;
+    const bool four_panels = run.display.map_layout == MapLayout::four_panels;
+    const bool menu_bar = !four_panels && screen_table(run.display.screen_mode).map_menu;
+    const GridField* const changes[] = {&run.grid.initial_height_change, &run.grid.height_change[1],
+                                        &run.grid.height_change[2], &run.grid.height_change[3]};
 
     clear_screen(pc);
     for (int k = 0; k < 4; ++k) {
-        const HeightChangeMap& map = HEIGHT_CHANGE_MAPS[k];
-        const bool initial = k == 0;
-        if (!initial) {
+        if (k > 0) {
             reset_world_window(pc);
         }
-        if (initial) {
-            fill_display_heights(run, grid.initial_height_change);
+        draw_height_change_map(run, HEIGHT_CHANGE_MAPS[k], *changes[k], k == 0);
+        if (four_panels) {
+            continue;  // the next map follows at once
         }
-        show_frame_and_title(run, map, initial);
-        if (!initial) {
-            fill_display_heights(run, grid.height_change[k]);
-        }
-        if (initial && grid.display_heights(1, 1) == MISSING_VALUE) {
-            if (s.map_layout == 4) {
-                move_cursor(pc, 8, 11);
-            } else {
-                move_cursor(pc, 15, 15);
-            }
-            put_text(pc, "Not Available", true);
-        }
-        mark_extrema(pc, run.fonts, g, grid.display_heights, g.grid_columns, g.grid_rows,
-                     s.map_layout, s.screen_mode);
-        if (initial) {
-            if (s.screen_mode > 2) {
-                d.line_colour = 15;
-            }
-            d.contour_style = 0;
-            set_contour_levels(d, -240, 10, 50);
-        }
-        draw_field_contours(run, grid.display_heights);
-        write_field_table(run.run_export, map.export_name, "height_change_m", grid.display_heights,
-                          g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
-
-        if (s.map_layout == 4) {
-            continue;
-        }
-        if (full_size_menu) {
-            reset_world_window(pc);
-            run_map_menu(pc, run.fonts, run.printer, s.screen_mode);
+        if (menu_bar) {
+            show_map_menu(run);
         } else {
             prompt_print_key(run);
         }
     }
 
-    if (!full_size_menu) {
+    // One key more, after the four panels or the last map's prompt, may print them again.
+    if (!menu_bar) {
         reset_world_window(pc);
         const std::string key = read_map_key(run);
         if (key == "P" || key == "p") {
-            dump_screen_to_printer(pc, run.printer, s.screen_mode);
+            dump_screen_to_printer(pc, run.printer, setting_value(run.display.screen_mode));
         }
     }
-    close_file(pc.files, d.input_file);
+    close_file(pc.files, run.driver.input_file);
     end_program(pc);
 }

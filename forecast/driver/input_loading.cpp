@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "forecast/driver/screen_table.h"
 #include "forecast/model/initial_state.h"
 #include "forecast/services/files.h"
 
@@ -117,22 +118,11 @@ MapGeometry read_map_geometry(FileTable& files, const std::string& name) {
     return g;
 }
 
-const char* map_picture_name(float map_layout, float screen_mode) {
-    if (map_layout == 4) {
+const char* map_picture_name(const DisplaySettings& display) {
+    if (display.map_layout == MapLayout::four_panels) {
         return "map4.vga";
     }
-    if (map_layout == 1) {
-        if (screen_mode == 2) {
-            return "map.CGA";
-        }
-        if (screen_mode == 9) {
-            return "map.EGA";
-        }
-        if (screen_mode == 12) {
-            return "map.vga";
-        }
-    }
-    return nullptr;
+    return screen_table(display.screen_mode).full_size_picture;
 }
 
 void load_input_data(KovraRun& run, const ForecastDisplay& display) {
@@ -140,13 +130,13 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
     DriverState& d = run.driver;
     MapGeometry& g = run.geometry;
     const RunSettings& s = run.settings;
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
 
-    set_video_mode(pc, static_cast<int>(std::nearbyint(s.screen_mode)));
+    set_video_mode(pc, screen.video_mode);
 
-    if (const char* picture = map_picture_name(s.map_layout, s.screen_mode)) {
-        std::vector<uint8_t>& buffer = s.map_layout == 4 ? d.panel_map_image : d.full_map_image;
-        load_image(pc, picture, buffer);
-    }
+    std::vector<uint8_t>& buffer =
+        run.display.map_layout == MapLayout::four_panels ? d.panel_map_image : d.full_map_image;
+    load_image(pc, map_picture_name(run.display), buffer);
 
     const int geometry_file = open_text_input(pc.files, GEOMETRY_FILE);
     const std::array<float, 4> frame = read_geometry_header(pc.files, geometry_file, g);
@@ -154,8 +144,9 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
     load_letter_font(pc, run.fonts);
     load_digit_font(pc, run.fonts);
 
-    if (s.screen_mode == 12) {
-        set_world_window(pc, 0, 0, 837, 627);
+    if (screen.window_set_while_loading) {
+        const WorldRectangle& w = screen.full_size_window;
+        set_world_window(pc, w.x1, w.y1, w.x2, w.y2);
     }
 
     read_grid_positions(pc.files, geometry_file, g);

@@ -20,4 +20,4 @@ MapGeometry read_map_geometry(FileTable& files, const std::string& name);
 
 // The background picture file of a layout and screen mode ("map4.vga" for four panels,
 // "map.CGA", "map.EGA", "map.vga" for full-size maps on screens 2, 9, 12), or nullptr.
-const char* map_picture_name(float map_layout, float screen_mode);
+const char* map_picture_name(const DisplaySettings& display);

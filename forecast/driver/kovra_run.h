@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forecast/driver/display_settings.h"
 #include "forecast/driver/field_export.h"
 #include "forecast/driver/input_file_name.h"
 #include "forecast/graphics/contour_plotter.h"
@@ -39,11 +40,9 @@ struct DriverState {
     MonthNames month_names{};
     int input_file = 0;  // file number of the open record file
 
-    std::string key_text;  // the last key read while maps are shown
-
     // Contour settings handed to the plotter; line_colour is in and out.
     float line_colour = 0;
-    float contour_style = 0;  // 0 solid, labelled, coloured by sign; 1 patterned, unlabelled
+    ContourStyle contour_style = ContourStyle::solid_labelled;
     int level_count = 0;
     std::array<float, CONTOUR_LEVEL_ENTRIES> contour_levels{};
 
@@ -54,6 +53,7 @@ struct DriverState {
 struct KovraRun {
     VirtualPc& pc;
     RunSettings settings{};
+    DisplaySettings display{};  // the display settings, from settings once they are checked
     ModelGrid grid{};
     MapGeometry geometry{};
     StrokeFonts fonts{};

@@ -6,6 +6,7 @@
 // 36-hour panel, the menu bar on full-size maps of screen 12, single keys on screens 9 and 2.
 #include "forecast/driver/map_display.h"
 
+#include "forecast/driver/screen_table.h"
 #include "forecast/graphics/extremum_marks.h"
 #include "forecast/graphics/map_menu.h"
 
@@ -62,13 +63,24 @@ void draw_field_contours(KovraRun& run, const GridField& field) {
     DriverState& d = run.driver;
     draw_contours(run.pc, run.fonts, run.contours, field, g.grid_columns, g.grid_rows, 1, 1,
                   g.grid_x, g.grid_y, d.level_count, d.contour_levels, g.frame_x1, g.frame_x2,
-                  g.frame_y1, g.frame_y2, d.line_colour, d.contour_style, run.settings.map_layout,
-                  run.settings.screen_mode);
+                  g.frame_y1, g.frame_y2, d.line_colour, setting_value(d.contour_style),
+                  setting_value(run.display.map_layout), setting_value(run.display.screen_mode));
+}
+
+void mark_field_extrema(KovraRun& run, const GridField& field) {
+    const MapGeometry& g = run.geometry;
+    mark_extrema(run.pc, run.fonts, g, field, g.grid_columns, g.grid_rows,
+                 setting_value(run.display.map_layout), setting_value(run.display.screen_mode));
+}
+
+void show_map_menu(KovraRun& run) {
+    reset_world_window(run.pc);
+    run_map_menu(run.pc, run.fonts, run.printer, setting_value(run.display.screen_mode));
 }
 
 void print_screen(KovraRun& run) {
     reset_world_window(run.pc);
-    dump_screen_to_printer(run.pc, run.printer, run.settings.screen_mode);
+    dump_screen_to_printer(run.pc, run.printer, setting_value(run.display.screen_mode));
 }
 
 std::string read_map_key(KovraRun& run) {
@@ -76,7 +88,6 @@ std::string read_map_key(KovraRun& run) {
     while (key.empty()) {
         key = poll_key(run.pc);
     }
-    run.driver.key_text = key;
     return key;
 }
 
@@ -90,50 +101,60 @@ std::string read_map_key(KovraRun& run) {
     }
 }
 
-MapContinuation show_fields_and_wait(KovraRun& run, int map_hour) {
-    VirtualPc& pc = run.pc;
-    const RunSettings& s = run.settings;
+namespace {
+
+// Heights in yellow (450 to 744 dam every 6), vorticity in light red (-2 to 28 every 2); on
+// the two-colour screen both in its one drawing colour.
+void draw_height_and_vorticity(KovraRun& run, const ScreenTable& screen) {
     DriverState& d = run.driver;
-    ModelGrid& grid = run.grid;
-    const MapGeometry& g = run.geometry;
-
-    d.line_colour = s.screen_mode == 2 ? 1.0f : 14.0f;
-    d.contour_style = 0;
+    d.line_colour = static_cast<float>(screen.height_line_colour);
+    d.contour_style = ContourStyle::solid_labelled;
     set_contour_levels(d, 450, 6, 50);
-    if (s.plot_heights == 1) {
-        draw_field_contours(run, grid.display_heights);
+    if (run.display.plot_heights) {
+        draw_field_contours(run, run.grid.display_heights);
     }
 
-    d.contour_style = 1;
-    d.line_colour = s.screen_mode == 2 ? 1.0f : 12.0f;
+    d.contour_style = ContourStyle::patterned;
+    d.line_colour = static_cast<float>(screen.vorticity_line_colour);
     set_contour_levels(d, -2, 2, 16);
-    if (s.screen_mode > 2) {
-        set_colour(pc, 15);
+    if (screen.marks_text_colour) {
+        set_colour(run.pc, *screen.marks_text_colour);
     }
-    if (s.plot_vorticity == 1) {
-        draw_field_contours(run, grid.display_vorticity);
+    if (run.display.plot_vorticity) {
+        draw_field_contours(run, run.grid.display_vorticity);
     }
+}
 
-    mark_extrema(pc, run.fonts, g, grid.display_vorticity, g.grid_columns, g.grid_rows,
-                 s.map_layout, s.screen_mode);
-    export_map_fields(run, map_hour);
-
-    if (s.map_layout == 4) {
+// The forecaster's turn: none for the first three panels, one key at the 36-hour panel, the
+// menu bar or the screen's prompts and a key on a full-size map.
+void forecasters_turn(KovraRun& run, const ScreenTable& screen, int map_hour) {
+    if (run.display.map_layout == MapLayout::four_panels) {
         if (map_hour >= 36) {
             wait_for_map_key(run);
         }
-    } else if (s.screen_mode == 12) {
-        reset_world_window(pc);
-        run_map_menu(pc, run.fonts, run.printer, s.screen_mode);
-    } else if (s.screen_mode == 9) {
-        move_cursor(pc, 22, 35);
-        put_text(pc, "To Print Map...Type 'P'...To End 'E'", true);
-        move_cursor(pc, 23, 40);
-        put_text(pc, "Type Any Key To Continue", true);
-        wait_for_map_key(run);
-    } else {
-        wait_for_map_key(run);
+        return;
     }
+    if (screen.map_menu) {
+        show_map_menu(run);
+        return;
+    }
+    for (const std::optional<PromptLine>& prompt : screen.map_prompts) {
+        if (prompt) {
+            move_cursor(run.pc, prompt->at.row, prompt->at.column);
+            put_text(run.pc, prompt->text, true);
+        }
+    }
+    wait_for_map_key(run);
+}
+
+}  // namespace
+
+MapContinuation show_fields_and_wait(KovraRun& run, int map_hour) {
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
+    draw_height_and_vorticity(run, screen);
+    mark_field_extrema(run, run.grid.display_vorticity);
+    export_map_fields(run, map_hour);
+    forecasters_turn(run, screen, map_hour);
 
     if (map_hour == 0) {
         return MapContinuation::begin_time_steps;

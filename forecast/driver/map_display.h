@@ -12,7 +12,7 @@
 // then the forecaster's key or menu. map_hour is 0 for the analysis, else 12, 24 or 36.
 MapContinuation show_fields_and_wait(KovraRun& run, int map_hour);
 
-// Waits for a key (poll_key until it gives one) and keeps it in key_text.
+// Waits for a key (poll_key until it gives one) and returns it.
 std::string read_map_key(KovraRun& run);
 
 // Sets contour_levels to first + k * step for k = 0..count - 1.
@@ -20,6 +20,12 @@ void set_contour_levels(DriverState& driver, float first, float step, int count)
 
 // draw_contours on field with the geometry, levels and contour settings of the run.
 void draw_field_contours(KovraRun& run, const GridField& field);
+
+// mark_extrema on field with the geometry and display settings of the run.
+void mark_field_extrema(KovraRun& run, const GridField& field);
+
+// The menu bar of a full-size map on the 640 x 480 screen, with the world window reset.
+void show_map_menu(KovraRun& run);
 
 // The print key of a map: dumps the screen with the world window reset.
 void print_screen(KovraRun& run);

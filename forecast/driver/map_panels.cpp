@@ -13,8 +13,8 @@ struct ForecastTitle {
     MapPanel panel;
     int row, column;
     const char* four_panel;
-    const char* full_size_mode12;  // row 24, column 9
-    const char* full_size_small;   // screens 9 and 2: row 23, column 7
+    const char* full_size_long;   // the 640 x 480 screen's form
+    const char* full_size_short;  // the smaller screens' form
 };
 
 const ForecastTitle FORECAST_TITLES[] = {
@@ -32,7 +32,7 @@ const std::vector<uint8_t>& panel_picture(const KovraRun& run, MapPanel panel) {
 
 }  // namespace
 
-WorldRectangle panel_window(MapPanel panel, float screen_mode) {
+WorldRectangle panel_window(MapPanel panel, ScreenMode screen_mode) {
     switch (panel) {
         case MapPanel::top_left:
             return {-30, 0, 1400, 1100};
@@ -45,17 +45,11 @@ WorldRectangle panel_window(MapPanel panel, float screen_mode) {
         case MapPanel::full_size:
             break;
     }
-    if (screen_mode == 9) {
-        return {0, 0, 700, 550};
-    }
-    if (screen_mode == 2) {
-        return {0, 0, 639, 479};
-    }
-    return {0, 0, 837, 627};
+    return screen_table(screen_mode).full_size_window;
 }
 
 void set_panel_window(KovraRun& run, MapPanel panel) {
-    const WorldRectangle w = panel_window(panel, run.settings.screen_mode);
+    const WorldRectangle w = panel_window(panel, run.display.screen_mode);
     set_world_window(run.pc, w.x1, w.y1, w.x2, w.y2);
 }
 
@@ -69,9 +63,27 @@ void place_map_background(KovraRun& run, MapPanel panel) {
     set_panel_window(run, panel);
 }
 
+// The 36-hour map goes where the time loop has been writing its hour: the frame of that
+// quadrant is cleared before the picture goes down again.
+void redraw_last_quadrant(KovraRun& run) {
+    VirtualPc& pc = run.pc;
+    const MapGeometry& g = run.geometry;
+    set_panel_window(run, MapPanel::bottom_right);
+    const float px1 = world_to_device_x(pc, static_cast<float>(g.frame_x1));
+    const float py1 = world_to_device_y(pc, static_cast<float>(g.frame_y1));
+    const float px2 = world_to_device_x(pc, static_cast<float>(g.frame_x2));
+    const float py2 = world_to_device_y(pc, static_cast<float>(g.frame_y2));
+    reset_world_window(pc);
+    set_viewport(pc, static_cast<int>(std::nearbyint(px1)), static_cast<int>(std::nearbyint(py1)),
+                 static_cast<int>(std::nearbyint(px2)), static_cast<int>(std::nearbyint(py2)));
+    clear_screen(pc);
+    reset_viewport(pc);
+    put_image(pc, px1, py1, run.driver.panel_map_image);
+    set_panel_window(run, MapPanel::bottom_right);
+}
+
 void show_forecast_frame(KovraRun& run, int hour) {
     VirtualPc& pc = run.pc;
-    const RunSettings& s = run.settings;
     const ForecastTitle* title = nullptr;
     for (const ForecastTitle& t : FORECAST_TITLES) {
         if (t.hour == hour) {
@@ -81,38 +93,19 @@ void show_forecast_frame(KovraRun& run, int hour) {
     if (title == nullptr) {
         return;
     }
-    if (s.map_layout == 4) {
+    if (run.display.map_layout == MapLayout::four_panels) {
         if (hour == 36) {
-            // The hour display of the time loop is written into this quadrant: clear its frame
-            // before the picture goes down again.
-            const MapGeometry& g = run.geometry;
-            set_panel_window(run, MapPanel::bottom_right);
-            const float px1 = world_to_device_x(pc, static_cast<float>(g.frame_x1));
-            const float py1 = world_to_device_y(pc, static_cast<float>(g.frame_y1));
-            const float px2 = world_to_device_x(pc, static_cast<float>(g.frame_x2));
-            const float py2 = world_to_device_y(pc, static_cast<float>(g.frame_y2));
-            reset_world_window(pc);
-            set_viewport(
-                pc, static_cast<int>(std::nearbyint(px1)), static_cast<int>(std::nearbyint(py1)),
-                static_cast<int>(std::nearbyint(px2)), static_cast<int>(std::nearbyint(py2)));
-            clear_screen(pc);
-            reset_viewport(pc);
-            put_image(pc, px1, py1, run.driver.panel_map_image);
-            set_panel_window(run, MapPanel::bottom_right);
+            redraw_last_quadrant(run);
         } else {
             place_map_background(run, title->panel);
         }
         move_cursor(pc, title->row, title->column);
         put_text(pc, title->four_panel, true);
-    } else if (s.map_layout == 1) {
-        clear_screen(pc);
-        place_map_background(run, MapPanel::full_size);
-        if (s.screen_mode == 12) {
-            move_cursor(pc, 24, 9);
-            put_text(pc, title->full_size_mode12, true);
-        } else if (s.screen_mode == 9 || s.screen_mode == 2) {
-            move_cursor(pc, 23, 7);
-            put_text(pc, title->full_size_small, true);
-        }
+        return;
     }
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
+    clear_screen(pc);
+    place_map_background(run, MapPanel::full_size);
+    move_cursor(pc, screen.title.row, screen.title.column);
+    put_text(pc, screen.long_titles ? title->full_size_long : title->full_size_short, true);
 }

@@ -4,15 +4,12 @@
 #pragma once
 
 #include "forecast/driver/kovra_run.h"
+#include "forecast/driver/screen_table.h"
 
 enum class MapPanel { top_left, top_right, bottom_left, bottom_right, full_size };
 
-struct WorldRectangle {
-    float x1, y1, x2, y2;  // world units; (x1, y1) at the top-left pixel
-};
-
-// The panel's world window; full_size depends on the screen mode (2, 9 or 12).
-WorldRectangle panel_window(MapPanel panel, float screen_mode);
+// The panel's world window; full_size is the screen's own (screen_table.h).
+WorldRectangle panel_window(MapPanel panel, ScreenMode screen_mode);
 
 // Draws the panel's picture with its top-left corner on the frame's top-left corner, and
 // leaves the panel's world window set.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "forecast/driver/screen_table.h"
 #include "forecast/driver/settings_check.h"
 #include "forecast/services/files.h"
 #include "forecast/services/number_format.h"
@@ -77,18 +78,14 @@ void show_key_notice(VirtualPc& pc) {
     input_number(pc);
 }
 
-void show_settings(VirtualPc& pc, const RunSettings& s) {
+void show_settings(VirtualPc& pc, const RunSettings& s, const DisplaySettings& display) {
     move_cursor(pc, 1, 1);
-    if (s.map_layout == 4) {
-        show_setting(pc, " Map = ", "4-Panel");
-    }
-    if (s.map_layout == 1) {
-        show_setting(pc, " Map = ", "Full Size");
-    }
-    if (s.plot_heights == 1) {
+    show_setting(pc,
+                 " Map = ", display.map_layout == MapLayout::four_panels ? "4-Panel" : "Full Size");
+    if (display.plot_heights) {
         show_setting(pc, " Heights ", "Plotted");
     }
-    if (s.plot_vorticity == 1) {
+    if (display.plot_vorticity) {
         show_setting(pc, " Vorticity ", "Plotted");
     }
     show_setting(pc, " Graphics Screen ", s.screen_mode);
@@ -97,19 +94,6 @@ void show_settings(VirtualPc& pc, const RunSettings& s) {
     show_setting(pc, " Timestep = ", s.time_step_seconds);
     show_setting(pc, " Smoothing Parameter = ", s.smoothing_parameter);
     show_setting(pc, " Allowable Error Growth/12 hours (meters) = ", s.allowed_error_growth);
-}
-
-int16_t last_pixel_row(float screen_mode) {
-    if (screen_mode == 2) {
-        return 199;
-    }
-    if (screen_mode == 9) {
-        return 349;
-    }
-    if (screen_mode == 12) {
-        return 479;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -152,14 +136,16 @@ void start_up(KovraRun& run) {
     if (!refusal.empty()) {
         throw ServiceError(std::string(SETTINGS_NAME) + ": " + refusal);
     }
+    run.display = display_settings_of(run.settings);
+    const ScreenTable& screen = screen_table(run.display.screen_mode);
 
     write_handover(handover_on_disk, d.last_input_file);
 
     clear_screen(pc);
-    if (run.settings.screen_mode == 2) {
+    if (screen.key_notice_at_start) {
         show_key_notice(pc);
     }
     clear_screen(pc);
-    show_settings(pc, run.settings);
-    run.printer.screen_max_y = last_pixel_row(run.settings.screen_mode);
+    show_settings(pc, run.settings, run.display);
+    run.printer.screen_max_y = screen.last_pixel_row;
 }

@@ -31,7 +31,8 @@ constexpr float VORTICITY_DISPLAY_SCALE = 100000.0f;  // absolute vorticity to u
 constexpr float OVER_RELAXATION = 1.7f;               // solver's over-relaxation factor
 constexpr double HELMHOLTZ_COEFFICIENT = double(8.7e-13f);  // m-2, lambda of the solver
 constexpr float TOLERANCE_FACTOR = 2.315e-05f;  // per s, tolerance = error growth * this
-constexpr int MAX_SWEEPS = 70;                  // the solver gives up after one sweep more
+constexpr int MAX_SWEEPS = 70;                  // sweeps the solver has to converge in
+constexpr int FAILING_SWEEP = MAX_SWEEPS + 1;   // the sweep after which it gives up
 
 constexpr int LEVEL_PREVIOUS = 1;  // geopotential at step n - 1
 constexpr int LEVEL_CURRENT = 2;   // geopotential at step n
@@ -57,7 +58,7 @@ struct ModelGrid {
     GridField initial_height_change{};         // m per 12 h before the analysis, -99 = missing
     GridField analysis_height{};               // m, the initial heights as read
     GridField previous_height{};               // m, heights at the last saved forecast hour
-    std::array<GridField, 5> height_change{};  // m, k = 1..3: the 12 hours ending at save k
+    std::array<GridField, 4> height_change{};  // m, k = 1..3: the 12 hours ending at save k
     GridField display_heights{};               // dam (or m for height changes): plotted heights
     GridField display_vorticity{};             // 1e-5 s-1: plotted absolute vorticity
 

@@ -1,6 +1,6 @@
 // The nine run settings of KOVRA, single-precision numbers in the order of the settings file
-// "KOVRA.d". The driver reads them at start-up; the model reads the five numerical ones and
-// the screen mode (for where its progress texts go).
+// "KOVRA.d". The driver reads them at start-up; the model reads the five numerical ones, the
+// driver the display ones.
 #pragma once
 
 #include <string>

@@ -14,26 +14,25 @@
 
 namespace {
 
-// Rows relaxed side by side in a sweep (see the sweep below).
+// Rows relaxed side by side in a sweep (see sweep below).
 constexpr int SWEEP_BAND_ROWS = 6;
 
-}  // namespace
+// What a sweep needs of each point but the tendency itself does not change from sweep to
+// sweep; it is formed once per call, with the same roundings as in the sweep.
+struct PointTerms {
+    double centre;      // 4 + c
+    double relaxation;  // 1.7 / (4 + c)
+    double forcing;     // (F / m2) * d2
+};
+using PointTable = std::array<std::array<PointTerms, MAX_GRID_ROWS + 1>, MAX_GRID_COLUMNS + 1>;
 
-ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
-                           double grid_spacing_squared, float /*screen_mode*/,
-                           const ForecastDisplay& display) {
-    const int n = columns;
-    const int m = rows;
-    const double d2 = grid_spacing_squared;
-    const double lambda = HELMHOLTZ_COEFFICIENT;
-    const double relaxation = OVER_RELAXATION;
-    GridField& chi = grid.geopotential_tendency;
-    const GridField& forcing = grid.vorticity_advection;
-    const GridField& mu = grid.map_factor;
+// The largest residual magnitude of a sweep, and whether every residual was a number.
+struct SweepResult {
+    float largest_residual = 0.0f;
+    bool residuals_finite = true;  // a NaN would slip past every comparison
+};
 
-    int sweep_count = 0;
-    const float tolerance = float(double(allowed_error_growth) * double(TOLERANCE_FACTOR));
-
+void clear_boundary(GridField& chi, int n, int m) {
     for (int i = 1; i <= n; ++i) {
         chi(i, 1) = 0.0f;
         chi(i, m) = 0.0f;
@@ -42,70 +41,87 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
         chi(1, j) = 0.0f;
         chi(n, j) = 0.0f;
     }
+}
 
-    // What a sweep needs of each point but the tendency itself does not change from sweep to
-    // sweep; it is formed once per call, with the same roundings as in the sweep.
-    struct PointTerms {
-        double centre;      // 4 + c
-        double relaxation;  // 1.7 / (4 + c)
-        double forcing;     // (F / m2) * d2
-    };
-    std::array<std::array<PointTerms, MAX_GRID_ROWS + 1>, MAX_GRID_COLUMNS + 1> terms;
+void form_point_terms(PointTable& terms, const ModelGrid& grid, int n, int m, double d2) {
+    const double lambda = HELMHOLTZ_COEFFICIENT;
+    const double relaxation = OVER_RELAXATION;
     for (int j = 2; j <= m - 1; ++j) {
         for (int i = 2; i <= n - 1; ++i) {
-            const double mu2 = double(mu(i, j)) * double(mu(i, j));
+            const double mu = grid.map_factor(i, j);
+            const double mu2 = mu * mu;
             const float c = float((d2 / mu2) * lambda);
             terms[i][j] = {4.0 + double(c), relaxation / (4.0 + double(c)),
-                           (double(forcing(i, j)) / mu2) * d2};
+                           (double(grid.vorticity_advection(i, j)) / mu2) * d2};
         }
     }
+}
 
-    // One point of a sweep: its residual (returned) and its relaxed tendency.
-    auto relax_point = [&chi, &terms](int i, int j) {
-        const PointTerms& t = terms[i][j];
-        const double neighbours =
-            double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
-        const float residual = float(
-            neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
-        chi(i, j) = float(t.relaxation * double(residual) + double(chi(i, j)));
-        return residual;
-    };
+// One point of a sweep: its residual (returned) and its relaxed tendency.
+float relax_point(GridField& chi, const PointTerms& t, int i, int j) {
+    const double neighbours = double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
+    const float residual =
+        float(neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
+    chi(i, j) = float(t.relaxation * double(residual) + double(chi(i, j)));
+    return residual;
+}
 
-    for (;;) {
-        float largest_residual = 0.0f;
-        bool residuals_finite = true;  // a NaN would slip past every comparison
-        auto take_residual = [&](float residual) {
-            const float magnitude = std::fabs(residual);
-            residuals_finite = residuals_finite && std::isfinite(residual);
-            // |R| - r_max, stored, is above 0 exactly when |R| > r_max (a difference of two
-            // floats never rounds to 0), and a NaN takes neither form: std::max is that test.
-            largest_residual = std::max(largest_residual, magnitude);
-        };
-        // The sweep runs over bands of rows as a wavefront: within a band, each row is one
-        // point behind the row above it. A point reads its western and northern neighbours
-        // after they are relaxed and its eastern and southern ones before, exactly as in a
-        // sweep row by row, so every tendency comes out the same; but the rows of a band do
-        // not wait on each other, and the processor overlaps them. The largest residual of
-        // a sweep does not depend on the order in which the points are met.
-        for (int band = 2; band <= m - 1; band += SWEEP_BAND_ROWS) {
-            const int band_rows = std::min(SWEEP_BAND_ROWS, m - band);
-            for (int front = 2; front <= n - 2 + band_rows; ++front) {
-                // Row band + r is at column front - r, within 2..n - 1.
-                const int first = std::max(0, front - (n - 1));
-                const int last = std::min(band_rows - 1, front - 2);
-                for (int r = first; r <= last; ++r) take_residual(relax_point(front - r, band + r));
+// One sweep over the interior. It runs over bands of rows as a wavefront: within a band,
+// each row is one point behind the row above it. A point reads its western and northern
+// neighbours after they are relaxed and its eastern and southern ones before, exactly as in a
+// sweep row by row, so every tendency comes out the same; but the rows of a band do not wait
+// on each other, and the processor overlaps them. The largest residual of a sweep does not
+// depend on the order in which the points are met.
+SweepResult sweep(GridField& chi, const PointTable& terms, int n, int m) {
+    SweepResult result;
+    for (int band = 2; band <= m - 1; band += SWEEP_BAND_ROWS) {
+        const int band_rows = std::min(SWEEP_BAND_ROWS, m - band);
+        for (int front = 2; front <= n - 2 + band_rows; ++front) {
+            // Row band + r is at column front - r, within 2..n - 1.
+            const int first = std::max(0, front - (n - 1));
+            const int last = std::min(band_rows - 1, front - 2);
+            for (int r = first; r <= last; ++r) {
+                const int i = front - r, j = band + r;
+                const float residual = relax_point(chi, terms[i][j], i, j);
+                result.residuals_finite = result.residuals_finite && std::isfinite(residual);
+                // |R| - r_max, stored, is above 0 exactly when |R| > r_max (a difference of
+                // two floats never rounds to 0), and a NaN takes neither form: std::max is
+                // that test.
+                result.largest_residual = std::max(result.largest_residual, std::fabs(residual));
             }
         }
-        ++sweep_count;
+    }
+    return result;
+}
+
+bool converged(const SweepResult& result, float tolerance) {
+    const bool within = !(float(double(result.largest_residual) - double(tolerance)) > 0.0f);
+    return within && result.residuals_finite;
+}
+
+}  // namespace
+
+ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
+                           double grid_spacing_squared, const ForecastDisplay& display) {
+    const int n = columns;
+    const int m = rows;
+    GridField& chi = grid.geopotential_tendency;
+    const float tolerance = float(double(allowed_error_growth) * double(TOLERANCE_FACTOR));
+
+    clear_boundary(chi, n, m);
+    PointTable terms;
+    form_point_terms(terms, grid, n, m, grid_spacing_squared);
+
+    for (int sweep_count = 1;; ++sweep_count) {
+        const SweepResult result = sweep(chi, terms, n, m);
         if (display.show_sweep_count)
             display.show_sweep_count(sweep_count);
-        if (sweep_count > MAX_SWEEPS) {
+        if (sweep_count == FAILING_SWEEP) {
             if (display.stop_solver_failed)
                 display.stop_solver_failed();
             return ModelStatus::solver_failed;
         }
-        const bool within_tolerance = !(float(double(largest_residual) - double(tolerance)) > 0.0f);
-        if (within_tolerance && residuals_finite)
+        if (converged(result, tolerance))
             return ModelStatus::ok;
     }
 }

@@ -10,8 +10,6 @@
 
 // Relaxes grid.geopotential_tendency until a sweep's largest residual is within
 // allowed_error_growth * TOLERANCE_FACTOR. Calls display.show_sweep_count after every sweep;
-// after the 71st sweep calls display.stop_solver_failed and returns solver_failed.
-// screen_mode is kept in the argument list for the display, which knows it already.
+// after sweep FAILING_SWEEP calls display.stop_solver_failed and returns solver_failed.
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
-                           double grid_spacing_squared, float screen_mode,
-                           const ForecastDisplay& display);
+                           double grid_spacing_squared, const ForecastDisplay& display);

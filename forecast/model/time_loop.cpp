@@ -65,7 +65,7 @@ void shift_levels(ModelGrid& grid, int columns, int rows) {
     }
 }
 
-// Smoothing at the loop top; shows or blanks "SMOOTHING" in screen mode 12.
+// Smoothing at the loop top; the display shows or blanks its notice.
 void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const ForecastDisplay& display) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
@@ -81,7 +81,7 @@ void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const Forecas
         smooth_geopotential(grid, n, m, settings.smoothing_parameter);
         grid.steps_since_smoothing = 0.0f;
     }
-    if (settings.screen_mode == 12.0f && display.show_smoothing)
+    if (display.show_smoothing)
         display.show_smoothing(due);
 }
 
@@ -143,9 +143,8 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
         }
 
         compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
-        const ModelStatus solved =
-            solve_tendency(grid, n, m, settings.allowed_error_growth, grid.grid_spacing_squared,
-                           settings.screen_mode, display);
+        const ModelStatus solved = solve_tendency(grid, n, m, settings.allowed_error_growth,
+                                                  grid.grid_spacing_squared, display);
         if (solved != ModelStatus::ok)
             return solved;
         if (first_pass) {

@@ -36,32 +36,22 @@ enum class ModelStatus {
     settings_refused,  // check_model_settings or check_grid_size refuses; nothing was done
 };
 
+// The display decides what each screen shows of the progress texts: the model reports each
+// of them on every screen.
 struct ForecastDisplay {
-    // Only in screen mode 12 and only when smooth_every is not 1, once a pass at the loop top:
-    // move_cursor(22, 56), then "SMOOTHING" with a new line when shown is true, else ten blanks
-    // "          " with a new line.
+    // Once a pass at the loop top, when smooth_every is not 1: whether this pass smoothed.
     std::function<void(bool shown)> show_smoothing;
 
-    // After each sweep of the tendency solver, the sweep count of this call (1, 2, ...), put
-    // with put_number in the default format:
-    //   screen mode 12: move_cursor(24, 54); "Iteration " without new line; count, new line
-    //   screen mode 9:  move_cursor(12, 72); "Iter " with new line; move_cursor(13, 72);
-    //                   count, new line
-    //   screen mode 2:  move_cursor(12, 77); count, new line
-    //   other modes: nothing
+    // After each sweep of the tendency solver, the sweep count of this call (1, 2, ...).
     std::function<void(int sweep_count)> show_sweep_count;
 
-    // After each time step, the forecast_hour reached, put with put_number in format "##.#":
-    //   screen mode 12: move_cursor(23, 56); "Hour - " without new line; hour, new line
-    //   screen mode 9:  move_cursor(15, 72); "Hour" with new line; move_cursor(16, 72);
-    //                   hour, new line
-    //   screen mode 2:  move_cursor(15, 77); hour, new line
+    // After each time step, the forecast_hour reached.
     std::function<void(float forecast_hour)> show_hour;
 
     // First pass only, after display_heights (level 1 / 98.016, the unsmoothed analysis) and
     // display_vorticity are filled: the analysis map's background and texts (the date title,
-    // and on the full-size map of screen mode 12 the run-parameter block with
-    // grid.analysis_gain and grid.analysis_c).
+    // and where the screen has room the run-parameter block with grid.analysis_gain and
+    // grid.analysis_c).
     std::function<void()> show_analysis_panel;
 
     // After each save (display_heights, display_vorticity and height_change filled): the
@@ -76,13 +66,11 @@ struct ForecastDisplay {
     // returned early ends the loop; the loop ends after the 36-hour map whatever is returned.
     std::function<MapContinuation(int map_hour)> show_fields_and_wait;
 
-    // The solver's orderly stop: "relaxation scheme failed convergence test!!! " with a new
-    // line at the text cursor where the sweep count left it (no cursor move), then end_program.
+    // The solver's orderly stop, right after the last sweep count was shown.
     std::function<void()> stop_solver_failed;
 
-    // The orderly stop on unusable initial heights: clear_screen; move_cursor(10, 10);
-    // first_line with a new line; move_cursor(11, 10); second_line with a new line;
-    // end_program. The two texts are made by load_model_fields (see initial_state.h).
+    // The orderly stop on unusable initial heights, with the two lines that say why (made by
+    // load_model_fields, see initial_state.h).
     std::function<void(const std::string& first_line, const std::string& second_line)>
         stop_unusable_heights;
 };

@@ -72,8 +72,7 @@ TEST(ModelTendencySolver, SweepsGiveTheTendencyOfTheSweepRowByRowOnEveryGridSize
         ASSERT_GT(expected_sweeps, 3);
 
         DisplayLog log;
-        ASSERT_EQ(solve_tendency(grid, n, m, 0.05f, D2, 12.0f, recording_display(log)),
-                  ModelStatus::ok);
+        ASSERT_EQ(solve_tendency(grid, n, m, 0.05f, D2, recording_display(log)), ModelStatus::ok);
         EXPECT_EQ(log.sweeps_per_step, std::vector<int>{expected_sweeps});
         for (int i = 1; i <= n; ++i) {
             for (int j = 1; j <= m; ++j) {
@@ -87,8 +86,7 @@ TEST(ModelTendencySolver, NoForcingAndNoFirstGuessReturnsAfterOneSweep) {
     ModelGrid grid;
     fill_constant(grid.map_factor, 1.0f);
     DisplayLog log;
-    EXPECT_EQ(solve_tendency(grid, 25, 20, 10.0f, D2, 12.0f, recording_display(log)),
-              ModelStatus::ok);
+    EXPECT_EQ(solve_tendency(grid, 25, 20, 10.0f, D2, recording_display(log)), ModelStatus::ok);
     EXPECT_EQ(log.sweeps_per_step, std::vector<int>{1});
 }
 
@@ -97,7 +95,7 @@ TEST(ModelTendencySolver, ZeroToleranceFailsAfterTheSeventyFirstSweep) {
     fill(grid.map_factor, varying_map_factor);
     fill(grid.vorticity_advection, [](int i, int j) { return float(1e-14 * (i - j)); });
     DisplayLog log;
-    EXPECT_EQ(solve_tendency(grid, 25, 20, 0.0f, D2, 12.0f, recording_display(log)),
+    EXPECT_EQ(solve_tendency(grid, 25, 20, 0.0f, D2, recording_display(log)),
               ModelStatus::solver_failed);
     EXPECT_EQ(log.sweeps_per_step, std::vector<int>{MAX_SWEEPS + 1});
     EXPECT_EQ(log.events, std::vector<std::string>{"solver failed"});
@@ -108,7 +106,7 @@ TEST(ModelTendencySolver, ResidualThatIsNotANumberNeverConverges) {
     fill_constant(grid.map_factor, 1.0f);
     grid.map_factor(7, 7) = 0.0f;  // an input file with a hole in it
     DisplayLog log;
-    EXPECT_EQ(solve_tendency(grid, 25, 20, 10.0f, D2, 12.0f, recording_display(log)),
+    EXPECT_EQ(solve_tendency(grid, 25, 20, 10.0f, D2, recording_display(log)),
               ModelStatus::solver_failed);
     EXPECT_EQ(log.events, std::vector<std::string>{"solver failed"});
 }
@@ -126,8 +124,7 @@ TEST(ModelTendencySolver, LargestResidualEqualToTheToleranceEndsTheIteration) {
         fill_constant(grid.map_factor, 1.0f);
         grid.vorticity_advection(12, 9) = forcing;
         DisplayLog log;
-        EXPECT_EQ(solve_tendency(grid, 25, 20, 1.0f, D2, 12.0f, recording_display(log)),
-                  ModelStatus::ok);
+        EXPECT_EQ(solve_tendency(grid, 25, 20, 1.0f, D2, recording_display(log)), ModelStatus::ok);
         EXPECT_EQ(log.sweeps_per_step, std::vector<int>{sweeps}) << forcing;
     }
 }
@@ -150,7 +147,7 @@ TEST(ModelTendencySolver, ConvergedTendencySolvesTheHelmholtzEquation) {
 
     const float error_growth = 1.0f;  // m per 12 h
     DisplayLog log;
-    ASSERT_EQ(solve_tendency(grid, n, m, error_growth, D2, 9.0f, recording_display(log)),
+    ASSERT_EQ(solve_tendency(grid, n, m, error_growth, D2, recording_display(log)),
               ModelStatus::ok);
     ASSERT_EQ(log.sweeps_per_step.size(), 1u);
     EXPECT_GT(log.sweeps_per_step[0], 5);
@@ -180,7 +177,7 @@ TEST(ModelTendencySolver, ConvergedTendencySolvesTheHelmholtzEquation) {
 
     // Started from its own solution the solver is done in one sweep.
     DisplayLog again;
-    ASSERT_EQ(solve_tendency(grid, n, m, error_growth, D2, 9.0f, recording_display(again)),
+    ASSERT_EQ(solve_tendency(grid, n, m, error_growth, D2, recording_display(again)),
               ModelStatus::ok);
     EXPECT_EQ(again.sweeps_per_step, std::vector<int>{1});
 }

@@ -153,10 +153,17 @@ TEST_F(ModelRun, SmoothingEveryPassShowsNoTextAndSmoothsBeforeTheAnalysis) {
     EXPECT_EQ(log.count("analysis"), 1);
 }
 
-TEST_F(ModelRun, SmoothingTextOnlyOnTheLargeScreen) {
-    settings.screen_mode = 9.0f;
+// What a screen shows of the progress is the display's choice (the driver's screen tables):
+// the model reports the same on every screen.
+TEST_F(ModelRun, ProgressIsReportedAlikeOnEveryScreen) {
+    ModelGrid other = grid;
     ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
-    EXPECT_EQ(log.count("SMOOTHING") + log.count("blank"), 0);
+    DisplayLog small_screen;
+    RunSettings on_nine = settings;
+    on_nine.screen_mode = 9.0f;
+    ASSERT_EQ(run_forecast(other, on_nine, recording_display(small_screen)), ModelStatus::ok);
+    EXPECT_GT(log.count("SMOOTHING") + log.count("blank"), 0);
+    EXPECT_EQ(small_screen.events, log.events);
 }
 
 TEST_F(ModelRun, UniformZonalFlowStaysUnchangedForThirtySixHours) {
