@@ -14,6 +14,24 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
+void check_initial_heights(const RunSettings& settings, int columns, int rows,
+                           const ModelInput& input, const std::string& name) {
+    ModelGrid grid;
+    grid.grid_columns = columns;
+    grid.grid_rows = rows;
+    std::string refusal;
+    ForecastDisplay display;
+    display.stop_unusable_heights = [&](const std::string& first, const std::string& second) {
+        refusal = trimmed(first) + " (" + trimmed(second) + ")";
+    };
+    const ModelStatus status = set_initial_state(grid, settings, input, name, display);
+    if (status == ModelStatus::settings_refused) {
+        throw VerifyError(name + ": the model refuses the run settings or the grid size");
+    }
+    if (status != ModelStatus::ok)
+        throw VerifyError(name + ": " + refusal);
+}
+
 ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
                                const ModelInput& input, const std::string& name) {
     ForecastCase result;

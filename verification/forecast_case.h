@@ -18,5 +18,10 @@ struct ForecastCase {
 // of each map are the model's own floats (geopotential / GRAVITY, as its height-change maps
 // take them). Throws VerifyError naming the file with the model's own message when it
 // refuses the initial heights or its solver gives up.
+// Throws VerifyError as run_forecast_case does when the model refuses the initial heights of
+// input under the settings (the balance heights, say, of a file that has none), running nothing.
+void check_initial_heights(const RunSettings& settings, int columns, int rows,
+                           const ModelInput& input, const std::string& name);
+
 ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
                                const ModelInput& input, const std::string& name);

@@ -231,14 +231,17 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         throw VerifyError(options.series_folder +
                           ": no two analyses 12, 24 or 36 h apart to score a forecast on");
     }
-    check_out_folder(options.out_folder);
-
     std::vector<size_t> initial_times;
     for (const PairScores& p : v.pairs) {
         if (initial_times.empty() || initial_times.back() != p.initial) {
             initial_times.push_back(p.initial);
         }
     }
+    for (size_t initial : initial_times) {
+        check_initial_heights(settings, v.columns, v.rows, v.analyses[initial].input,
+                              v.analyses[initial].path);
+    }
+    check_out_folder(options.out_folder);
     ErrorMapPainter painter;
     if (options.maps)
         painter = make_error_map_painter(geometry, installed, v.analyses.front());

@@ -138,6 +138,11 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
          {"--out", "$/file", "$/010100Z.50R", "$/010112Z.50R"},
          "$/file",
          "cannot make the output folder"},
+        {"balance heights the file does not hold",
+         {"balance:KOVRA.d"},
+         {"--settings", "$/KOVRA.d", "--series", "data/verify/1996-01"},
+         "data/verify/1996-01/010500Z.50R",
+         "Data from Balance Approximation Not Available"},
         {"settings the model refuses",
          {"010100Z.50R", "010112Z.50R", "settings:KOVRA.d"},
          {"--settings", "$/KOVRA.d", "$/010100Z.50R", "$/010112Z.50R"},
@@ -168,11 +173,14 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
             }
             if (kind == "plain") {
                 std::ofstream(path) << "not a folder\n";
-            } else if (kind == "settings") {
+            } else if (kind == "settings" || kind == "balance") {
                 std::ifstream in("data/KOVRA.d");
                 std::string text((std::istreambuf_iterator<char>(in)), {});
-                const size_t at = text.find("3600");
-                text.replace(at, 4, "1000");
+                if (kind == "settings") {
+                    text.replace(text.find("3600"), 4, "1000");
+                } else {
+                    text.replace(text.find_last_of('0'), 1, "1");  // initial_field_source
+                }
                 std::ofstream(path) << text;
             } else {
                 write_input(path, input,
