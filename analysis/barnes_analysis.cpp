@@ -147,13 +147,3 @@ GridValues barnes_analysis(const std::vector<Observation>& observations, int col
     return barnes_analysis(observations, neighbour_sums(observations, parameters.c),
                            uniform_background(observations, columns, rows), parameters);
 }
-
-double interpolate(const GridValues& grid, double i, double j) {
-    double ci = std::clamp(i, 1.0, static_cast<double>(grid.columns));
-    double cj = std::clamp(j, 1.0, static_cast<double>(grid.rows));
-    int i0 = std::min(static_cast<int>(std::floor(ci)), grid.columns - 1);
-    int j0 = std::min(static_cast<int>(std::floor(cj)), grid.rows - 1);
-    double fi = ci - i0, fj = cj - j0;
-    return (1 - fi) * (1 - fj) * grid.at(i0, j0) + fi * (1 - fj) * grid.at(i0 + 1, j0) +
-           (1 - fi) * fj * grid.at(i0, j0 + 1) + fi * fj * grid.at(i0 + 1, j0 + 1);
-}

@@ -87,6 +87,3 @@ GridValues barnes_analysis(const std::vector<Observation>& observations, const N
 // The same with the stations' mean as background, on the grid 1..columns x 1..rows.
 GridValues barnes_analysis(const std::vector<Observation>& observations, int columns, int rows,
                            const AnalysisParameters& parameters);
-
-// The value of the grid field at a grid position, bilinear inside the grid.
-double interpolate(const GridValues& grid, double i, double j);

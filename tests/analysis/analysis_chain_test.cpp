@@ -13,6 +13,7 @@
 #include "bulletin_text.h"
 #include "model_grid/eta_analysis.h"
 #include "sample_reports.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
     if (!fs::exists(STATION_TABLE) || !fs::exists(ETA_TEXT)) {
         GTEST_SKIP() << "bundled data missing";
     }
-    auto folder = scratch_folder("chain");
+    ScratchFolder scratch("chain");
+    const std::filesystem::path& folder = scratch.path;
     EtaAnalysis eta = read_eta_analysis(ETA_TEXT);
     {
         std::ofstream out(folder / "reports.txt", std::ios::binary);
@@ -141,7 +143,8 @@ TEST(AnalysisChain, RealBulletinsGiveAForecastThatRunsTo36Hours) {
     if (!fs::exists(bulletins)) {
         GTEST_SKIP() << "the shared bulletins are not here";
     }
-    auto folder = scratch_folder("real-chain");
+    ScratchFolder scratch("real-chain");
+    const std::filesystem::path& folder = scratch.path;
     {
         std::ifstream in(bulletins, std::ios::binary);
         std::ofstream(folder / "current.txt", std::ios::binary)

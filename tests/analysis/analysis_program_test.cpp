@@ -12,16 +12,14 @@
 #include "analysis_test_support.h"
 #include "finite_input.h"
 #include "model_grid/grid_projection.h"
+#include "program_run.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
-
+// Runs ANALYZE in this test program, its console text and error text caught.
 ProgramRun analyze(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int status = run_analyze(args, out, err);
@@ -58,24 +56,25 @@ std::vector<uint8_t> read_bytes(const fs::path& path) {
 }
 
 TEST(AnalysisProgram, WritesACompleteInputFileAndSaysWhatItRead) {
-    auto folder = scratch_folder("program");
+    ScratchFolder scratch("program");
+    const std::filesystem::path& folder = scratch.path;
     std::vector<RecordLine> records = plains_network();
     records.push_back({"91285", 19.72, 155.07, "587"});  // Hilo: outside the grid
     write_records(folder / "now.txt", records);
     ProgramRun run = analyze({(folder / "now.txt").string(), (folder / "102400Z.50R").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("used 54, rejected 0, outside the grid 1"), std::string::npos)
-        << run.out;
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_NE(run.console.find("used 54, rejected 0, outside the grid 1"), std::string::npos)
+        << run.console;
     // The plains alone leave the grid's north, the oceans and Mexico without data.
-    EXPECT_NE(run.out.find("grid points within 568 km of a used station 272 of 500"),
+    EXPECT_NE(run.console.find("grid points within 568 km of a used station 272 of 500"),
               std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.err, "ANALYZE: warning: " + (folder / "now.txt").string() +
-                           ": 46 % of the grid lies farther than 568 km from any used station; "
-                           "the analysis there is the stations' mean height at its latitude, "
-                           "not data\n");
-    EXPECT_NE(run.out.find("C = 5 grid lengths squared, gain = 0.3"), std::string::npos);
-    EXPECT_NE(run.out.find("Wrote"), std::string::npos);
+        << run.console;
+    EXPECT_EQ(run.errors, "ANALYZE: warning: " + (folder / "now.txt").string() +
+                              ": 46 % of the grid lies farther than 568 km from any used station; "
+                              "the analysis there is the stations' mean height at its latitude, "
+                              "not data\n");
+    EXPECT_NE(run.console.find("C = 5 grid lengths squared, gain = 0.3"), std::string::npos);
+    EXPECT_NE(run.console.find("Wrote"), std::string::npos);
 
     std::vector<uint8_t> bytes = read_bytes(folder / "102400Z.50R");
     ASSERT_EQ(bytes.size(), 16100u);
@@ -120,12 +119,13 @@ std::vector<bool> within_reach(const std::vector<RecordLine>& records, double re
 }
 
 TEST(AnalysisProgram, TwelveHourChangeIsTheDifferenceOfTwoAnalysesWhereBothHaveData) {
-    auto folder = scratch_folder("change");
+    ScratchFolder scratch("change");
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "now.txt", plains_network(0));
     write_records(folder / "before.txt", plains_network(3));  // 30 m higher 12 hours ago
     ProgramRun run = analyze({"--earlier", (folder / "before.txt").string(), "--c", "4", "--gain",
                               "0.5", (folder / "now.txt").string(), (folder / "out.50R").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
     std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
     std::vector<bool> near = within_reach(plains_network(), 2.0);
     int given = 0;
@@ -140,9 +140,9 @@ TEST(AnalysisProgram, TwelveHourChangeIsTheDifferenceOfTwoAnalysesWhereBothHaveD
             }
         }
     }
-    EXPECT_NE(run.out.find("at " + std::to_string(given) + " of 500 grid points"),
+    EXPECT_NE(run.console.find("at " + std::to_string(given) + " of 500 grid points"),
               std::string::npos)
-        << run.out;
+        << run.console;
     EXPECT_FLOAT_EQ(field(bytes, 161, 1), 4.5f);
 }
 
@@ -166,12 +166,13 @@ TEST(AnalysisProgram, TwelveHourChangeFromAnotherNetworkOnlyWhereBothReach) {
     };
     std::vector<RecordLine> west = network(28, 52, 92, 125, 72000);
     std::vector<RecordLine> east = network(30, 50, 68, 102, 74000);
-    auto folder = scratch_folder("change-networks");
+    ScratchFolder scratch("change-networks");
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "now.txt", east);
     write_records(folder / "before.txt", west);
     ProgramRun run = analyze({"--earlier", (folder / "before.txt").string(),
                               (folder / "now.txt").string(), (folder / "out.50R").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
     std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
     const double reach = std::sqrt(5.0);
     std::vector<bool> near_west = within_reach(west, reach), near_east = within_reach(east, reach);
@@ -195,7 +196,8 @@ TEST(AnalysisProgram, TwelveHourChangeFromAnotherNetworkOnlyWhereBothReach) {
 }
 
 TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
-    auto folder = scratch_folder("refusals");
+    ScratchFolder scratch("refusals");
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "good.txt", plains_network());
     write_records(folder / "few.txt", {plains_network()[0], plains_network()[1]});
     write_records(folder / "none.txt", {{"91285", 19.72, 155.07, "587"}});
@@ -222,9 +224,9 @@ TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
     };
     for (const Case& c : cases) {
         ProgramRun run = analyze(c.args);
-        EXPECT_NE(run.status, 0) << c.message;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.exit_status, 0) << c.message;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
         EXPECT_FALSE(fs::exists(out)) << c.message;
     }
     // Nothing but the inputs and the link is left in the folder: no partial file either.
@@ -240,7 +242,8 @@ TEST(AnalysisProgram, RefusesBadInputWithOneLineAndLeavesNoOutputBehind) {
 namespace {
 
 TEST(AnalysisProgram, ReportsThatAreNotNumbersAreLeftOutAndNothingNonFiniteIsWritten) {
-    auto folder = scratch_folder("non-finite-run");
+    ScratchFolder scratch("non-finite-run");
+    const std::filesystem::path& folder = scratch.path;
     {
         std::ofstream out(folder / "now.txt", std::ios::binary);
         for (const RecordLine& r : plains_network()) {
@@ -252,14 +255,14 @@ TEST(AnalysisProgram, ReportsThatAreNotNumbersAreLeftOutAndNothingNonFiniteIsWri
                "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9\r\n";
     }
     ProgramRun run = analyze({(folder / "now.txt").string(), (folder / "out.50R").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("used 54, rejected 3, outside the grid 0"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("left out 72990 (line 55): height 'nan' is not a number"),
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_NE(run.console.find("used 54, rejected 3, outside the grid 0"), std::string::npos)
+        << run.console;
+    EXPECT_NE(run.console.find("left out 72990 (line 55): height 'nan' is not a number"),
               std::string::npos);
-    EXPECT_NE(run.out.find("left out 72991 (line 56): height '-inf' is not a number"),
+    EXPECT_NE(run.console.find("left out 72991 (line 56): height '-inf' is not a number"),
               std::string::npos);
-    EXPECT_NE(run.out.find("left out 72992 (line 57): position 'NaN,90.00' is not a number"),
+    EXPECT_NE(run.console.find("left out 72992 (line 57): position 'NaN,90.00' is not a number"),
               std::string::npos);
     std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
     ASSERT_EQ(bytes.size(), 16100u);
@@ -293,7 +296,8 @@ int entries_in(const fs::path& folder) {
 }
 
 TEST(AnalysisProgram, TheOutputIsReplacedWholeThroughALinkAndSpecialFilesAreRefused) {
-    auto folder = scratch_folder("output-kinds");
+    ScratchFolder scratch("output-kinds");
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "now.txt", plains_network());
     const std::string records = (folder / "now.txt").string();
 
@@ -302,7 +306,7 @@ TEST(AnalysisProgram, TheOutputIsReplacedWholeThroughALinkAndSpecialFilesAreRefu
     std::ofstream(folder / "store" / "102400Z.50R") << "old";
     fs::create_symlink("store/102400Z.50R", folder / "link.50R");
     ProgramRun run = analyze({records, (folder / "link.50R").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_TRUE(fs::is_symlink(folder / "link.50R"));
     EXPECT_EQ(fs::file_size(folder / "store" / "102400Z.50R"), 16100u);
 
@@ -317,16 +321,17 @@ TEST(AnalysisProgram, TheOutputIsReplacedWholeThroughALinkAndSpecialFilesAreRefu
     };
     for (const Case& c : cases) {
         run = analyze({records, c.output});
-        EXPECT_NE(run.status, 0) << c.output;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.exit_status, 0) << c.output;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     }
     EXPECT_TRUE(fs::is_fifo(folder / "fifo.50R"));
     EXPECT_EQ(entries_in(folder), 4);  // now.txt, store, link.50R, fifo.50R: no temporary file
 }
 
 TEST(AnalysisProgram, AFileSizeLimitKeepsTheOldOutputAndLeavesNoTemporaryFile) {
-    auto folder = scratch_folder("size-limit");
+    ScratchFolder scratch("size-limit");
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "now.txt", plains_network());
     std::ofstream(folder / "out.50R") << "the analysis of last night";
     // 4 blocks of 512 bytes: the 16,100 bytes of the file cannot be written.

@@ -2,12 +2,14 @@
 
 #include "analysis_error.h"
 #include "analysis_test_support.h"
+#include "scratch_folder.h"
 #include "upper_air_records.h"
 
 namespace {
 
 TEST(AnalysisRecords, ReadsRecordsUpToTheEndLineAndKeepsTheLastReportOfAStation) {
-    auto folder = scratch_folder("records");
+    ScratchFolder scratch("records");
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "r.txt", {{"72201", 24.55, 81.75, "583"},
                                      {"72402", 37.93, 75.46, "5//"},
                                      {"72201", 24.55, 81.75, "584"}});
@@ -27,7 +29,8 @@ TEST(AnalysisRecords, ReadsRecordsUpToTheEndLineAndKeepsTheLastReportOfAStation)
 }
 
 TEST(AnalysisRecords, NumbersThatAreNotFiniteMakeTheReportUnusableNotTheFile) {
-    auto folder = scratch_folder("non-finite");
+    ScratchFolder scratch("non-finite");
+    const std::filesystem::path& folder = scratch.path;
     std::ofstream(folder / "r.txt", std::ios::binary)
         << "72201,24.55,81.75,4,nan,-11,-26,265,29,0\r\n"
            "72202,24.55,81.75,4,NaN,-11,-26,265,29,0\r\n"
@@ -52,7 +55,8 @@ TEST(AnalysisRecords, NumbersThatAreNotFiniteMakeTheReportUnusableNotTheFile) {
 }
 
 TEST(AnalysisRecords, RefusesBadFilesWithTheFileAndLine) {
-    auto folder = scratch_folder("bad-records");
+    ScratchFolder scratch("bad-records");
+    const std::filesystem::path& folder = scratch.path;
     struct Case {
         std::string content;
         std::string message;

@@ -1,23 +1,11 @@
-// Small helpers of the analysis tests: a scratch folder and records files written in the
-// converter's form.
+// Records files for the analysis tests, written in the converter's form.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-inline std::filesystem::path scratch_folder(const std::string& name) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("analysis-test-" + name + "-" +
-                                                  std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 struct RecordLine {
     std::string station;

@@ -10,6 +10,7 @@
 #include "analysis_run.h"
 #include "analysis_test_support.h"
 #include "model_grid/grid_projection.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ struct Analysed {
 };
 
 Analysed analyse(const std::string& name, const std::vector<RecordLine>& records) {
-    auto folder = scratch_folder(name);
+    ScratchFolder scratch(name);
+    const std::filesystem::path& folder = scratch.path;
     write_records(folder / "now.txt", records);
     std::ostringstream out, err;
     Analysed result;

@@ -4,6 +4,7 @@
 // that the station table tool, run again on the upper-air station list, gives the committed table.
 #include "bulletin_text.h"
 #include "converter_test_support.h"
+#include "program_run.h"
 #include "station_table.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ std::string convert_bulletin(const ScratchFolder& folder, const std::string& nam
                              const std::string& window) {
     const std::string input = folder.file("in.txt");
     const std::string output = folder.file("out.txt");
-    write_file(input, with_crlf(read_file(SHARED + "temp/" + name)));
+    write_bytes(input, with_crlf(read_bytes(SHARED + "temp/" + name)));
     std::vector<std::string> arguments{input, output};
     if (!window.empty()) {
         arguments.push_back(window);
@@ -42,7 +43,7 @@ std::string convert_bulletin(const ScratchFolder& folder, const std::string& nam
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_TRUE(result.console.ends_with(CLOSING));
-    return read_file(output);
+    return read_bytes(output);
 }
 
 #define SKIP_WITHOUT(path)                                \
@@ -69,7 +70,7 @@ TEST(ConverterBulletins, SingleCollectivesGiveTheirRecords) {
 TEST(ConverterBulletins, WorldwideCollectionPassesAForecastersChecks) {
     SKIP_WITHOUT(SHARED + "temp");
     ScratchFolder folder;
-    const std::string text = with_crlf(read_file(SHARED + "temp/skewt_Current.rawins"));
+    const std::string text = with_crlf(read_bytes(SHARED + "temp/skewt_Current.rawins"));
     const std::string output = convert_bulletin(folder, "skewt_Current.rawins", "00");
 
     std::vector<std::string> records = split(output, "\r\n");
@@ -139,7 +140,7 @@ TEST(ConverterBulletins, LineFeedOnlyFileGivesTheRecordsOfItsCrLfForm) {
     const RunResult result = run({SHARED + "temp/skewt_Current.rawins", output, "00"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
-    const std::string records = read_file(output);
+    const std::string records = read_bytes(output);
     EXPECT_EQ(records, convert_bulletin(folder, "skewt_Current.rawins", "00"));
     EXPECT_GT(split(records, "\r\n").size(), 400u);
 }
@@ -149,8 +150,6 @@ TEST(ConverterBulletins, StationTableToolGivesTheCommittedTable) {
     SKIP_WITHOUT(source);
     ScratchFolder folder;
     const std::string made = folder.file("world.stn");
-    const std::string command = quoted(MAKE_STATION_TABLE_PROGRAM) + " " + quoted(source) + " " +
-                                quoted(made) + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_file(made), read_file(TABLE));
+    ASSERT_EQ(run_program(MAKE_STATION_TABLE_PROGRAM, {source, made}, folder.path).exit_status, 0);
+    EXPECT_EQ(read_bytes(made), read_bytes(TABLE));
 }

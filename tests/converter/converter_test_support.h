@@ -1,8 +1,9 @@
-// Small helpers for the converter tests: a scratch folder, whole-file reads and writes, and
-// runs of `process` in this test program or as the built program.
+// Small helpers for the converter tests: report texts and runs of `process` in this test
+// program.
 #pragma once
 
 #include "process_run.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +18,6 @@
 namespace converter_test {
 
 inline const std::string TABLE = std::string(SOURCE_ROOT) + "/data/world.stn";
-
-// A fresh folder under the system's temporary folder, removed when the test ends.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "process-test-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a scratch folder";
-        }
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Lines joined with CR LF, each ended by it.
 inline std::string crlf(const std::vector<std::string>& lines) {

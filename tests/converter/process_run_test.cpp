@@ -1,6 +1,7 @@
 // Whole runs of `process`: the usage screen, the missing input, whole files with their exact
 // console text and output bytes, and every way a file can fail.
 #include "converter_test_support.h"
+#include "program_run.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,7 +97,7 @@ int run_with_console_gone(const ScratchFolder& folder, const std::vector<std::st
 TEST(ConverterProcessRun, UsageWhenTheOutputIsNotNamed) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {input}, {input, ""}, {"", ""}}) {
         const RunResult result = run(arguments);
@@ -135,26 +136,26 @@ TEST(ConverterProcessRun, SampleFileGivesTheExpectedBytes) {
         const RunResult result = run(arguments);
         EXPECT_EQ(result.status, 0) << r.window;
         EXPECT_EQ(result.errors, "");
-        EXPECT_EQ(result.console, read_file(EXPECTED + "sample-ttaa-console.txt")) << r.window;
-        EXPECT_EQ(read_file(output), read_file(EXPECTED + r.expected + ".txt")) << r.window;
+        EXPECT_EQ(result.console, read_bytes(EXPECTED + "sample-ttaa-console.txt")) << r.window;
+        EXPECT_EQ(read_bytes(output), read_bytes(EXPECTED + r.expected + ".txt")) << r.window;
     }
 }
 
 TEST(ConverterProcessRun, HourWindowZeroAndDoubleZeroAgree) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     for (const char* window : {"0", "00"}) {
         const RunResult result = run({input, folder.file("out.txt"), window});
         EXPECT_EQ(result.console,
                   BANNER + crlf({"Processing station 72201...", "Processing station 72999..."}) +
                       CLOSING);
-        EXPECT_EQ(read_file(folder.file("out.txt")), KEY_WEST_RECORD + END_OF_DATA);
+        EXPECT_EQ(read_bytes(folder.file("out.txt")), KEY_WEST_RECORD + END_OF_DATA);
     }
     // With "12" both reports are announced and neither is written; the second is still found.
     const RunResult twelve = run({input, folder.file("out.txt"), "12"});
     EXPECT_NE(twelve.console.find("Processing station 72999..."), std::string::npos);
-    EXPECT_EQ(read_file(folder.file("out.txt")), END_OF_DATA);
+    EXPECT_EQ(read_bytes(folder.file("out.txt")), END_OF_DATA);
 }
 
 TEST(ConverterProcessRun, EdgesOfTheInput) {
@@ -183,17 +184,17 @@ TEST(ConverterProcessRun, EdgesOfTheInput) {
         {"cr only", "TTAA 56001 72201 99019 24856\r50583 11765 26529\r", KEY_WEST_RECORD},
     };
     for (const auto& c : cases) {
-        write_file(input, c.input);
+        write_bytes(input, c.input);
         const RunResult result = run({input, output});
         EXPECT_EQ(result.status, 0) << c.name;
-        EXPECT_EQ(read_file(output), c.output + END_OF_DATA) << c.name;
+        EXPECT_EQ(read_bytes(output), c.output + END_OF_DATA) << c.name;
     }
 }
 
 TEST(ConverterProcessRun, OutputNamingTheInputIsRefused) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     std::filesystem::create_symlink(input, folder.file("link.txt"));
     std::filesystem::create_hard_link(input, folder.file("hard.txt"));
     for (const std::string& output :
@@ -204,17 +205,17 @@ TEST(ConverterProcessRun, OutputNamingTheInputIsRefused) {
         EXPECT_EQ(result.errors, "process: the output file \"" + output +
                                      "\" is the input file \"" + input +
                                      "\"; writing it would destroy the input\n");
-        EXPECT_EQ(read_file(input), TWO_REPORTS);
+        EXPECT_EQ(read_bytes(input), TWO_REPORTS);
     }
 }
 
 TEST(ConverterProcessRun, OutputNamingTheStationTableIsRefused) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     const std::string table = folder.file("world.stn");
-    const std::string stations = read_file(TABLE);
-    write_file(table, stations);
+    const std::string stations = read_bytes(TABLE);
+    write_bytes(table, stations);
     std::filesystem::create_symlink(table, folder.file("link.stn"));
     for (const std::string& output : {table, folder.file("link.stn")}) {
         const RunResult result = run({input, output}, table);
@@ -223,14 +224,14 @@ TEST(ConverterProcessRun, OutputNamingTheStationTableIsRefused) {
         EXPECT_EQ(result.errors, "process: the output file \"" + output +
                                      "\" is the station table \"" + table +
                                      "\"; writing it would destroy the table\n");
-        EXPECT_EQ(read_file(table), stations);
+        EXPECT_EQ(read_bytes(table), stations);
     }
 }
 
 TEST(ConverterProcessRun, FileFailuresNameTheFileAndTheCause) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     const std::string output = folder.file("out.txt");
     const struct {
         const char* name;
@@ -290,55 +291,53 @@ TEST(ConverterProcessRun, FileFailuresNameTheFileAndTheCause) {
 TEST(ConverterProcessRun, ProgramTakesItsTableFromTheEnvironment) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     const std::string table = folder.file("my.stn");
-    write_file(table, crlf({"     72999 1000N 02000E    0"}));
-    const std::string console = folder.file("console.txt");
-    const std::string command = "cd " + quoted(folder.path.string()) +
-                                " && WORLD_STN=" + quoted(table) + " " + quoted(PROCESS_PROGRAM) +
-                                " in.txt out.txt > console.txt 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read_file(folder.file("out.txt")),
+    write_bytes(table, crlf({"     72999 1000N 02000E    0"}));
+    const ProgramRun run = run_program(PROCESS_PROGRAM, {"in.txt", "out.txt"}, folder.path, "",
+                                       {{"WORLD_STN", table}});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(read_bytes(folder.file("out.txt")),
               "72999,10.00,-020.00,0,583,-11,-26,265,29,0\r\n" + END_OF_DATA);
     EXPECT_EQ(
-        read_file(console),
+        run.console,
         BANNER + crlf({"Processing station 72201...", "Processing station 72999..."}) + CLOSING);
+    EXPECT_EQ(run.errors, "");
 
-    const std::string failing = "WORLD_STN=" + quoted(folder.file("none.stn")) + " " +
-                                quoted(PROCESS_PROGRAM) + " " + quoted(input) + " " +
-                                quoted(folder.file("out2.txt")) + " 2> " + quoted(console);
-    const int status = std::system(failing.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_FILE_FAILURE);
-    EXPECT_EQ(read_file(console), "process: cannot open the station table \"" +
-                                      folder.file("none.stn") + "\": No such file or directory\n");
-    const std::string usage = quoted(PROCESS_PROGRAM) + " > " + quoted(console);
-    EXPECT_EQ(std::system(usage.c_str()), 0);
-    EXPECT_EQ(read_file(console), USAGE);
+    const ProgramRun failing =
+        run_program(PROCESS_PROGRAM, {input, folder.file("out2.txt")}, folder.path, "",
+                    {{"WORLD_STN", folder.file("none.stn")}});
+    EXPECT_EQ(failing.exit_status, EXIT_FILE_FAILURE);
+    EXPECT_EQ(failing.errors, "process: cannot open the station table \"" +
+                                  folder.file("none.stn") + "\": No such file or directory\n");
+    const ProgramRun usage = run_program(PROCESS_PROGRAM, {}, folder.path);
+    EXPECT_EQ(usage.exit_status, 0);
+    EXPECT_EQ(usage.console, USAGE);
 }
 
 TEST(ConverterProcessRun, AFailedRunLeavesTheOldOutputAsItWas) {
     // A file-size limit of 512 bytes stops the writing of 200 records part-way.
     ScratchFolder folder;
-    write_file(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
-    write_file(folder.file("out.txt"), "old records\r\n");
+    write_bytes(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
+    write_bytes(folder.file("out.txt"), "old records\r\n");
     const std::string command =
         "cd " + quoted(folder.path.string()) + " && ulimit -f 1 && WORLD_STN=" + quoted(TABLE) +
         " " + quoted(PROCESS_PROGRAM) + " in.txt out.txt > console.txt 2> errors.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), EXIT_FILE_FAILURE);
-    EXPECT_EQ(read_file(folder.file("errors.txt")),
+    EXPECT_EQ(read_bytes(folder.file("errors.txt")),
               "process: cannot write the output file \"out.txt\": File too large\n");
-    EXPECT_EQ(read_file(folder.file("out.txt")), "old records\r\n");
+    EXPECT_EQ(read_bytes(folder.file("out.txt")), "old records\r\n");
     EXPECT_EQ(entries(folder), 4u);  // no temporary file left
 }
 
 TEST(ConverterProcessRun, OutputsThatAreLinksOrSpecialFiles) {
     ScratchFolder folder;
     const std::string input = folder.file("in.txt");
-    write_file(input, TWO_REPORTS);
+    write_bytes(input, TWO_REPORTS);
     std::filesystem::create_directory(folder.file("data"));
-    write_file(folder.file("data/real.50s"), "old\r\n");
+    write_bytes(folder.file("data/real.50s"), "old\r\n");
     std::filesystem::create_symlink("data/real.50s", folder.file("link.50s"));
     ASSERT_EQ(mkfifo(folder.file("pipe.50s").c_str(), 0600), 0);
 
@@ -346,7 +345,7 @@ TEST(ConverterProcessRun, OutputsThatAreLinksOrSpecialFiles) {
     RunResult result = run({input, folder.file("link.50s")});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.50s")));
-    EXPECT_EQ(read_file(folder.file("data/real.50s")), KEY_WEST_RECORD + END_OF_DATA);
+    EXPECT_EQ(read_bytes(folder.file("data/real.50s")), KEY_WEST_RECORD + END_OF_DATA);
 
     // A FIFO is refused, not replaced.
     result = run({input, folder.file("pipe.50s")});
@@ -361,9 +360,9 @@ TEST(ConverterProcessRun, AConsoleReaderThatGoesAwayDoesNotStopTheRun) {
     // 400 reports give 12 KB of console lines, more than one buffer of them: the program
     // finishes the file and ends as usual.
     ScratchFolder folder;
-    write_file(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
+    write_bytes(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
     EXPECT_EQ(run_with_console_gone(folder, {"in.txt", "out.txt"}), 0);
-    EXPECT_EQ(read_file(folder.file("out.txt")), repeated(KEY_WEST_RECORD, 200) + END_OF_DATA);
+    EXPECT_EQ(read_bytes(folder.file("out.txt")), repeated(KEY_WEST_RECORD, 200) + END_OF_DATA);
     EXPECT_EQ(entries(folder), 2u);
 }
 
@@ -372,14 +371,14 @@ TEST(ConverterProcessRun, NoRecordHoldsTheSeparator) {
     const std::string input = folder.file("in.txt");
     const std::string output = folder.file("out.txt");
     const std::string table = folder.file("world.stn");
-    write_file(table, crlf({"KEY  72201 2433N 08147W    43", "BAD  72202 2,33N 08147W    43"}));
-    write_file(input, crlf({"TTAA 56001 72201 99019 50NAN 1,765 26529=",
-                            "TTAA 56001 72202 99019 50583 11765 26529="}));
+    write_bytes(table, crlf({"KEY  72201 2433N 08147W    43", "BAD  72202 2,33N 08147W    43"}));
+    write_bytes(input, crlf({"TTAA 56001 72201 99019 50NAN 1,765 26529=",
+                             "TTAA 56001 72202 99019 50583 11765 26529="}));
     const RunResult result = run({input, output}, table);
     EXPECT_EQ(result.status, 0);
     // A group that is not a number gives its fields as missing; a "," from the table, which
     // cannot be marked so, gives no record and a line saying why.
-    EXPECT_EQ(read_file(output), "72201,24.55,081.78,13,///,//,//,265,29,0\r\n" + END_OF_DATA);
+    EXPECT_EQ(read_bytes(output), "72201,24.55,081.78,13,///,//,//,265,29,0\r\n" + END_OF_DATA);
     EXPECT_EQ(result.errors, "process: \"" + input +
                                  "\": station \"72202\": a \",\" in the station number or in its "
                                  "station table position; no record written\n");

@@ -1,6 +1,7 @@
 // Station lookups against small tables: the last matching line wins, an absent station gives
 // empty texts, and a table that cannot be read is a file error naming it.
 #include "converter_test_support.h"
+#include "expect_error.h"
 #include "field_integer.h"
 #include "file_error.h"
 #include "station_table.h"
@@ -13,13 +14,13 @@ using namespace converter_test;
 TEST(ConverterStationLookup, LastMatchingLineWins) {
     ScratchFolder folder;
     const std::string path = folder.file("world.stn");
-    write_file(path, crlf({
-                         "KEY  72201 2433N 08147W    43 KEY WEST",
-                         "BRO  72250 2555N 09725W    23 BROWNSVILLE",
-                         "KEY  72201 4503N 08130W  1000 MOVED",
-                         "",
-                         "     7220",
-                     }));
+    write_bytes(path, crlf({
+                          "KEY  72201 2433N 08147W    43 KEY WEST",
+                          "BRO  72250 2555N 09725W    23 BROWNSVILLE",
+                          "KEY  72201 4503N 08130W  1000 MOVED",
+                          "",
+                          "     7220",
+                      }));
     StationTable table = make_station_table(path);
     const StationPosition moved = lookup_station(table, "72201");
     EXPECT_EQ(moved.latitude_text, "45.05");
@@ -27,7 +28,7 @@ TEST(ConverterStationLookup, LastMatchingLineWins) {
     EXPECT_EQ(moved.elevation_text, "304");
     EXPECT_EQ(lookup_station(table, "72250").latitude_text, "25.91");
     // The table is read afresh: a changed file is seen by the next lookup.
-    write_file(path, crlf({"KEY  72201 2433N 08147W    43 KEY WEST"}));
+    write_bytes(path, crlf({"KEY  72201 2433N 08147W    43 KEY WEST"}));
     EXPECT_EQ(lookup_station(table, "72201").latitude_text, "24.55");
 
     const StationPosition absent = lookup_station(table, "99999");
@@ -42,8 +43,8 @@ TEST(ConverterStationLookup, TableLinesEndWithCrLfOrCr) {
     ScratchFolder folder;
     const std::string path = folder.file("world.stn");
     for (const char* end : {"\n", "\r", "\r\n"}) {
-        write_file(path, std::string("KEY  72201 2433N 08147W    43 KEY WEST") + end +
-                             "BRO  72250 2555N 09725W    23" + end + end + "BRO  72251 2555N");
+        write_bytes(path, std::string("KEY  72201 2433N 08147W    43 KEY WEST") + end +
+                              "BRO  72250 2555N 09725W    23" + end + end + "BRO  72251 2555N");
         StationTable table = make_station_table(path);
         EXPECT_EQ(lookup_station(table, "72201").elevation_text, "13");
         EXPECT_EQ(lookup_station(table, "72250").elevation_text, "7");
@@ -54,7 +55,7 @@ TEST(ConverterStationLookup, TableLinesEndWithCrLfOrCr) {
 TEST(ConverterStationLookup, TableThatIsNoRegularFileOrTooLargeIsRefused) {
     ScratchFolder folder;
     const std::string large = folder.file("large.stn");
-    write_file(large, "KEY  72201 2433N 08147W    43 KEY WEST\r\n");
+    write_bytes(large, "KEY  72201 2433N 08147W    43 KEY WEST\r\n");
     ASSERT_EQ(truncate(large.c_str(), (16 << 20) + 1), 0);
     const struct {
         std::string path;
@@ -68,32 +69,17 @@ TEST(ConverterStationLookup, TableThatIsNoRegularFileOrTooLargeIsRefused) {
     };
     for (const auto& c : cases) {
         StationTable table = make_station_table(c.path);
-        try {
-            lookup_station(table, "72201");
-            ADD_FAILURE() << c.path << ": no error";
-        } catch (const FileError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
-        try {
-            check_station_table(c.path);
-            ADD_FAILURE() << c.path << ": no error";
-        } catch (const FileError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
+        expect_error<FileError>([&] { lookup_station(table, "72201"); }, c.message);
+        expect_error<FileError>([&] { check_station_table(c.path); }, c.message);
     }
 }
 
 TEST(ConverterStationLookup, UnreadableTableIsAFileError) {
     ScratchFolder folder;
     StationTable missing = make_station_table(folder.file("absent.stn"));
-    try {
-        lookup_station(missing, "72201");
-        FAIL() << "no error";
-    } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "cannot open the station table \"" +
-                                                 folder.file("absent.stn") +
-                                                 "\": No such file or directory");
-    }
+    expect_error<FileError>([&] { lookup_station(missing, "72201"); },
+                            "cannot open the station table \"" + folder.file("absent.stn") +
+                                "\": No such file or directory");
     StationTable folder_table = make_station_table(folder.path.string());
     EXPECT_THROW(lookup_station(folder_table, "72201"), FileError);
 }
@@ -146,7 +132,7 @@ TEST(ConverterStationLookup, ReadsLinesByTheTextLineRule) {
         "",
     };
     for (const std::string& bytes : tables) {
-        write_file(path, bytes);
+        write_bytes(path, bytes);
         StationTable table = make_station_table(path);
         for (const char* station : {"72201", "72300", "", "7220"}) {
             const StationPosition fast = lookup_station(table, station);

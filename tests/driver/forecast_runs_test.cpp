@@ -5,8 +5,8 @@
 
 #include "forecast/graphics/printer_dump.h"
 #include "reference_image.h"
+#include "scratch_folder.h"
 #include "scripted_run.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool map_pictures_installed() {
     return true;
 }
 
-struct SampleFolder : TempFolder {
+struct SampleFolder : ScratchFolder {
     SampleFolder(int map_layout, int screen_mode) {
         make_test_working_folder(path);
         set_kovra_setting(path, 1, std::to_string(map_layout));

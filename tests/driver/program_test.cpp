@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "temp_folder.h"
+#include "program_run.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +21,12 @@ struct Outcome {
     std::string output;  // standard output and standard error
 };
 
-Outcome run_in(const fs::path& folder, const std::string& arguments) {
-    const std::string command =
-        "cd '" + folder.string() + "' && '" + KOVRA + "' " + arguments + " </dev/null 2>&1";
-    Outcome outcome;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        outcome.output.append(buffer, got);
-    }
-    const int raw = pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+// Runs KOVRA in folder with standard input empty; output is its standard output followed by
+// its standard error.
+Outcome run_in(const fs::path& folder, const std::vector<std::string>& arguments,
+               const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    const ProgramRun run = run_program(KOVRA, arguments, folder, "", environment);
+    return {run.exit_status, run.console + run.errors};
 }
 
 size_t lines_in(const fs::path& file) {
@@ -47,29 +41,29 @@ size_t lines_in(const fs::path& file) {
 }  // namespace
 
 TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
-    TempFolder folder;
-    const Outcome help = run_in(folder.path, "--help");
+    ScratchFolder folder;
+    const Outcome help = run_in(folder.path, {"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--headless", "--window", "--keys", "--batch", "--snapshots",
                                "--printer", "--init DIR", "--export DIR"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
-    const Outcome bad = run_in(folder.path, "--frobnicate");
+    const Outcome bad = run_in(folder.path, {"--frobnicate"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("KOVRA: "), std::string::npos) << bad.output;
     EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
 }
 
 TEST(Program, RunsAWholeForecastInAFolderMadeWithInit) {
-    TempFolder folder;
-    const Outcome made = run_in(folder.path, "--init work");
+    ScratchFolder folder;
+    const Outcome made = run_in(folder.path, {"--init", "work"});
     ASSERT_EQ(made.status, 0) << made.output;
-    const Outcome again = run_in(folder.path, "--init work");
+    const Outcome again = run_in(folder.path, {"--init", "work"});
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.output.find("already exists; nothing was copied"), std::string::npos);
 
     const fs::path work = folder.path / "work";
-    const Outcome run = run_in(work, "--batch --snapshots snaps --export fields");
+    const Outcome run = run_in(work, {"--batch", "--snapshots", "snaps", "--export", "fields"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(work / "snaps" / "001-answer.png"));
     EXPECT_TRUE(fs::exists(work / "snaps" / "010-end.png"));
@@ -105,8 +99,8 @@ TEST(Program, RunsAWholeForecastInAFolderMadeWithInit) {
 }
 
 TEST(Program, AMissingSettingsFileSaysHowToMakeAWorkingFolder) {
-    TempFolder folder;
-    const Outcome run = run_in(folder.path, "--batch");
+    ScratchFolder folder;
+    const Outcome run = run_in(folder.path, {"--batch"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("file2 not found in the current folder: run 'KOVRA --init DIR'"),
               std::string::npos)
@@ -114,8 +108,8 @@ TEST(Program, AMissingSettingsFileSaysHowToMakeAWorkingFolder) {
 }
 
 TEST(Program, RunsInAWindowDrivenByKeys) {
-    TempFolder folder;
-    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     const std::string command = "sh '" + std::string(SOURCE_ROOT) +
                                 "/tests/driver/window_run.sh' '" + KOVRA + "' '" +
                                 (folder.path / "work").string() + "'";
@@ -129,8 +123,8 @@ TEST(Program, RunsInAWindowDrivenByKeys) {
 }
 
 TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
-    TempFolder folder;
-    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     std::filesystem::remove(folder.path / "work/map.vga");
     const std::string command = "sh '" + std::string(SOURCE_ROOT) +
                                 "/tests/driver/window_run.sh' '" + KOVRA + "' '" +
@@ -145,29 +139,27 @@ TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
 }
 
 TEST(Program, HeadlessRunsNeverLoadTheWindowModule) {
-    TempFolder folder;
-    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     // The loader's trace names every shared object the run opens; a display is named, so only
     // the choice of the front end keeps SDL2 out.
-    const std::string trace =
-        "cd '" + (folder.path / "work").string() + "' && DISPLAY=:9 LD_DEBUG=files '" + KOVRA +
-        "' --headless --batch >/dev/null 2>'" + (folder.path / "trace").string() + "'";
-    ASSERT_EQ(std::system(trace.c_str()), 0);
-    const std::string opened = folder.read("trace");
+    const Outcome traced = run_in(folder.path / "work", {"--headless", "--batch"},
+                                  {{"DISPLAY", ":9"}, {"LD_DEBUG", "files"}});
+    ASSERT_EQ(traced.status, 0);
+    const std::string opened = traced.output;
     EXPECT_NE(opened.find("libpng"), std::string::npos) << "the trace shows no shared objects";
     EXPECT_EQ(opened.find("SDL"), std::string::npos);
     EXPECT_EQ(opened.find("kovra_window"), std::string::npos);
 }
 
 TEST(Program, AWindowWithoutItsModuleIsRefusedInOneLine) {
-    TempFolder folder;
+    ScratchFolder folder;
     // A copy of the program alone, with no window module beside it.
     fs::copy_file(KOVRA, folder.path / "KOVRA");
-    const std::string command = "cd '" + folder.path.string() +
-                                "' && DISPLAY=:9 ./KOVRA --window " + "</dev/null >out 2>&1";
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
-    const std::string output = folder.read("out");
+    const ProgramRun run = run_program((folder.path / "KOVRA").string(), {"--window"}, folder.path,
+                                       "", {{"DISPLAY", ":9"}});
+    EXPECT_EQ(run.exit_status, 2);
+    const std::string output = run.console + run.errors;
     EXPECT_EQ(
         output.rfind("KOVRA: --window: the window module kovra_window.so is not installed", 0), 0u)
         << output;
@@ -175,34 +167,34 @@ TEST(Program, AWindowWithoutItsModuleIsRefusedInOneLine) {
 }
 
 TEST(Program, KovrasOwnFilesAreNoPrinter) {
-    TempFolder folder;
-    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     const fs::path work = folder.path / "work";
     fs::create_symlink("KOVRA.d", work / "settings-link");
-    const std::string settings = TempFolder::read_file(work / "KOVRA.d");
-    const std::string handover = TempFolder::read_file(work / "file2");
+    const std::string settings = read_bytes(work / "KOVRA.d");
+    const std::string handover = read_bytes(work / "file2");
     for (const std::string printer :
          {"KOVRA.d", "kovra.D", "file2", "FILE2", "BARODATA.D", "num.d", "map.vga", "102400Z.50R",
           "new.50r", "settings-link", "./KOVRA.d"}) {
-        const Outcome run = run_in(work, "--batch --printer " + printer);
+        const Outcome run = run_in(work, {"--batch", "--printer", printer});
         EXPECT_EQ(run.status, 1) << printer;
         EXPECT_NE(run.output.find("open_printer: " + printer + ": that is "), std::string::npos)
             << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
-    EXPECT_EQ(TempFolder::read_file(work / "KOVRA.d"), settings);
-    EXPECT_EQ(TempFolder::read_file(work / "file2"), handover);
+    EXPECT_EQ(read_bytes(work / "KOVRA.d"), settings);
+    EXPECT_EQ(read_bytes(work / "file2"), handover);
     EXPECT_FALSE(fs::exists(work / "new.50r"));
     // The default spool file through a link to a file KOVRA reads.
     fs::create_symlink("BARODATA.D", work / "KOVRA.PRN");
-    const Outcome linked = run_in(work, "--batch");
+    const Outcome linked = run_in(work, {"--batch"});
     EXPECT_EQ(linked.status, 1);
     EXPECT_NE(linked.output.find("that is BARODATA.D"), std::string::npos) << linked.output;
 }
 
 TEST(Program, AHandOverThatCannotBeWrittenIsLeftWhole) {
-    TempFolder folder;
-    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     const fs::path work = folder.path / "work";
     // A file-size limit of one block stops the write of a long hand-over line part-way.
     const std::string handover = "\"" + std::string(3000, 'a') + ".50R\",1\r\n";

@@ -8,8 +8,8 @@
 
 #include "forecast/driver/catalogue.h"
 #include "forecast/model/initial_state.h"
+#include "scratch_folder.h"
 #include "scripted_run.h"
-#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +43,7 @@ void patch_record_field(const fs::path& file, int record, int field, float value
     io.write(reinterpret_cast<const char*>(bytes), 4);
 }
 
-void make_fifo(const TempFolder& folder, const char* name) {
+void make_fifo(const ScratchFolder& folder, const char* name) {
     fs::remove(folder.path / name);
     ASSERT_EQ(::mkfifo((folder.path / name).c_str(), 0600), 0) << name;
 }
@@ -51,7 +51,7 @@ void make_fifo(const TempFolder& folder, const char* name) {
 }  // namespace
 
 TEST(HandOver, AnAutomaticStartIsUsedOnceAndTheSameFileIsRewritten) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     folder.write("file2", AUTO_START_HANDOVER);
 
@@ -78,7 +78,7 @@ TEST(HandOver, AnAutomaticStartIsUsedOnceAndTheSameFileIsRewritten) {
 }
 
 TEST(HandOver, WithBothLetterCasesOnDiskTheFileReadIsTheFileRewritten) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     folder.write("file2", "\"102400Z.50R\",0\r\n");
     folder.write("FILE2", "\"OTHER.50R\",1\r\n");  // another program's, in the other case
@@ -89,7 +89,7 @@ TEST(HandOver, WithBothLetterCasesOnDiskTheFileReadIsTheFileRewritten) {
 }
 
 TEST(HandOver, ANameThatCannotBeWrittenBackIsRefusedBeforeAnythingIsTouched) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     const std::string handover = "a\"b.50R,1\r\n";  // an unquoted name may hold a quote
     folder.write("file2", handover);
@@ -108,7 +108,7 @@ TEST(HandOver, ANameThatCannotBeWrittenBackIsRefusedBeforeAnythingIsTouched) {
 }
 
 TEST(Catalogue, ScrollsInsideRows13To24) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     for (int n = 1; n <= 40; ++n) {
         char name[32];
@@ -136,7 +136,7 @@ TEST(OrderlyStops, UnusableInitialHeightsStopWithTheirTwoLines) {
         int last_record;  // the last record of its height block
     } cases[] = {{0, 20}, {1, 140}};
     for (const auto& c : cases) {
-        TempFolder folder;
+        ScratchFolder folder;
         make_test_working_folder(folder.path);
         set_kovra_setting(folder.path, 9, std::to_string(c.source));
         patch_record_field(folder.path / "102400Z.50R", c.last_record, 25, -99.0f);
@@ -162,7 +162,7 @@ TEST(OrderlyStops, UnusableInitialHeightsStopWithTheirTwoLines) {
 }
 
 TEST(OrderlyStops, TheSolverFailureStopsMidStep) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     set_kovra_setting(folder.path, 6, "0");  // no error growth allowed: the solver never settles
     const ScriptedRun run = run_scripted(folder.path, Script{line("")} + batch_keys(1));
@@ -177,32 +177,32 @@ TEST(OrderlyStops, TheSolverFailureStopsMidStep) {
 TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
     const struct {
         const char* what;
-        std::function<void(const TempFolder&)> spoil;
+        std::function<void(const ScratchFolder&)> spoil;
         const char* message;  // a part of the one line on standard error
         bool handover_kept;
     } cases[] = {
-        {"no settings file", [](const TempFolder& f) { fs::remove(f.path / "KOVRA.d"); },
+        {"no settings file", [](const ScratchFolder& f) { fs::remove(f.path / "KOVRA.d"); },
          "KOVRA.d not found in the current folder: run 'KOVRA --init DIR'", true},
-        {"no hand-over file", [](const TempFolder& f) { fs::remove(f.path / "file2"); },
+        {"no hand-over file", [](const ScratchFolder& f) { fs::remove(f.path / "file2"); },
          "file2 not found in the current folder", false},
-        {"layout 2", [](const TempFolder& f) { set_kovra_setting(f.path, 1, "2"); },
+        {"layout 2", [](const ScratchFolder& f) { set_kovra_setting(f.path, 1, "2"); },
          "KOVRA.d: map_layout is 2; the values allowed are 1", true},
-        {"screen 1", [](const TempFolder& f) { set_kovra_setting(f.path, 4, "1"); },
+        {"screen 1", [](const ScratchFolder& f) { set_kovra_setting(f.path, 4, "1"); },
          "KOVRA.d: screen_mode is 1", true},
         {"four panels on screen 9",
-         [](const TempFolder& f) {
+         [](const ScratchFolder& f) {
              set_kovra_setting(f.path, 1, "4");
              set_kovra_setting(f.path, 4, "9");
          },
          "KOVRA.d: map_layout 4 (four panels) needs screen_mode 12", true},
-        {"time step", [](const TempFolder& f) { set_kovra_setting(f.path, 8, "1000"); },
+        {"time step", [](const ScratchFolder& f) { set_kovra_setting(f.path, 8, "1000"); },
          "time_step_seconds", true},
-        {"smoothing interval", [](const TempFolder& f) { set_kovra_setting(f.path, 5, "0"); },
+        {"smoothing interval", [](const ScratchFolder& f) { set_kovra_setting(f.path, 5, "0"); },
          "smooth_every", true},
-        {"initial fields", [](const TempFolder& f) { set_kovra_setting(f.path, 9, "2"); },
+        {"initial fields", [](const ScratchFolder& f) { set_kovra_setting(f.path, 9, "2"); },
          "initial_field_source", true},
         {"short settings file",
-         [](const TempFolder& f) {
+         [](const ScratchFolder& f) {
              const std::string text = f.read("KOVRA.d");
              size_t at = 0;
              for (int n = 0; n < 5; ++n) {
@@ -212,7 +212,7 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
          },
          "KOVRA.d", true},
         {"geometry too large",
-         [](const TempFolder& f) {
+         [](const ScratchFolder& f) {
              std::string text = f.read("BARODATA.D");
              // Items 6 and 7, the grid size, make the second line.
              const size_t at = text.find("\n25,20");
@@ -221,7 +221,7 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
          },
          "BARODATA.D: grid size 30 x 20", false},
         {"picture too large",
-         [](const TempFolder& f) {
+         [](const ScratchFolder& f) {
              std::string picture = f.read("map.vga");
              const uint16_t length = 64877;
              picture[5] = static_cast<char>(length & 0xFF);
@@ -230,37 +230,37 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
              f.write("map.vga", picture);
          },
          "map.vga", false},
-        {"missing input file", [](const TempFolder& f) { fs::remove(f.path / "102400Z.50R"); },
+        {"missing input file", [](const ScratchFolder& f) { fs::remove(f.path / "102400Z.50R"); },
          "102400Z.50R", false},
         {"short input file",
-         [](const TempFolder& f) {
+         [](const ScratchFolder& f) {
              f.write("102400Z.50R", f.read("102400Z.50R").substr(0, 16000));
          },
          "102400Z.50R", false},
-        {"no input file named", [](const TempFolder& f) { f.write("file2", "\"\",1\r\n"); },
+        {"no input file named", [](const ScratchFolder& f) { f.write("file2", "\"\",1\r\n"); },
          "no input file was named", false},
         {"a 4 MB settings line",
-         [](const TempFolder& f) { f.write("KOVRA.d", std::string(4 << 20, 'x') + ",1\r\n"); },
+         [](const ScratchFolder& f) { f.write("KOVRA.d", std::string(4 << 20, 'x') + ",1\r\n"); },
          "read_item: KOVRA.d: item 1 is longer than 4095 characters", true},
         // What KOVRA reads must be a regular file: a FIFO would hold the run on its open.
-        {"settings a FIFO", [](const TempFolder& f) { make_fifo(f, "KOVRA.d"); },
+        {"settings a FIFO", [](const ScratchFolder& f) { make_fifo(f, "KOVRA.d"); },
          "open_text_input: KOVRA.d: not a regular file (a FIFO)", true},
-        {"geometry a FIFO", [](const TempFolder& f) { make_fifo(f, "BARODATA.D"); },
+        {"geometry a FIFO", [](const ScratchFolder& f) { make_fifo(f, "BARODATA.D"); },
          "open_text_input: BARODATA.D: not a regular file (a FIFO)", false},
-        {"map picture a FIFO", [](const TempFolder& f) { make_fifo(f, "map.vga"); },
+        {"map picture a FIFO", [](const ScratchFolder& f) { make_fifo(f, "map.vga"); },
          "load_image: map.vga: not a regular file (a FIFO)", false},
         {"font a folder",
-         [](const TempFolder& f) {
+         [](const ScratchFolder& f) {
              fs::remove(f.path / "letter.d");
              fs::create_directory(f.path / "letter.d");
          },
          "letter.d: not a regular file (a folder)", false},
-        {"input file a FIFO", [](const TempFolder& f) { make_fifo(f, "102400Z.50R"); },
+        {"input file a FIFO", [](const ScratchFolder& f) { make_fifo(f, "102400Z.50R"); },
          "open_record_file: 102400Z.50R: not a regular file (a FIFO)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
+        ScratchFolder folder;
         make_test_working_folder(folder.path);
         folder.write("file2", AUTO_START_HANDOVER);
         c.spoil(folder);
@@ -278,7 +278,7 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
 }
 
 TEST(Refusals, APrinterThatTakesNoDataEndsTheRunWithItsLine) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     set_kovra_setting(folder.path, 4, "9");
     fs::create_directories(folder.path / "KOVRA.PRN");  // the spool file cannot be opened
@@ -293,7 +293,7 @@ TEST(Refusals, APrinterThatTakesNoDataEndsTheRunWithItsLine) {
 }
 
 TEST(Refusals, AnAnswerLineLongerThanAnAnswerHoldsIsRefusedWithOneLine) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     // A script line of 10 MB: refused at once, the message cut to what the screen and a line
     // on standard error can hold.
@@ -309,7 +309,7 @@ TEST(Refusals, AnAnswerLineLongerThanAnAnswerHoldsIsRefusedWithOneLine) {
 }
 
 TEST(Refusals, AHeldScreenShowsTheErrorAndBelowItHowToEnd) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     fs::remove(folder.path / "map.vga");
     const ScriptedRun run = run_scripted(folder.path, Script{line("")}, {}, true);
@@ -321,7 +321,7 @@ TEST(Refusals, AHeldScreenShowsTheErrorAndBelowItHowToEnd) {
     EXPECT_EQ(text_row(text, text.rows), "Press a key or close the window to end KOVRA.");
 
     // The model's own stops keep their texts, and the notice goes on the last row too.
-    TempFolder stopped;
+    ScratchFolder stopped;
     make_test_working_folder(stopped.path);
     set_kovra_setting(stopped.path, 6, "0");  // no residual is ever small enough
     const ScriptedRun failed =

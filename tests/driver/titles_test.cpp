@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "scratch_folder.h"
 #include "scripted_run.h"
-#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ void fill_records(const fs::path& file, int first, int last, float value) {
 
 TEST(MapTitles, AMonthWithoutANameShowsNoMonth) {
     for (const char* name : {"132400Z.50R", "002400Z.50R", "AB2400Z.50R"}) {
-        TempFolder folder;
+        ScratchFolder folder;
         make_test_working_folder(folder.path);
         fs::rename(folder.path / "102400Z.50R", folder.path / name);
         const ScriptedRun run = run_scripted(folder.path, Script{line(name)} + keys({"e"}));
@@ -49,7 +49,7 @@ TEST(MapTitles, NotAvailableOnlyWhenTheFirstPointOfTheInitialChangeIsMissing) {
         bool notice;
     } cases[] = {{-99.0f, true}, {0.0f, false}};
     for (const auto& c : cases) {
-        TempFolder folder;
+        ScratchFolder folder;
         make_test_working_folder(folder.path);
         set_kovra_setting(folder.path, 1, "4");
         fill_records(folder.path / "102400Z.50R", 101, 120, -99.0f);

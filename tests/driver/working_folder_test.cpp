@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "expect_error.h"
 #include "forecast/driver/program.h"
 #include "forecast/services/service_error.h"
-#include "temp_folder.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 TEST(WorkingFolder, CopiesTheWorkingFilesAndSamplesOnly) {
-    TempFolder temp;
+    ScratchFolder temp;
     const fs::path data = temp.path / "data";
     fs::create_directories(data);
     for (const char* name :
@@ -26,7 +30,7 @@ TEST(WorkingFolder, CopiesTheWorkingFilesAndSamplesOnly) {
 }
 
 TEST(WorkingFolder, RefusesToReplaceAFileOfAnyCaseAndCopiesNothing) {
-    TempFolder temp;
+    ScratchFolder temp;
     const fs::path data = temp.path / "data";
     fs::create_directories(data);
     std::ofstream(data / "KOVRA.d") << "new";
@@ -34,13 +38,9 @@ TEST(WorkingFolder, RefusesToReplaceAFileOfAnyCaseAndCopiesNothing) {
     const fs::path work = temp.path / "work";
     fs::create_directories(work);
     std::ofstream(work / "FILE2") << "mine";
-    try {
-        make_working_folder(data, work);
-        FAIL() << "no refusal";
-    } catch (const ServiceError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "--init: " + (work / "file2").string() + " already exists; nothing was copied");
-    }
+    expect_error<ServiceError>(
+        [&] { make_working_folder(data, work); },
+        "--init: " + (work / "file2").string() + " already exists; nothing was copied");
     EXPECT_FALSE(fs::exists(work / "KOVRA.d"));
     EXPECT_EQ(temp.read("work/FILE2"), "mine");
 }

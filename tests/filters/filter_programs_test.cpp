@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 

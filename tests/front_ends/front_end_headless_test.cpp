@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "expect_error.h"
 #include "forecast/front_ends/front_end_headless.h"
 #include "forecast/front_ends/png_image.h"
 #include "forecast/front_ends/snapshot.h"
@@ -161,13 +162,9 @@ TEST(FrontEndHeadless, AnswerLinesFromKeysAndLines) {
                                                               "002-key.png", "002-key.txt"}));
 
     HeadlessPc wrong("{Line:0315.50R}");
-    try {
-        wait_for_key(wrong.pc);
-        ADD_FAILURE() << "an answer line at a key wait is taken";
-    } catch (const ServiceError& e) {
-        EXPECT_STREQ(e.what(),
-                     "key script: {Line:0315.50R} answers a line, but wait 1 is for a key");
-    }
+    expect_error<ServiceError>(
+        [&] { wait_for_key(wrong.pc); },
+        "key script: {Line:0315.50R} answers a line, but wait 1 is for a key");
 }
 
 TEST(FrontEndHeadless, SnapshotFolderThatCannotBeMadeIsRefused) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "expect_error.h"
 #include "forecast/front_ends/key_script.h"
 #include "forecast/services/service_error.h"
 
@@ -120,13 +121,9 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
     ASSERT_NE(peek_script_item(streamed), nullptr);
     EXPECT_EQ(*peek_script_item(streamed), line("c"));
     ASSERT_TRUE(next_script_item(streamed, item));
-    try {
-        next_script_item(streamed, item);
-        ADD_FAILURE() << "a bad line read from the stream is an error";
-    } catch (const ServiceError& e) {
-        EXPECT_STREQ(e.what(),
-                     "key script: standard input line 4: unknown key name {Bad} at character 1");
-    }
+    expect_error<ServiceError>(
+        [&] { next_script_item(streamed, item); },
+        "key script: standard input line 4: unknown key name {Bad} at character 1");
     EXPECT_FALSE(next_script_item(streamed, item));
     std::fclose(stream);
 }
@@ -167,11 +164,7 @@ TEST(FrontEndKeyScript, AScriptOverItsBoundIsRefusedInOneLine) {
     KeyScriptItem item;
     ASSERT_TRUE(next_script_item(streamed, item));
     ASSERT_TRUE(next_script_item(streamed, item));
-    try {
-        next_script_item(streamed, item);
-        ADD_FAILURE() << "a line over the bound is an error";
-    } catch (const ServiceError& e) {
-        EXPECT_EQ(std::string(e.what()), "key script: standard input line 2: " + bound);
-    }
+    expect_error<ServiceError>([&] { next_script_item(streamed, item); },
+                               "key script: standard input line 2: " + bound);
     std::fclose(stream);
 }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "expect_error.h"
 #include "forecast/model/initial_state.h"
 #include "forecast/services/files.h"
 #include "model_fixtures.h"
@@ -156,14 +157,10 @@ TEST_F(ModelInitialState, BalanceBlockIsReadWhenChosen) {
 }
 
 TEST_F(ModelInitialState, ShortFileIsRefusedNamingItsRecordCount) {
-    try {
-        load(160);
-        FAIL() << "a file of 160 records was loaded";
-    } catch (const ServiceError& e) {
-        EXPECT_STREQ(e.what(),
-                     "load_model_fields: 0315.50R: holds 160 records, a model input file needs "
-                     "at least 161");
-    }
+    expect_error<ServiceError>(
+        [&] { load(160); },
+        "load_model_fields: 0315.50R: holds 160 records, a model input file needs "
+        "at least 161");
     EXPECT_EQ(grid.grid_spacing_squared, 0.0) << "nothing was set";
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "expect_error.h"
 #include "model_grid/input_file.h"
 
 namespace {
@@ -116,24 +117,16 @@ TEST_F(InputFile, RefusalsNameTheFileAndTheCause) {
         {"folder.50R", ": cannot read the input file: Is a directory"},
     };
     for (const auto& c : cases) {
-        try {
-            read_input_file(path(c.name));
-            ADD_FAILURE() << c.name << " was read";
-        } catch (const InputFileError& e) {
-            EXPECT_EQ(e.what(), path(c.name) + c.message);
-        }
+        expect_error<InputFileError>([&] { read_input_file(path(c.name)); },
+                                     path(c.name) + c.message);
     }
 }
 
 TEST_F(InputFile, AFailedWriteLeavesNoFileBehind) {
     const std::string target = (folder / "no-such-folder" / "0315.50R").string();
-    try {
-        write_input_file(target, numbered_input());
-        FAIL() << "written into a missing folder";
-    } catch (const InputFileError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  target + ": cannot create the output file: No such file or directory");
-    }
+    expect_error<InputFileError>(
+        [&] { write_input_file(target, numbered_input()); },
+        target + ": cannot create the output file: No such file or directory");
     // Over an existing file: the new contents replace it whole, and no temporary remains.
     write_bytes("0315.50R", std::vector<uint8_t>(10, 1));
     write_input_file(path("0315.50R"), numbered_input());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
 
 namespace {
@@ -294,13 +295,9 @@ TEST(ServicesDrawing, ImageBlockPackingIsLeftmostPixelHighest) {
 TEST(ServicesDrawing, ImageBlocksThatDoNotFitAreRefused) {
     VirtualPc pc = screen(12);
     std::vector<uint8_t> small(10);
-    try {
-        get_image(pc, 0, 0, 9, 9, small);
-        FAIL();
-    } catch (const ServiceError& error) {
-        EXPECT_STREQ(error.what(),
-                     "get_image: the block of 10 x 10 pixels needs 54 bytes, the buffer holds 10");
-    }
+    expect_error<ServiceError>(
+        [&] { get_image(pc, 0, 0, 9, 9, small); },
+        "get_image: the block of 10 x 10 pixels needs 54 bytes, the buffer holds 10");
     EXPECT_THROW(get_image(pc, 630, 0, 640, 0, small), ServiceError);
     std::vector<uint8_t> block(image_block_size(12, 10, 10));
     get_image(pc, 0, 0, 9, 9, block);
@@ -348,12 +345,7 @@ TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
     for (const Case& c : cases) {
         write_bytes(scratch("bad.vga"), c.bytes);
         std::vector<uint8_t> target(c.buffer, 0);
-        try {
-            load_image(pc, "bad.vga", target);
-            ADD_FAILURE() << c.message;
-        } catch (const ServiceError& error) {
-            EXPECT_STREQ(error.what(), c.message);
-        }
+        expect_error<ServiceError>([&] { load_image(pc, "bad.vga", target); }, c.message);
     }
     EXPECT_THROW(load_image(pc, "none.vga", buffer), ServiceError);
     std::filesystem::remove_all(scratch(""));

@@ -7,19 +7,11 @@
 #include <regex>
 #include <string>
 
+#include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
-#include "services_test_folder.h"
+#include "scratch_folder.h"
 
 namespace {
-
-std::string error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ServiceError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 FileTable table_in(const ScratchFolder& folder) {
     FileTable fs;
@@ -72,8 +64,8 @@ TEST(ServicesFiles, ItemsAreSplitByCommasAndLineEndsWithQuotesKeptTogether) {
     EXPECT_EQ(read_item_text(fs, f), "");  // the comma at the start of a line closes an empty item
     EXPECT_EQ(read_item_number(fs, f), 7);
     // Byte 26 ends the file.
-    EXPECT_EQ(error_of([&] { read_item_number(fs, f); }),
-              "read_item: kovra.D: item 12 is missing (the file holds 11 items)");
+    expect_error<ServiceError>([&] { read_item_number(fs, f); },
+                               "read_item: kovra.D: item 12 is missing (the file holds 11 items)");
 }
 
 TEST(ServicesFiles, ShortFilesAndBadNumbersNameTheFileAndTheItem) {
@@ -84,10 +76,10 @@ TEST(ServicesFiles, ShortFilesAndBadNumbersNameTheFileAndTheItem) {
     read_item_text(fs, f);
     read_item_number(fs, f);
     read_item_text(fs, f);
-    EXPECT_EQ(error_of([&] { read_item_number(fs, f); }),
-              "read_item: KOVRA.d: item 4 (\"x1\") is not a number");
-    EXPECT_EQ(error_of([&] { read_item_text(fs, f); }),
-              "read_item: KOVRA.d: item 5 is missing (the file holds 4 items)");
+    expect_error<ServiceError>([&] { read_item_number(fs, f); },
+                               "read_item: KOVRA.d: item 4 (\"x1\") is not a number");
+    expect_error<ServiceError>([&] { read_item_text(fs, f); },
+                               "read_item: KOVRA.d: item 5 is missing (the file holds 4 items)");
     struct Case {
         const char* item;
         bool number;
@@ -106,8 +98,8 @@ TEST(ServicesFiles, ShortFilesAndBadNumbersNameTheFileAndTheItem) {
         EXPECT_EQ(parsed, c.number) << c.item;
         close_file(fs, g);
     }
-    EXPECT_EQ(error_of([&] { open_text_input(fs, "missing.d"); }),
-              "open_text_input: missing.d: No such file or directory");
+    expect_error<ServiceError>([&] { open_text_input(fs, "missing.d"); },
+                               "open_text_input: missing.d: No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "missing.d"));
 }
 
@@ -122,7 +114,7 @@ TEST(ServicesFiles, WrittenItemsReadBackUnchanged) {
     end_item_line(fs, out);
     write_item_number(fs, out, 1e-8f);
     end_item_line(fs, out);
-    EXPECT_NE(error_of([&] { write_item_text(fs, out, "say \"hi\""); }), "(no error)");
+    EXPECT_THROW(write_item_text(fs, out, "say \"hi\""), ServiceError);
     close_file(fs, out);
     EXPECT_EQ(folder.read("items.txt"), "\"\",\" a, b \",-12.5,.25\r\n1E-08\r\n");
     int in = open_text_input(fs, "items.txt");
@@ -133,7 +125,7 @@ TEST(ServicesFiles, WrittenItemsReadBackUnchanged) {
     EXPECT_EQ(read_item_number(fs, in), 1e-8f);
     close_all_files(fs);
     EXPECT_TRUE(fs.open.empty());
-    EXPECT_EQ(error_of([&] { close_file(fs, in); }), "close_file: file 2 is not open");
+    expect_error<ServiceError>([&] { close_file(fs, in); }, "close_file: file 2 is not open");
 }
 
 TEST(ServicesFiles, RecordsAreNumberedFromOneAndFieldsAreLittleEndian) {
@@ -162,14 +154,16 @@ TEST(ServicesFiles, RecordsAreNumberedFromOneAndFieldsAreLittleEndian) {
     EXPECT_EQ(record_field(first, 1), 3.14159274f);
     EXPECT_EQ(record_field(first, 2), -2.5f);
     EXPECT_EQ(record_field(read_record(fs, f, 3), 2), 3.40282347e38f);
-    EXPECT_EQ(error_of([&] { read_record(fs, f, 4); }),
-              "read_record: 0315.50R: record 4 is beyond the end of the file (3 records)");
-    EXPECT_EQ(error_of([&] { read_record(fs, f, 0); }),
-              "read_record: 0315.50R: record 0 does not exist (records are numbered from 1)");
-    EXPECT_EQ(error_of([&] { record_field(first, 3); }),
-              "record_field: field 3 is not in a record of 8 bytes (2 fields)");
-    EXPECT_EQ(error_of([&] { open_record_file(fs, "0999.50R", 100); }),
-              "open_record_file: 0999.50R: No such file or directory");
+    expect_error<ServiceError>(
+        [&] { read_record(fs, f, 4); },
+        "read_record: 0315.50R: record 4 is beyond the end of the file (3 records)");
+    expect_error<ServiceError>(
+        [&] { read_record(fs, f, 0); },
+        "read_record: 0315.50R: record 0 does not exist (records are numbered from 1)");
+    expect_error<ServiceError>([&] { record_field(first, 3); },
+                               "record_field: field 3 is not in a record of 8 bytes (2 fields)");
+    expect_error<ServiceError>([&] { open_record_file(fs, "0999.50R", 100); },
+                               "open_record_file: 0999.50R: No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "0999.50R"));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
 
 namespace {
@@ -128,10 +129,6 @@ TEST(ServicesKeyboard, AnswersAreReadAsNumbersAsFarAsTheyGo) {
 TEST(ServicesKeyboard, AnswerLineWithoutAnyKeyboardIsAnError) {
     VirtualPc pc;
     init_virtual_pc(pc);
-    try {
-        input_text(pc);
-        FAIL();
-    } catch (const ServiceError& error) {
-        EXPECT_STREQ(error.what(), "input_text: no keyboard to read the answer line from");
-    }
+    expect_error<ServiceError>([&] { input_text(pc); },
+                               "input_text: no keyboard to read the answer line from");
 }

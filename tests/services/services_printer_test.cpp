@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
-#include "services_test_folder.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -45,13 +46,9 @@ TEST(ServicesPrinter, DeviceMustExistAndIsNeverCreated) {
     ScratchFolder folder("device");
     VirtualPc pc = pc_in(folder);
     configure_printer(pc.printer, "device:" + folder.file("lp0"));
-    try {
-        open_printer(pc, 255);
-        FAIL();
-    } catch (const ServiceError& error) {
-        EXPECT_EQ(std::string(error.what()), "open_printer: printer device " + folder.file("lp0") +
-                                                 ": No such file or directory");
-    }
+    expect_error<ServiceError>(
+        [&] { open_printer(pc, 255); },
+        "open_printer: printer device " + folder.file("lp0") + ": No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "lp0"));
     folder.write("lp0", "");
     send(pc, CONTROL_BYTES);
@@ -74,14 +71,10 @@ TEST(ServicesPrinter, RefusingCommandsAreReportedNotLost) {
         VirtualPc pc = pc_in(folder);
         configure_printer(pc.printer, "command:cat > /dev/null; exit 3");
         send(pc, "abc");
-        try {
-            close_everything(pc);
-            FAIL();
-        } catch (const ServiceError& error) {
-            EXPECT_STREQ(error.what(),
-                         "close_printer: printer command \"cat > /dev/null; exit 3\": the command "
-                         "exited with status 3");
-        }
+        expect_error<ServiceError>(
+            [&] { close_everything(pc); },
+            "close_printer: printer command \"cat > /dev/null; exit 3\": the command "
+            "exited with status 3");
     }
     {
         // A command that reads nothing: the bytes meet a closed pipe (EPIPE), not a silent end.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "expect_error.h"
 #include "forecast/services/bitmap_fonts.h"
 #include "forecast/services/virtual_pc.h"
 
@@ -160,12 +161,8 @@ TEST(ServicesScreen, TextScreenClearsWholeAndShowsUnprintableCharactersAsQuestio
 
 TEST(ServicesScreen, CursorAndWindowArgumentsOutsideTheScreenAreRefused) {
     VirtualPc pc = fresh(0);
-    try {
-        move_cursor(pc, 28, 4);
-        FAIL();
-    } catch (const ServiceError& error) {
-        EXPECT_STREQ(error.what(), "move_cursor: row 28 is outside 1..25");
-    }
+    expect_error<ServiceError>([&] { move_cursor(pc, 28, 4); },
+                               "move_cursor: row 28 is outside 1..25");
     EXPECT_THROW(move_cursor(pc, 1, 81), ServiceError);
     EXPECT_THROW(set_text_window(pc, 13, 26), ServiceError);
     EXPECT_THROW(set_colour(pc, -1), ServiceError);

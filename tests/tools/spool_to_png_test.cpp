@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "forecast/front_ends/png_image.h"
+#include "program_run.h"
+#include "scratch_folder.h"
 #include "spool_render.h"
 
 namespace {
@@ -179,9 +182,8 @@ TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
 }
 
 TEST(SpoolToPng, ProgramWritesNumberedPages) {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "spool_to_png";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     const std::string tool = SPOOL_TO_PNG;
     const std::string spool = (folder / "KOVRA.PRN").string();
     {
@@ -189,11 +191,7 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
         std::ofstream(spool, std::ios::binary)
             .write(reinterpret_cast<const char*>(stream.data()), static_cast<long>(stream.size()));
     }
-    const std::string log = (folder / "log.txt").string();
-    ASSERT_EQ(
-        std::system((tool + " " + spool + " " + (folder / "print").string() + " >" + log + " 2>&1")
-                        .c_str()),
-        0);
+    ASSERT_EQ(run_program(tool, {spool, (folder / "print").string()}, folder).exit_status, 0);
     Framebuffer page;
     ASSERT_TRUE(read_indexed_png((folder / "print-2.png").string(), page, nullptr));
     EXPECT_EQ(dotted_rows(page, 0).size(), 12u);
@@ -204,17 +202,20 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
                                                   "K"
                                                   "\x05";
     }
-    EXPECT_NE(
-        std::system(
-            (tool + " " + spool + " " + (folder / "bad").string() + " >" + log + " 2>&1").c_str()),
-        0);
-    std::ifstream in(log);
-    std::string message;
-    std::getline(in, message);
-    EXPECT_EQ(message, "spool_to_png: " + spool +
-                           ": the printout from byte 0 is cut off (byte 0: ESC K at the end of "
-                           "the stream, without its count); no page was written");
-    EXPECT_EQ(std::system((tool + " >" + log + " 2>&1").c_str()) >> 8, 2) << "usage";
+    // The first line the tool writes, on either stream.
+    auto first_line = [](const ProgramRun& run) {
+        std::istringstream lines(run.errors + run.console);
+        std::string line;
+        std::getline(lines, line);
+        return line;
+    };
+    const ProgramRun bad = run_program(tool, {spool, (folder / "bad").string()}, folder);
+    EXPECT_NE(bad.exit_status, 0);
+    EXPECT_EQ(first_line(bad),
+              "spool_to_png: " + spool +
+                  ": the printout from byte 0 is cut off (byte 0: ESC K at the end "
+                  "of the stream, without its count); no page was written");
+    EXPECT_EQ(run_program(tool, {}, folder).exit_status, 2) << "usage";
 
     {
         const Bytes stream = cat({bit_image({0xFF}), {12}});
@@ -222,38 +223,22 @@ TEST(SpoolToPng, ProgramWritesNumberedPages) {
             .write(reinterpret_cast<const char*>(stream.data()), static_cast<long>(stream.size()));
     }
     const std::string nowhere = (folder / "no-folder" / "print").string();
-    EXPECT_NE(std::system((tool + " " + spool + " " + nowhere + " >" + log + " 2>&1").c_str()), 0);
-    std::ifstream again(log);
-    std::getline(again, message);
-    EXPECT_EQ(message, "spool_to_png: " + nowhere +
-                           "-1.png: cannot create the file (No such file or directory)");
+    const ProgramRun lost = run_program(tool, {spool, nowhere}, folder);
+    EXPECT_NE(lost.exit_status, 0);
+    EXPECT_EQ(first_line(lost), "spool_to_png: " + nowhere +
+                                    "-1.png: cannot create the file (No such file or directory)");
 }
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs the tool in the scratch folder `folder` with the given arguments.
-ToolRun run_tool(const std::filesystem::path& folder, const std::string& arguments) {
-    const std::string out = (folder / "out.txt").string(), err = (folder / "err.txt").string();
-    const int status = std::system(("cd " + folder.string() + " && " + SPOOL_TO_PNG + " " +
-                                    arguments + " >" + out + " 2>" + err)
-                                       .c_str());
-    auto read = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
-}
-
-std::filesystem::path scratch(const std::string& name) {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+// Runs the tool in the scratch folder with the arguments, separated by blanks.
+ProgramRun run_tool(const std::filesystem::path& folder, const std::string& arguments) {
+    std::istringstream words(arguments);
+    std::vector<std::string> list;
+    for (std::string word; words >> word;) {
+        list.push_back(word);
+    }
+    return run_program(SPOOL_TO_PNG, list, folder);
 }
 
 void write_bytes(const std::filesystem::path& path, const Bytes& stream) {
@@ -276,12 +261,13 @@ TEST(SpoolToPng, ACutOffLastPrintoutLeavesTheWholeOnesAndIsNamed) {
     EXPECT_EQ(handed_over, 2);
     EXPECT_EQ(error, "byte 29: ESC K announces 480 dot columns, but the stream ends after 1");
 
-    const auto folder = scratch("spool_to_png_cut");
+    ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     write_bytes(folder / "KOVRA.PRN", cut_off);
-    const ToolRun run = run_tool(folder, "KOVRA.PRN page");
-    EXPECT_EQ(run.status, 1) << "the spool was not rendered whole";
-    EXPECT_EQ(run.out, "page-1.png\npage-2.png\n");
-    EXPECT_EQ(run.err,
+    const ProgramRun run = run_tool(folder, "KOVRA.PRN page");
+    EXPECT_EQ(run.exit_status, 1) << "the spool was not rendered whole";
+    EXPECT_EQ(run.console, "page-1.png\npage-2.png\n");
+    EXPECT_EQ(run.errors,
               "spool_to_png: KOVRA.PRN: the printout from byte 18 is cut off (byte 29: ESC K "
               "announces 480 dot columns, but the stream ends after 1); the 2 pages before it "
               "were written\n");
@@ -290,26 +276,28 @@ TEST(SpoolToPng, ACutOffLastPrintoutLeavesTheWholeOnesAndIsNamed) {
 }
 
 TEST(SpoolToPng, NoPageIsWrittenOverTheSpoolItselfAndOnlyFilesAreRead) {
-    const auto folder = scratch("spool_to_png_names");
+    ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     const Bytes two_pages = cat({bit_image({0xFF}), {12}, bit_image({0x0F}), {12}});
     write_bytes(folder / "p-2.png", two_pages);
     std::filesystem::create_symlink("p-2.png", folder / "q-1.png");
     for (const auto& [arguments, page] : std::vector<std::pair<std::string, std::string>>{
              {"p-2.png p", "p-2.png: page 2"}, {"q-1.png q", "q-1.png: page 1"}}) {
-        const ToolRun run = run_tool(folder, arguments);
-        EXPECT_EQ(run.status, 1) << arguments;
-        EXPECT_EQ(run.err, "spool_to_png: " + page + " would be written over the spool file " +
-                               arguments.substr(0, 7) + "; choose another OUT_PREFIX\n");
-        EXPECT_EQ(run.out, "") << "nothing is written before the names are checked";
+        const ProgramRun run = run_tool(folder, arguments);
+        EXPECT_EQ(run.exit_status, 1) << arguments;
+        EXPECT_EQ(run.errors, "spool_to_png: " + page + " would be written over the spool file " +
+                                  arguments.substr(0, 7) + "; choose another OUT_PREFIX\n");
+        EXPECT_EQ(run.console, "") << "nothing is written before the names are checked";
     }
     EXPECT_EQ(std::filesystem::file_size(folder / "p-2.png"), two_pages.size());
     EXPECT_FALSE(std::filesystem::exists(folder / "p-1.png"));
 
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     std::filesystem::create_directory(folder / "dir");
-    EXPECT_EQ(run_tool(folder, "fifo x").err,
+    EXPECT_EQ(run_tool(folder, "fifo x").errors,
               "spool_to_png: fifo: is not a regular file (a spool file is read twice)\n");
-    EXPECT_EQ(run_tool(folder, "dir x").err, "spool_to_png: dir: is a folder, not a spool file\n");
-    EXPECT_EQ(run_tool(folder, "none x").err,
+    EXPECT_EQ(run_tool(folder, "dir x").errors,
+              "spool_to_png: dir: is a folder, not a spool file\n");
+    EXPECT_EQ(run_tool(folder, "none x").errors,
               "spool_to_png: none: cannot open the spool file (No such file or directory)\n");
 }

@@ -7,7 +7,7 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "model_input.h"
-#include "temp_folder.h"
+#include "scratch_folder.h"
 #include "verify_run.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ int pixels_of_colour(const fs::path& png, int colour) {
 }  // namespace
 
 TEST(VerifyProgram, AnUnchangedAnalysisMakesPersistencePerfect) {
-    TempFolder dir;
+    ScratchFolder dir;
     const ModelInput wave = wave_input();
     for (const char* name : {"010100Z.50R", "010112Z.50R", "010200Z.50R"}) {
         write_input(dir.path / name, wave);
@@ -151,7 +151,7 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
+        ScratchFolder dir;
         const std::string folder = dir.path.string();
         const auto expand = [&](std::string text) {
             for (size_t at; (at = text.find('$')) != std::string::npos;) {
@@ -224,7 +224,7 @@ TEST(VerifyProgram, ACommandLineItCannotUseIsAUsageError) {
 // The January 1996 series with the bundled settings: the means of the series' own table,
 // and its maps drawn without coastlines, since its grid lies elsewhere than the pictures.
 TEST(VerifyProgram, TheJanuary1996SeriesScoresAsMeasured) {
-    TempFolder dir;
+    ScratchFolder dir;
     const Result r = verify(
         {"--out", dir.path.string(), "--leave-out", "011412Z", "--series", "data/verify/1996-01"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -1,0 +1,66 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                       const fs::path& folder, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& environment) {
+    // The child's three streams are files, so nothing it writes can fill a pipe and stall it.
+    std::string pattern = (fs::temp_directory_path() / "program-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a folder for the streams of " + program);
+    }
+    const fs::path capture = pattern;
+    const fs::path input_path = capture / "input";
+    const fs::path console_path = capture / "console";
+    const fs::path errors_path = capture / "errors";
+    write_bytes(input_path, input);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child < 0) {
+        std::error_code ignored;
+        fs::remove_all(capture, ignored);
+        throw std::runtime_error("cannot start " + program);
+    }
+    if (child == 0) {
+        const int in = open(input_path.c_str(), O_RDONLY);
+        const int console = open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || console < 0 || errors < 0 || chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        dup2(in, 0);
+        dup2(console, 1);
+        dup2(errors, 2);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    ProgramRun run;
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.console = read_bytes(console_path);
+    run.errors = read_bytes(errors_path);
+    std::error_code ignored;
+    fs::remove_all(capture, ignored);
+    return run;
+}

@@ -1,0 +1,57 @@
+// The shared test helpers themselves: a helper that passed what it should catch would hide
+// the faults of every test that uses it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "expect_error.h"
+#include "program_run.h"
+#include "scratch_folder.h"
+
+namespace {
+
+struct OtherError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+TEST(ExpectError, PassesOnlyTheRightKindWithTheExactText) {
+    expect_error([] { throw std::runtime_error("the text"); }, "the text");
+    expect_error<OtherError>([] { throw OtherError("the text"); }, "the text");
+    EXPECT_NONFATAL_FAILURE(expect_error([] {}, "the text"), "none came");
+    EXPECT_NONFATAL_FAILURE(expect_error([] { throw std::runtime_error("the tex"); }, "the text"),
+                            "the tex");
+    EXPECT_NONFATAL_FAILURE(
+        expect_error<OtherError>([] { throw std::runtime_error("the text"); }, "the text"),
+        "another kind came");
+}
+
+TEST(ScratchFolder, IsFreshForEachAndGoneAfterAPassingTest) {
+    std::filesystem::path kept;
+    {
+        ScratchFolder one;
+        ScratchFolder two("label");
+        EXPECT_NE(one.path, two.path);
+        EXPECT_TRUE(std::filesystem::is_empty(one.path));
+        one.write("a.txt", std::string("x\0y", 3));
+        EXPECT_EQ(one.read("a.txt"), std::string("x\0y", 3));
+        EXPECT_EQ(read_bytes(one.file("a.txt")), one.read("a.txt"));
+        std::filesystem::create_directories(one.path / "locked");
+        std::filesystem::permissions(one.path / "locked", std::filesystem::perms::none);
+        kept = one.path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST(ProgramRun, GivesTheStatusBothStreamsTheInputAndTheEnvironment) {
+    ScratchFolder folder;
+    const ProgramRun run =
+        run_program("/bin/sh", {"-c", "cat; echo \"$GREETING\" >&2; pwd; exit 3"}, folder.path,
+                    "typed\n", {{"GREETING", "hello"}});
+    EXPECT_EQ(run.exit_status, 3);
+    EXPECT_EQ(run.console, "typed\n" + std::filesystem::canonical(folder.path).string() + "\n");
+    EXPECT_EQ(run.errors, "hello\n");
+    EXPECT_EQ(run_program("/bin/sh", {"-c", "kill -9 $$"}, folder.path).exit_status, 128 + 9);
+}
+
+}  // namespace
