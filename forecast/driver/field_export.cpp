@@ -24,7 +24,7 @@ void finish_table(std::ofstream& out, const std::filesystem::path& file) {
     }
 }
 
-std::string number_text(double value, const char* format) {
+std::string formatted_number(double value, const char* format) {
     char text[48];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -51,10 +51,10 @@ void write_field_table(const RunExport& run, std::string_view name, std::string_
                 grid_projection::grid_to_latlon({double(i), double(j)});
             const float x = static_cast<size_t>(i) < grid_x.size() ? grid_x[i] : 0.0f;
             const float y = static_cast<size_t>(j) < grid_y.size() ? grid_y[j] : 0.0f;
-            out << i << ',' << j << ',' << number_text(x, "%g") << ',' << number_text(y, "%g")
-                << ',' << number_text(position.lat_deg, "%.3f") << ','
-                << number_text(position.lon_deg, "%.3f") << ',' << number_text(field(i, j), "%.9g")
-                << "\n";
+            out << i << ',' << j << ',' << formatted_number(x, "%g") << ','
+                << formatted_number(y, "%g") << ',' << formatted_number(position.lat_deg, "%.3f")
+                << ',' << formatted_number(position.lon_deg, "%.3f") << ','
+                << formatted_number(field(i, j), "%.9g") << "\n";
         }
     }
     finish_table(out, file);
@@ -69,7 +69,7 @@ void write_run_log(const RunExport& run) {
     out << "step,forecast_hour,sweeps,smoothed\n";
     int step = 0;
     for (const RunLogEntry& entry : run.log) {
-        out << ++step << ',' << number_text(entry.forecast_hour, "%.9g") << ',' << entry.sweeps
+        out << ++step << ',' << formatted_number(entry.forecast_hour, "%.9g") << ',' << entry.sweeps
             << ',' << (entry.smoothed ? 1 : 0) << "\n";
     }
     finish_table(out, file);

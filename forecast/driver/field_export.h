@@ -26,8 +26,7 @@ struct RunLogEntry {
 struct RunExport {
     std::filesystem::path folder;  // empty: nothing is exported
     std::vector<RunLogEntry> log;
-    int sweeps = 0;         // the sweep count last shown
-    bool smoothed = false;  // whether the current pass smoothed
+    int sweeps = 0;  // the sweep count last shown
 };
 
 bool exporting(const RunExport& run);

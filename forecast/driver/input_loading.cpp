@@ -11,18 +11,13 @@
 
 #include "forecast/driver/screen_table.h"
 #include "forecast/model/initial_state.h"
+#include "forecast/model/number_text.h"
 #include "forecast/services/files.h"
 
 namespace {
 
 const char* const GEOMETRY_FILE = "BARODATA.D";
 constexpr float FRAME_LIMIT = 32767.0f;  // world units: the plots keep positions in 16 bits
-
-std::string number_text(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
 
 int checked_grid_count(float value, const char* what, float columns, float rows) {
     if (value != std::floor(value) || std::fabs(value) > 1000.0f) {

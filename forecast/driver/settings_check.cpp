@@ -1,31 +1,21 @@
 #include "forecast/driver/settings_check.h"
 
-#include <cstdio>
-
-namespace {
-
-std::string value_text(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-}  // namespace
+#include "forecast/model/number_text.h"
 
 std::string check_display_settings(const RunSettings& settings) {
     const float layout = settings.map_layout;
     const float mode = settings.screen_mode;
     if (layout != 1 && layout != 4) {
-        return "map_layout is " + value_text(layout) +
+        return "map_layout is " + number_text(layout) +
                "; the values allowed are 1 (one full-size map per screen) and 4 (four panels)";
     }
     if (mode != 2 && mode != 9 && mode != 12) {
-        return "screen_mode is " + value_text(mode) +
+        return "screen_mode is " + number_text(mode) +
                "; the values allowed are 2 (640 x 200), 9 (640 x 350) and 12 (640 x 480)";
     }
     if (layout == 4 && mode != 12) {
         return "map_layout 4 (four panels) needs screen_mode 12; screen_mode is " +
-               value_text(mode) + " (use map_layout 1 on screens 2 and 9)";
+               number_text(mode) + " (use map_layout 1 on screens 2 and 9)";
     }
     return "";
 }

@@ -1,5 +1,6 @@
 #include "forecast/front_ends/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -54,6 +55,72 @@ std::string key_script_too_long() {
            " bytes, the most a key script may hold";
 }
 
+namespace {
+
+// What reading one brace form gave: the item and the position after it, or a fault with its
+// cause and the position it names.
+struct BraceForm {
+    KeyScriptItem item;
+    size_t next = 0;
+    std::string fault;
+    size_t fault_at = 0;
+};
+
+BraceForm fault(std::string cause, size_t at) {
+    BraceForm form;
+    form.fault = std::move(cause);
+    form.fault_at = at;
+    return form;
+}
+
+// {Line:TEXT}: the answer line up to the closing brace, "}}" inside it one "}".
+BraceForm answer_line_at(std::string_view text, size_t open) {
+    std::string answer;
+    for (size_t j = open + 6; j < text.size();) {
+        const char c = text[j];
+        if (c == '}' && j + 1 < text.size() && text[j + 1] == '}') {
+            answer += '}';
+            j += 2;
+            continue;
+        }
+        if (c == '}')
+            return {{KeyScriptItem::Kind::line, std::move(answer)}, j + 1, {}, 0};
+        if (c == '\r' || c == '\n')
+            break;
+        if (!is_printable(c))
+            return fault(describe(c) + " of an answer line", j);
+        answer += c;
+        ++j;
+    }
+    return fault("unclosed {Line:", open);
+}
+
+// {Name}: a named key.
+BraceForm named_key_at(std::string_view text, size_t open) {
+    const size_t close = text.find_first_of("}\r\n", open + 1);
+    if (close == std::string_view::npos || text[close] != '}')
+        return fault("unclosed {", open);
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    if (name.empty())
+        return fault("empty {}", open);
+    const std::string wanted = lower(name);
+    for (const NamedKey& key : NAMED_KEYS)
+        if (wanted == key.name)
+            return {{KeyScriptItem::Kind::key, std::string(key.text)}, close + 1, {}, 0};
+    return fault("unknown key name {" + std::string(name) + "}", open);
+}
+
+// A brace: a single character {x}, an answer line or a key name.
+BraceForm brace_form_at(std::string_view text, size_t open) {
+    if (open + 2 < text.size() && text[open + 2] == '}' && is_printable(text[open + 1]))
+        return {{KeyScriptItem::Kind::key, std::string(1, text[open + 1])}, open + 3, {}, 0};
+    if (lower(text.substr(open + 1, 5)) == "line:")
+        return answer_line_at(text, open);
+    return named_key_at(text, open);
+}
+
+}  // namespace
+
 bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, std::string* error) {
     if (text.size() > MAX_KEY_SCRIPT_BYTES) {
         if (error)
@@ -63,11 +130,10 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, s
     const bool one_line = text.find_first_of("\r\n") == std::string_view::npos;
     // Items go straight onto the caller's list; a bad script takes back what it added.
     const size_t items_before = items.size();
-    std::deque<KeyScriptItem>& parsed = items;
     int line = 1;
     size_t line_start = 0;
     auto fail = [&](const std::string& cause, size_t at) {
-        parsed.erase(parsed.begin() + static_cast<long>(items_before), parsed.end());
+        items.erase(items.begin() + static_cast<long>(items_before), items.end());
         if (error) {
             const std::string character = "character " + std::to_string(at - line_start + 1);
             *error = cause + " at " +
@@ -78,75 +144,24 @@ bool parse_key_script(std::string_view text, std::deque<KeyScriptItem>& items, s
     size_t i = 0;
     while (i < text.size()) {
         const char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            ++i;
+        if (ch == '\r' || ch == '\n') {  // line breaks are no keys
+            i += ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
             ++line;
             line_start = i;
-            continue;
-        }
-        if (ch == '#' && i == line_start) {
-            while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
-            continue;
-        }
-        if (ch == '\t' || (is_printable(ch) && ch != '{')) {
-            parsed.push_back({KeyScriptItem::Kind::key, std::string(1, ch)});
+        } else if (ch == '#' && i == line_start) {  // a comment line
+            i = std::min(text.find_first_of("\r\n", i), text.size());
+        } else if (ch == '\t' || (is_printable(ch) && ch != '{')) {  // a key as typed
+            items.push_back({KeyScriptItem::Kind::key, std::string(1, ch)});
             ++i;
-            continue;
-        }
-        if (ch != '{')
+        } else if (ch == '{') {
+            BraceForm form = brace_form_at(text, i);
+            if (!form.fault.empty())
+                return fail(form.fault, form.fault_at);
+            items.push_back(std::move(form.item));
+            i = form.next;
+        } else {
             return fail(describe(ch), i);
-
-        // A brace: a single character, an answer line or a key name.
-        if (i + 2 < text.size() && text[i + 2] == '}' && is_printable(text[i + 1])) {
-            parsed.push_back({KeyScriptItem::Kind::key, std::string(1, text[i + 1])});
-            i += 3;
-            continue;
         }
-        if (lower(text.substr(i + 1, 5)) == "line:") {
-            std::string answer;
-            size_t j = i + 6;
-            bool closed = false;
-            while (j < text.size()) {
-                const char c = text[j];
-                if (c == '}') {
-                    if (j + 1 < text.size() && text[j + 1] == '}') {
-                        answer += '}';
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                if (c == '\r' || c == '\n')
-                    break;
-                if (!is_printable(c))
-                    return fail(describe(c) + " of an answer line", j);
-                answer += c;
-                ++j;
-            }
-            if (!closed)
-                return fail("unclosed {Line:", i);
-            parsed.push_back({KeyScriptItem::Kind::line, answer});
-            i = j + 1;
-            continue;
-        }
-        const size_t close = text.find_first_of("}\r\n", i + 1);
-        if (close == std::string_view::npos || text[close] != '}')
-            return fail("unclosed {", i);
-        const std::string_view name = text.substr(i + 1, close - i - 1);
-        if (name.empty())
-            return fail("empty {}", i);
-        const std::string wanted = lower(name);
-        const NamedKey* found = nullptr;
-        for (const NamedKey& key : NAMED_KEYS)
-            if (wanted == key.name)
-                found = &key;
-        if (!found)
-            return fail("unknown key name {" + std::string(name) + "}", i);
-        parsed.push_back({KeyScriptItem::Kind::key, std::string(found->text)});
-        i = close + 1;
     }
     return true;
 }

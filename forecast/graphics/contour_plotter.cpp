@@ -139,12 +139,13 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
         state.recorder->push_back(record);
 }
 
-bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
-                   const GridField& field, int last_column, int last_row, int first_column,
-                   int first_row, std::span<const float> column_x, std::span<const float> row_y,
-                   int level_count, std::span<const float> levels, int frame_x1, int frame_x2,
-                   int frame_y1, int frame_y2, float& line_colour, float contour_style,
-                   float map_layout, float screen_mode) {
+namespace {
+
+// The checks of draw_contours: positive bounds and count, a range the field and the tables
+// hold, and levels that are numbers and strictly increase.
+bool contour_input_valid(int last_column, int last_row, int first_column, int first_row,
+                         std::span<const float> column_x, std::span<const float> row_y,
+                         int level_count, std::span<const float> levels) {
     bool valid = last_column > 0 && last_row > 0 && level_count > 0;
     // The scan reads columns first_column..last_column and rows first_row..last_row of the
     // field and the tables; a range they do not hold is refused like the other bad input.
@@ -155,68 +156,105 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
     for (int k = 1; valid && k < level_count; ++k)
         if (!(levels[k] > levels[k - 1]))
             valid = false;  // a later level that is not a number fails here
-    if (!valid) {
+    return valid;
+}
+
+// One cell: its four corners (1 north-west, 2 north-east, 3 south-east, 4 south-west) and
+// its centre (0), with the field's values at the corners and their range.
+struct Cell {
+    std::array<Vertex, 5> v{};
+    std::array<float, 5> value{};
+    float lowest = 0, highest = 0;
+};
+
+Cell cell_at(const GridField& field, std::span<const float> column_x, std::span<const float> row_y,
+             int i, int j) {
+    Cell cell;
+    cell.value = {0, field(i, j), field(i + 1, j), field(i + 1, j + 1), field(i, j + 1)};
+    cell.lowest = cell.highest = cell.value[1];
+    for (int m = 2; m <= 4; ++m) {
+        cell.lowest = std::fmin(cell.lowest, cell.value[m]);
+        cell.highest = std::fmax(cell.highest, cell.value[m]);
+    }
+    std::array<Vertex, 5>& v = cell.v;
+    v[1].x = v[4].x = column_x[i];
+    v[2].x = v[3].x = column_x[i + 1];
+    v[1].y = v[2].y = row_y[j];
+    v[3].y = v[4].y = row_y[j + 1];
+    v[0].x = static_cast<float>((double(column_x[i]) + column_x[i + 1]) / 2);
+    v[0].y = static_cast<float>((double(row_y[j]) + row_y[j + 1]) / 2);
+    return cell;
+}
+
+// Heights above the level at the corners and the centre (the mean of the corners), and each
+// vertex's class: below, on or above the level.
+void classify_vertices(Cell& cell, float level) {
+    std::array<Vertex, 5>& v = cell.v;
+    for (int m = 1; m <= 4; ++m) v[m].h = static_cast<float>(double(cell.value[m]) - double(level));
+    v[0].h =
+        static_cast<float>((double(v[1].h) + double(v[2].h) + double(v[3].h) + double(v[4].h)) / 4);
+    for (Vertex& vertex : v) vertex.s = vertex.h < 0 ? 0 : vertex.h == 0 ? 1 : 2;
+}
+
+// The segment of the level in triangle t (corner t, the centre, the next corner), if any.
+bool triangle_segment(const Cell& cell, int t, Point& p, Point& q) {
+    const Vertex& a = cell.v[t];
+    const Vertex& b = cell.v[0];
+    const Vertex& c = cell.v[t == 4 ? 1 : t + 1];
+    // clang-format off
+    switch (CONTOUR_CASE_TABLE[9 * a.s + 3 * b.s + c.s]) {
+        case 0: return false;
+        case 1: p = {a.x, a.y}; q = {b.x, b.y}; break;
+        case 2: p = {b.x, b.y}; q = {c.x, c.y}; break;
+        case 3: p = {c.x, c.y}; q = {a.x, a.y}; break;
+        case 4: p = {a.x, a.y}; q = crossing(b, c); break;
+        case 5: p = {b.x, b.y}; q = crossing(c, a); break;
+        case 6: p = {c.x, c.y}; q = crossing(a, b); break;
+        case 7: p = crossing(a, b); q = crossing(b, c); break;
+        case 8: p = crossing(b, c); q = crossing(c, a); break;
+        case 9: p = crossing(c, a); q = crossing(a, b); break;
+    }
+    // clang-format on
+    return true;
+}
+
+}  // namespace
+
+bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
+                   const GridField& field, int last_column, int last_row, int first_column,
+                   int first_row, std::span<const float> column_x, std::span<const float> row_y,
+                   int level_count, std::span<const float> levels, int frame_x1, int frame_x2,
+                   int frame_y1, int frame_y2, float& line_colour, float contour_style,
+                   float map_layout, float screen_mode) {
+    if (!contour_input_valid(last_column, last_row, first_column, first_row, column_x, row_y,
+                             level_count, levels)) {
         state.error_text = CONTOUR_INPUT_ERROR;
         return false;
     }
     state.error_text.clear();
 
+    // Cells from the southern row up, west to east; in each, the levels upward, and for each
+    // level the four triangles in turn.
     const float lowest = levels[0];
     const float highest = levels[level_count - 1];
     for (int j = last_row - 1; j >= first_row; --j) {
         for (int i = first_column; i <= last_column - 1; ++i) {
-            const std::array<float, 5> value = {0, field(i, j), field(i + 1, j),
-                                                field(i + 1, j + 1), field(i, j + 1)};
-            float dmin = value[1], dmax = value[1];
-            for (int m = 2; m <= 4; ++m) {
-                dmin = std::fmin(dmin, value[m]);
-                dmax = std::fmax(dmax, value[m]);
-            }
-            if (lowest > dmax || highest < dmin)
+            Cell cell = cell_at(field, column_x, row_y, i, j);
+            if (lowest > cell.highest || highest < cell.lowest)
                 continue;
-
-            std::array<Vertex, 5> v{};
-            v[1].x = v[4].x = column_x[i];
-            v[2].x = v[3].x = column_x[i + 1];
-            v[1].y = v[2].y = row_y[j];
-            v[3].y = v[4].y = row_y[j + 1];
-            v[0].x = static_cast<float>((double(column_x[i]) + column_x[i + 1]) / 2);
-            v[0].y = static_cast<float>((double(row_y[j]) + row_y[j + 1]) / 2);
-
             for (int k = 0; k < level_count; ++k) {
                 const float level = levels[k];
-                if (level > dmax)
+                if (level > cell.highest)
                     break;  // the levels increase: none further lies in the cell
-                if (level < dmin)
+                if (level < cell.lowest)
                     continue;
-                for (int m = 1; m <= 4; ++m)
-                    v[m].h = static_cast<float>(double(value[m]) - double(level));
-                v[0].h = static_cast<float>(
-                    (double(v[1].h) + double(v[2].h) + double(v[3].h) + double(v[4].h)) / 4);
-                for (Vertex& vertex : v) vertex.s = vertex.h < 0 ? 0 : vertex.h == 0 ? 1 : 2;
-
+                classify_vertices(cell, level);
                 for (int t = 1; t <= 4; ++t) {
-                    const Vertex& a = v[t];
-                    const Vertex& b = v[0];
-                    const Vertex& c = v[t == 4 ? 1 : t + 1];
                     Point p{}, q{};
-                    // clang-format off
-                    switch (CONTOUR_CASE_TABLE[9 * a.s + 3 * b.s + c.s]) {
-                        case 0: continue;
-                        case 1: p = {a.x, a.y}; q = {b.x, b.y}; break;
-                        case 2: p = {b.x, b.y}; q = {c.x, c.y}; break;
-                        case 3: p = {c.x, c.y}; q = {a.x, a.y}; break;
-                        case 4: p = {a.x, a.y}; q = crossing(b, c); break;
-                        case 5: p = {b.x, b.y}; q = crossing(c, a); break;
-                        case 6: p = {c.x, c.y}; q = crossing(a, b); break;
-                        case 7: p = crossing(a, b); q = crossing(b, c); break;
-                        case 8: p = crossing(b, c); q = crossing(c, a); break;
-                        case 9: p = crossing(c, a); q = crossing(a, b); break;
-                    }
-                    // clang-format on
-                    draw_contour_segment(pc, fonts, state, p.x, p.y, q.x, q.y, level, frame_x1,
-                                         frame_x2, frame_y1, frame_y2, line_colour, contour_style,
-                                         map_layout, screen_mode);
+                    if (triangle_segment(cell, t, p, q))
+                        draw_contour_segment(pc, fonts, state, p.x, p.y, q.x, q.y, level, frame_x1,
+                                             frame_x2, frame_y1, frame_y2, line_colour,
+                                             contour_style, map_layout, screen_mode);
                 }
             }
         }

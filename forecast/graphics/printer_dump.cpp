@@ -57,21 +57,20 @@ void print_band(VirtualPc& pc, PrinterDump& dump, int last_row) {
     for (int i = 0; i < 480; ++i) {
         if (dump.band_columns[i] == 13)
             dump.band_columns[i] = 12;
-        printer_put_byte(pc, static_cast<uint8_t>(dump.band_columns[i]));
+        printer_put_byte(pc, dump.band_columns[i]);
     }
-    std::fill(dump.band_columns.begin(), dump.band_columns.begin() + last_row + 1, 0.0f);
+    std::fill(dump.band_columns.begin(), dump.band_columns.begin() + last_row + 1, 0);
 }
 
 void dump_pixels(VirtualPc& pc, PrinterDump& dump) {
     // The band holds printed columns 0..479; a larger screen_max_y would write past it.
     const int last_row = std::clamp<int>(dump.screen_max_y, -1, 479);
     for (int x = 639; x >= 0; --x) {
-        const int bit = 1 << (x % 8);
+        const auto bit = static_cast<uint8_t>(1 << (x % 8));
         for (int y = 0; y <= last_row; ++y) {
             const int c = read_point(pc, static_cast<float>(x), static_cast<float>(y));
             if (c > 0 && c != 8) {
-                float& entry = dump.band_columns[y];
-                entry = static_cast<float>(static_cast<int>(entry) | bit);
+                dump.band_columns[y] |= bit;
             }
         }
         if (x % 8 == 0)

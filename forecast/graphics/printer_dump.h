@@ -15,7 +15,7 @@ constexpr int BAND_COLUMN_COUNT = 481;  // entries 0..480; entry 480 is never us
 struct PrinterDump {
     // Pin pattern (0..255, bit 7 the top pin) of every printed column of the band being built;
     // all zero between dumps.
-    std::array<float, BAND_COLUMN_COUNT> band_columns{};
+    std::array<uint8_t, BAND_COLUMN_COUNT> band_columns{};
     // Last pixel row of the screen: 199 for mode 2, 349 for mode 9, 479 for mode 12.
     int16_t screen_max_y = 479;
 };

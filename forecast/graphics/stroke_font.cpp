@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view LETTER_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ >";
 
 // A number as the error messages quote it: the default form without its sign position's blank.
-std::string number_text(float value) {
+std::string quoted_number(float value) {
     std::string text = format_number_text(value);
     return text.front() == ' ' ? text.substr(1) : text;
 }
@@ -41,11 +41,11 @@ void load_font(VirtualPc& pc, const char* operation, const char* file_name,
                 const float value = read_item_number(pc.files, file);
                 if (value != std::trunc(value))
                     throw ServiceError(std::string(operation) + ": " + file_name + ": number " +
-                                       std::to_string(position) + " is " + number_text(value) +
+                                       std::to_string(position) + " is " + quoted_number(value) +
                                        ", not a whole number");
                 if (value < -32768.0f || value > 32767.0f)
                     throw ServiceError(std::string(operation) + ": " + file_name + ": number " +
-                                       std::to_string(position) + " is " + number_text(value) +
+                                       std::to_string(position) + " is " + quoted_number(value) +
                                        ", outside the 16-bit range");
                 raw[g][r] = static_cast<int16_t>(value);
             }

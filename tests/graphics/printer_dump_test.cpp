@@ -57,7 +57,7 @@ Bytes two_colour_stream(const std::vector<std::array<uint8_t, 200>>& bands) {
 }
 
 bool all_zero(const PrinterDump& dump) {
-    for (float v : dump.band_columns)
+    for (int v : dump.band_columns)
         if (v != 0)
             return false;
     return true;
