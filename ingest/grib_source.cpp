@@ -9,9 +9,12 @@
 #include <eccodes.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,51 +154,32 @@ struct Key {
     }
 };
 
-}  // namespace
-
-SourceContents read_grib_source(const std::string& path) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw IngestError(path + ": cannot open the file");
-    codes_context* context = codes_context_get_default();
-    codes_context_set_logging_proc(context, keep_library_message);
-
-    SourceContents contents;
-    contents.path = path;
+// The analyses under construction and the inventory of one read.
+struct Collector {
+    std::string path;
     std::map<Key, SourceAnalysis> found;
     std::map<Key, bool> has_height;
     std::vector<std::string> seen;
-    for (int message = 1;; ++message) {
-        library_log.clear();
-        int error = 0;
-        Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
-        if (!h) {
-            if (error == 0 && library_log.empty())
-                break;  // the end of the file
-            std::string reason = error != 0 ? codes_get_error_message(error) : "";
-            if (!library_log.empty())
-                reason += (reason.empty() ? "" : ": ") + explained(library_log);
-            throw IngestError(path + ": ecCodes cannot read GRIB message " +
-                              std::to_string(message) + ": " + reason);
-        }
-        const std::string name = text_key(h.get(), "shortName");
-        const std::string level = pressure_level(h.get());
+
+    void take(codes_handle* h) {
+        const std::string name = text_key(h, "shortName");
+        const std::string level = pressure_level(h);
         const std::string entry = name + " " + level;
         bool known = false;
         for (const auto& s : seen) known = known || s == entry;
         if (!known)
             seen.push_back(entry);
         if (level != "500 hPa")
-            continue;
+            return;
         const bool is_height = name == "gh" || name == "z";
         const bool is_wind = name == "u" || name == "v";
         if (!is_height && !is_wind)
-            continue;
+            return;
 
-        ValidTime valid = validity_of(h.get());
-        const int member = static_cast<int>(
-            long_key(h.get(), "perturbationNumber", long_key(h.get(), "number", 0)));
-        const long ensemble_type = long_key(h.get(), "typeOfEnsembleForecast", -1);
+        ValidTime valid = validity_of(h);
+        const int member =
+            static_cast<int>(long_key(h, "perturbationNumber", long_key(h, "number", 0)));
+        const long ensemble_type = long_key(h, "typeOfEnsembleForecast", -1);
         const Key key{valid.hours() * 60 + valid.minute, member};
         SourceAnalysis& analysis = found[key];
         analysis.valid = valid;
@@ -203,27 +187,177 @@ SourceContents read_grib_source(const std::string& path) {
         analysis.control = ensemble_type >= 0 ? ensemble_type <= 1 : member == 0;
 
         SourceField field;
-        std::shared_ptr<SourceGrid> grid = grid_of(h.get(), path, field.values);
-        field.grid = grid;
+        field.grid = grid_of(h, path, field.values);
         if (name == "z")
             for (double& v : field.values) v /= STANDARD_GRAVITY;
         if (is_height) {
             analysis.height = std::move(field);
             has_height[key] = true;
         } else {
-            analysis.winds_grid_relative = long_key(h.get(), "uvRelativeToGrid", 0) != 0;
+            analysis.winds_grid_relative = long_key(h, "uvRelativeToGrid", 0) != 0;
             (name == "u" ? analysis.u : analysis.v) = std::move(field);
         }
     }
-    for (auto& [key, analysis] : found) {
-        if (!has_height[key])
-            continue;
-        if (!analysis.u || !analysis.v) {
-            analysis.u.reset();
-            analysis.v.reset();
+
+    SourceContents result() {
+        SourceContents contents;
+        contents.path = path;
+        for (auto& [key, analysis] : found) {
+            if (!has_height[key])
+                continue;
+            if (!analysis.u || !analysis.v) {
+                analysis.u.reset();
+                analysis.v.reset();
+            }
+            contents.analyses.push_back(std::move(analysis));
         }
-        contents.analyses.push_back(std::move(analysis));
+        contents.inventory = seen;
+        return contents;
     }
-    contents.inventory = seen;
-    return contents;
+};
+
+[[noreturn]] void unreadable(const std::string& path, int message, int error) {
+    std::string reason = error != 0 ? codes_get_error_message(error) : "";
+    if (!library_log.empty())
+        reason += (reason.empty() ? "" : ": ") + explained(library_log);
+    throw IngestError(path + ": ecCodes cannot read GRIB message " + std::to_string(message) +
+                      ": " + reason);
+}
+
+// Every message through the library, in file order.
+SourceContents read_every_message(const std::string& path, codes_context* context) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw IngestError(path + ": cannot open the file");
+    Collector collector;
+    collector.path = path;
+    for (int message = 1;; ++message) {
+        library_log.clear();
+        int error = 0;
+        Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
+        if (!h) {
+            if (error == 0 && library_log.empty())
+                break;  // the end of the file
+            unreadable(path, message, error);
+        }
+        collector.take(h.get());
+    }
+    return collector.result();
+}
+
+uint64_t big_endian(const uint8_t* p, int bytes) {
+    uint64_t value = 0;
+    for (int k = 0; k < bytes; ++k) value = value << 8 | p[k];
+    return value;
+}
+
+// One message as the file frames it: "GRIB", its length from section 0, "7777" at its end.
+struct Frame {
+    size_t at = 0, length = 0;
+    int edition = 0;
+};
+
+// The messages of a file whose bytes are nothing but well-framed GRIB messages (as the
+// producers write them); nullopt for anything else, which the library then reads itself.
+std::optional<std::vector<Frame>> frames_of(const std::vector<uint8_t>& bytes) {
+    std::vector<Frame> frames;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 16 || std::memcmp(&bytes[at], "GRIB", 4) != 0)
+            return std::nullopt;
+        Frame f;
+        f.at = at;
+        f.edition = bytes[at + 7];
+        if (f.edition == 2)
+            f.length = big_endian(&bytes[at + 8], 8);
+        else if (f.edition == 1)
+            f.length = big_endian(&bytes[at + 4], 3);
+        // Longer GRIB 1 messages code their length in another way; leave those to the library.
+        if ((f.edition == 1 && f.length >= 0x800000) || f.length < 16 ||
+            f.length > bytes.size() - at || std::memcmp(&bytes[at + f.length - 4], "7777", 4) != 0)
+            return std::nullopt;
+        frames.push_back(f);
+        at += f.length;
+    }
+    return frames;
+}
+
+// Whether a message can hold a 500 hPa field: false only when its product definition plainly
+// puts every field of it on another level. The library decides for everything else.
+bool may_be_500_hpa(const uint8_t* m, size_t length, int edition) {
+    if (edition == 1) {
+        const uint8_t* pds = m + 8;
+        if (length < 8 + 12)
+            return true;
+        const int type = pds[9];
+        const uint64_t level = big_endian(pds + 10, 2);
+        if (type == 100)
+            return level == 500;
+        // Surface, mean sea level, height above ground, layers above ground.
+        return !(type == 1 || type == 102 || type == 105 || type == 106 || type == 116);
+    }
+    bool any = false;
+    for (size_t at = 16; at + 5 <= length - 4;) {
+        const uint64_t section_length = big_endian(m + at, 4);
+        const int number = m[at + 4];
+        if (section_length < 5 || section_length > length - 4 - at)
+            return true;
+        if (number == 4) {
+            if (section_length < 28)
+                return true;
+            const uint64_t template_number = big_endian(m + at + 7, 2);
+            if (template_number > 15)
+                return true;
+            const int surface = m[at + 22];  // type of the first fixed surface
+            const int scale = m[at + 23];
+            const uint64_t scaled = big_endian(m + at + 24, 4);
+            if (surface == 100 && scale <= 9) {
+                double pa = static_cast<double>(scaled);
+                for (int k = 0; k < scale; ++k) pa /= 10;
+                any = any || std::fabs(pa - 50000.0) < 0.5;
+            } else if (surface == 100) {
+                any = true;  // an isobaric level coded in a way not looked at here
+            }
+        }
+        at += section_length;
+    }
+    return any;
+}
+
+}  // namespace
+
+SourceContents read_grib_source(const std::string& path) {
+    codes_context* context = codes_context_get_default();
+    codes_context_set_logging_proc(context, keep_library_message);
+
+    std::vector<uint8_t> bytes;
+    {
+        std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+        if (!file)
+            throw IngestError(path + ": cannot open the file");
+        uint8_t block[65536];
+        size_t n = 0;
+        while ((n = std::fread(block, 1, sizeof block, file.get())) > 0)
+            bytes.insert(bytes.end(), block, block + n);
+    }
+    // Most messages of a file are on other levels: only those that may hold a 500 hPa field
+    // are opened. When that finds no height, every message is read, for the inventory.
+    if (const auto frames = frames_of(bytes)) {
+        Collector collector;
+        collector.path = path;
+        for (size_t k = 0; k < frames->size(); ++k) {
+            const Frame& f = (*frames)[k];
+            if (!may_be_500_hpa(&bytes[f.at], f.length, f.edition))
+                continue;
+            library_log.clear();
+            Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
+            if (!h)
+                unreadable(path, static_cast<int>(k + 1), 0);
+            collector.take(h.get());
+        }
+        SourceContents contents = collector.result();
+        if (!contents.analyses.empty())
+            return contents;
+    }
+    return read_every_message(path, context);
 }
