@@ -12,6 +12,7 @@
 #include "analysis_test_support.h"
 #include "bulletin_text.h"
 #include "model_grid/eta_analysis.h"
+#include "program_run.h"
 #include "sample_reports.h"
 #include "scratch_folder.h"
 
@@ -79,10 +80,10 @@ TEST(AnalysisChain, ReportsMadeFromTheEtaAnalysisAreAnalysedBackCloseToIt) {
             }
         }
     }
-    std::string command = "cd '" + folder.string() + "' && WORLD_STN='" + STATION_TABLE + "' '" +
-                          std::string(BUILD_ROOT) +
-                          "/converter/process' reports.txt records.txt 00 > process.log";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const ProgramRun process = run_program(std::string(BUILD_ROOT) + "/converter/process",
+                                           {"reports.txt", "records.txt", "00"}, folder, "",
+                                           {{"WORLD_STN", STATION_TABLE}});
+    ASSERT_EQ(process.exit_status, 0) << process.errors;
 
     std::ostringstream out, err;
     ASSERT_EQ(run_analyze({(folder / "records.txt").string(), (folder / "102400Z.50R").string()},
@@ -151,18 +152,22 @@ TEST(AnalysisChain, RealBulletinsGiveAForecastThatRunsTo36Hours) {
             << with_crlf({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     }
     const std::string build(BUILD_ROOT);
-    std::string commands =
-        "cd '" + folder.string() + "' && WORLD_STN='" + STATION_TABLE + "' '" + build +
-        "/converter/process' current.txt records.txt 00 > process.log && '" + build +
-        "/forecast/driver/KOVRA' --init work > /dev/null && '" + build +
-        "/analysis/ANALYZE' records.txt work/020600Z.50R > analyze.log && cd work && '" + build +
-        "/forecast/driver/KOVRA' --headless --keys '{Line:020600Z.50R}' --batch --export fields "
-        "> kovra.log 2>&1";
-    ASSERT_EQ(std::system(commands.c_str()), 0) << commands;
+    const ProgramRun process =
+        run_program(build + "/converter/process", {"current.txt", "records.txt", "00"}, folder, "",
+                    {{"WORLD_STN", STATION_TABLE}});
+    ASSERT_EQ(process.exit_status, 0) << process.errors;
+    ASSERT_EQ(run_program(build + "/forecast/driver/KOVRA", {"--init", "work"}, folder).exit_status,
+              0);
+    const ProgramRun analyze =
+        run_program(build + "/analysis/ANALYZE", {"records.txt", "work/020600Z.50R"}, folder);
+    ASSERT_EQ(analyze.exit_status, 0) << analyze.errors;
+    const ProgramRun kovra =
+        run_program(build + "/forecast/driver/KOVRA",
+                    {"--headless", "--keys", "{Line:020600Z.50R}", "--batch", "--export", "fields"},
+                    folder / "work");
+    ASSERT_EQ(kovra.exit_status, 0) << kovra.console << kovra.errors;
 
-    std::ifstream analyze_log(folder / "analyze.log");
-    std::string log((std::istreambuf_iterator<char>(analyze_log)),
-                    std::istreambuf_iterator<char>());
+    const std::string& log = analyze.console;
     EXPECT_NE(log.find("Wrote"), std::string::npos) << log;
 
     // Every step of the run converged, to 36 hours.

@@ -8,6 +8,7 @@
 #include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/printer_dump.h"
 #include "graphics_fixture.h"
+#include "program_run.h"
 #include "test_map.h"
 
 namespace {
@@ -33,10 +34,9 @@ Framebuffer print_and_render(VirtualPc& pc, PrinterDump& dump, float mode,
     pc.files.directory = folder.string();
     dump_screen_to_printer(pc, dump, mode);
     close_everything(pc);
-    const std::string command = "\"" + std::string(SPOOL_TO_PNG) + "\" \"" +
-                                (folder / "KOVRA.PRN").string() + "\" \"" +
-                                (folder / "page").string() + "\" > /dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const ProgramRun render = run_program(
+        SPOOL_TO_PNG, {(folder / "KOVRA.PRN").string(), (folder / "page").string()}, folder);
+    EXPECT_EQ(render.exit_status, 0) << render.errors;
     Framebuffer page;
     std::string error;
     EXPECT_TRUE(read_indexed_png((folder / "page-1.png").string(), page, &error)) << error;

@@ -61,7 +61,8 @@ TEST(IngestBalance, SolidRotationReadFromAFileGivesItsBalancedHeightsOnTheRealGr
     spec.winds = true;
     spec.u = [&](double, int, double lat, double) { return w * a * std::cos(lat * PI / 180); };
     spec.v = [](double, int, double, double) { return 0.0; };
-    const fs::path folder = scratch_folder("rotation");
+    ScratchFolder scratch("rotation");
+    const fs::path& folder = scratch.path;
     write_netcdf((folder / "rotation.nc").string(), spec);
     const IngestRun run =
         ingest({(folder / "rotation.nc").string(), (folder / "rotation.50R").string()});

@@ -65,7 +65,8 @@ TEST(IngestGrib, AnAnalyticFieldComesBackOnTheGridToTheInterpolationError) {
         {"polar stereographic 100 km", polar_stereographic(), 0.02},
         {"Lambert conformal 60 km", lambert(), 0.01},
     };
-    const fs::path folder = scratch_folder("grib");
+    ScratchFolder scratch("grib");
+    const fs::path& folder = scratch.path;
     for (const Case& c : cases) {
         const fs::path source = folder / "field.grib2";
         fs::remove(source);
@@ -90,7 +91,8 @@ TEST(IngestGrib, AnAnalyticFieldComesBackOnTheGridToTheInterpolationError) {
 }
 
 TEST(IngestGrib, GeopotentialIsDividedByStandardGravityAndOtherLevelsAreListed) {
-    const fs::path folder = scratch_folder("grib-z");
+    ScratchFolder scratch("grib-z");
+    const fs::path& folder = scratch.path;
     const fs::path source = folder / "z.grib2";
     append_grib2(source.string(), regular(2.5), "z", 500, 20070124, 0,
                  [](double lat, double lon) { return 9.80665 * wavy_height(lat, lon); });

@@ -42,7 +42,8 @@ TEST(IngestNetcdf, HeightsComeBackOnTheGridWhateverTheirUnitsAndForm) {
         {"geopotential", "z", "geopotential", "m2 s-2", 9.80665, false, "Pa", 0.01},
         {"packed shorts", "z", "geopotential_height", "m", 1, true, "hPa", 0.26},
     };
-    const fs::path folder = scratch_folder("units");
+    ScratchFolder scratch("units");
+    const fs::path& folder = scratch.path;
     for (const Case& c : cases) {
         NetcdfSpec s = wavy_spec();
         s.height_name = c.name;
@@ -67,7 +68,8 @@ TEST(IngestNetcdf, HeightsComeBackOnTheGridWhateverTheirUnitsAndForm) {
 TEST(IngestNetcdf, AGridAroundTheWholeEarthIsReadAcrossItsSeam) {
     // Longitudes -180..179 put the seam at the date line, inside no model cell but next to
     // the grid's western corner; a grid from 0 to 359 has it at Greenwich.
-    const fs::path folder = scratch_folder("global");
+    ScratchFolder scratch("global");
+    const fs::path& folder = scratch.path;
     for (double lon0 : {-180.0, 0.0}) {
         NetcdfSpec s = wavy_spec();
         s.lat0 = 90;
@@ -84,7 +86,8 @@ TEST(IngestNetcdf, AGridAroundTheWholeEarthIsReadAcrossItsSeam) {
 }
 
 TEST(IngestNetcdf, AFolderGetsOneFilePerValidTimeWithTheChangeOfTheTwelveHoursBefore) {
-    const fs::path folder = scratch_folder("series");
+    ScratchFolder scratch("series");
+    const fs::path& folder = scratch.path;
     NetcdfSpec s = wavy_spec();
     s.times = {0, 12, 24};
     // The field rises by 10 m an hour.
@@ -111,7 +114,8 @@ TEST(IngestNetcdf, AFolderGetsOneFilePerValidTimeWithTheChangeOfTheTwelveHoursBe
 }
 
 TEST(IngestNetcdf, TheChangeComesFromTheEarlierFileWhenOneIsNamed) {
-    const fs::path folder = scratch_folder("earlier");
+    ScratchFolder scratch("earlier");
+    const fs::path& folder = scratch.path;
     NetcdfSpec now = wavy_spec(), before = wavy_spec();
     now.times = {36};
     before.times = {24};
@@ -136,7 +140,8 @@ TEST(IngestNetcdf, TheChangeComesFromTheEarlierFileWhenOneIsNamed) {
 }
 
 TEST(IngestNetcdf, TheControlMemberIsTakenUnlessAnotherIsAskedFor) {
-    const fs::path folder = scratch_folder("members");
+    ScratchFolder scratch("members");
+    const fs::path& folder = scratch.path;
     NetcdfSpec s = wavy_spec();
     s.members = 3;
     s.height = [](double, int member, double lat, double lon) {
@@ -156,7 +161,8 @@ TEST(IngestNetcdf, TheControlMemberIsTakenUnlessAnotherIsAskedFor) {
 }
 
 TEST(IngestNetcdf, AFileWithoutThe500HpaHeightIsRefusedListingWhatItHolds) {
-    const fs::path folder = scratch_folder("no-500");
+    ScratchFolder scratch("no-500");
+    const fs::path& folder = scratch.path;
     NetcdfSpec s = wavy_spec();
     s.levels_hpa = {850, 700, 250};
     s.winds = true;
@@ -171,7 +177,8 @@ TEST(IngestNetcdf, AFileWithoutThe500HpaHeightIsRefusedListingWhatItHolds) {
 }
 
 TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) {
-    const fs::path folder = scratch_folder("usage");
+    ScratchFolder scratch("usage");
+    const fs::path& folder = scratch.path;
     write_netcdf((folder / "a.nc").string(), wavy_spec());
     const std::string a = (folder / "a.nc").string();
     struct Case {

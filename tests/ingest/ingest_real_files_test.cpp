@@ -23,7 +23,8 @@ TEST(IngestRealFiles, SourcesThatMissPartOfTheGridAreRefusedSayingHowManyPointsA
          "of rows 1-4 (corners: north-west)"},
         {GFS, "does not cover 151 of the model grid's 500 points", "whole columns 1-5"},
     };
-    const fs::path folder = scratch_folder("refused");
+    ScratchFolder scratch("refused");
+    const fs::path& folder = scratch.path;
     for (const Case& c : cases) {
         const fs::path output = folder / "out.50R";
         const IngestRun run = ingest({data_file(c.file), output.string()});
@@ -39,7 +40,8 @@ TEST(IngestRealFiles, SourcesThatMissPartOfTheGridAreRefusedSayingHowManyPointsA
 }
 
 TEST(IngestRealFiles, ExtendFillsTheMissingPointsAndWritesAWholeInputFile) {
-    const fs::path folder = scratch_folder("extend");
+    ScratchFolder scratch("extend");
+    const fs::path& folder = scratch.path;
     for (const char* file : {NAM, GFS}) {
         const fs::path output = folder / "out.50R";
         const IngestRun run = ingest({"--extend", data_file(file), output.string()});
@@ -72,7 +74,8 @@ TEST(IngestRealFiles, ExtendFillsTheMissingPointsAndWritesAWholeInputFile) {
 }
 
 TEST(IngestRealFiles, TheEtaFileOnPredefinedGridSixIsRefusedWithTheLibrarysReason) {
-    const fs::path folder = scratch_folder("eta");
+    ScratchFolder scratch("eta");
+    const fs::path& folder = scratch.path;
     const IngestRun run = ingest({data_file(ETA), (folder / "eta.50R").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.find("INGEST: " + data_file(ETA) + ": ecCodes cannot"), 0u) << run.err;
@@ -84,7 +87,8 @@ TEST(IngestRealFiles, TheEtaFileOnPredefinedGridSixIsRefusedWithTheLibrarysReaso
 }
 
 TEST(IngestRealFiles, FilesTheLibrariesCannotReadAreRefusedWithTheirReason) {
-    const fs::path folder = scratch_folder("unreadable");
+    ScratchFolder scratch("unreadable");
+    const fs::path& folder = scratch.path;
     // The NAM file cut in the middle of a message.
     {
         std::ifstream in(data_file(NAM), std::ios::binary);

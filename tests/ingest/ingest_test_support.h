@@ -15,18 +15,11 @@
 
 #include "ingest_run.h"
 #include "model_grid/grid_projection.h"
+#include "scratch_folder.h"
 
 namespace ingest_test {
 
 namespace fs = std::filesystem;
-
-inline fs::path scratch_folder(const std::string& name) {
-    fs::path folder =
-        fs::temp_directory_path() / ("ingest-test-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 struct IngestRun {
     int status;

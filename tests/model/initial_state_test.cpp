@@ -12,6 +12,7 @@
 #include "forecast/services/files.h"
 #include "model_fixtures.h"
 #include "model_input.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -19,24 +20,16 @@ namespace fs = std::filesystem;
 
 class ModelInitialState : public ::testing::Test {
   protected:
-    fs::path folder;
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.path;
     FileTable files;
     ModelGrid grid;
     RunSettings settings = ordinary_settings();
     DisplayLog log;
     ModelInput input = wave_input();
 
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("model_initial_state_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-        files.directory = folder.string();
-    }
-    void TearDown() override {
-        close_all_files(files);
-        fs::remove_all(folder);
-    }
+    void SetUp() override { files.directory = folder.string(); }
+    void TearDown() override { close_all_files(files); }
 
     // Writes the input as "0315.50R" and loads it.
     ModelStatus load(int records = 161, const std::vector<uint8_t>* bytes = nullptr) {

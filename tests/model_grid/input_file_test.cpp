@@ -11,6 +11,7 @@
 
 #include "expect_error.h"
 #include "model_grid/input_file.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -58,15 +59,8 @@ void expect_same(const ModelInput& a, const ModelInput& b) {
 
 class InputFile : public ::testing::Test {
   protected:
-    fs::path folder;
-
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("input_file_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.path;
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 

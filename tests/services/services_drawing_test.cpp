@@ -14,6 +14,7 @@
 
 #include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ std::string corner(const VirtualPc& pc, int width, int height) {
 
 long count_colour(const VirtualPc& pc, int colour) {
     return std::count(pc.screen.pixels.begin(), pc.screen.pixels.end(), colour);
-}
-
-std::filesystem::path scratch(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("services_drawing_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
 }
 
 void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -307,11 +301,12 @@ TEST(ServicesDrawing, ImageBlocksThatDoNotFitAreRefused) {
 
 TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
     VirtualPc pc = screen(12);
-    pc.files.directory = scratch("").string();
+    ScratchFolder folder;
+    pc.files.directory = folder.path.string();
     std::vector<uint8_t> block(image_block_size(12, 4, 2));
     plot_point(pc, 1, 1, 9);
     get_image(pc, 0, 0, 3, 1, block);
-    save_image_file((scratch("map.vga")).string(), block);
+    save_image_file(folder.file("map.vga"), block);
 
     std::vector<uint8_t> buffer(64, 0xEE);
     load_image(pc, "MAP.VGA", buffer);  // found without regard to case
@@ -343,10 +338,9 @@ TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
          "load_image: bad.vga: the picture of 4 x 4 pixels needs 12 bytes, the file holds 5"},
     };
     for (const Case& c : cases) {
-        write_bytes(scratch("bad.vga"), c.bytes);
+        write_bytes(folder.path / "bad.vga", c.bytes);
         std::vector<uint8_t> target(c.buffer, 0);
         expect_error<ServiceError>([&] { load_image(pc, "bad.vga", target); }, c.message);
     }
     EXPECT_THROW(load_image(pc, "none.vga", buffer), ServiceError);
-    std::filesystem::remove_all(scratch(""));
 }
