@@ -34,3 +34,37 @@ void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double g
     absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, columns, rows,
                           grid_spacing_squared, mean_coriolis, grid.absolute_vorticity);
 }
+
+void absolute_vorticity_with_beta_of(const GridField& phi, const GridField& map_factor,
+                                     const GridField& coriolis, int columns, int rows,
+                                     double grid_spacing_squared, float mean_coriolis,
+                                     GridField& eta) {
+    const int n = columns;
+    const int m = rows;
+    GridField zeta;
+    for (int j = 2; j <= m - 1; ++j) {
+        for (int i = 2; i <= n - 1; ++i) {
+            const float laplacian =
+                float(double(phi(i, j + 1)) + double(phi(i + 1, j)) + double(phi(i, j - 1)) +
+                      (double(phi(i - 1, j)) - 4.0 * double(phi(i, j))));
+            const double mu = map_factor(i, j);
+            const float k = float((mu * mu) / (double(mean_coriolis) * grid_spacing_squared * 1.0));
+            zeta(i, j) = float(double(k) * double(laplacian));
+        }
+    }
+    for (int i = 2; i <= n - 1; ++i) {
+        zeta(i, 1) = zeta(i, 2);
+        zeta(i, m) = zeta(i, m - 1);
+    }
+    for (int j = 2; j <= m - 1; ++j) {
+        zeta(1, j) = zeta(2, j);
+        zeta(n, j) = zeta(n - 1, j);
+    }
+    zeta(1, 1) = zeta(2, 2);
+    zeta(n, m) = zeta(n - 1, m - 1);
+    zeta(n, 1) = zeta(n - 1, 2);
+    zeta(1, m) = zeta(2, m - 1);
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 1; i <= n; ++i) eta(i, j) = float(double(zeta(i, j)) + double(coriolis(i, j)));
+    }
+}

@@ -12,3 +12,12 @@ void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double g
 void absolute_vorticity_of(const GridField& geopotential, const GridField& map_factor, int columns,
                            int rows, double grid_spacing_squared, float mean_coriolis,
                            GridField& result);
+
+// The same with the planetary vorticity of each point: the relative vorticity of the interior
+// (k * L), copied outward to the boundary as above, plus the point's own Coriolis parameter
+// (the input file's records 21-40), so the absolute vorticity keeps its north-south gradient
+// on the boundary too (the beta effect).
+void absolute_vorticity_with_beta_of(const GridField& geopotential, const GridField& map_factor,
+                                     const GridField& coriolis, int columns, int rows,
+                                     double grid_spacing_squared, float mean_coriolis,
+                                     GridField& result);

@@ -19,6 +19,7 @@
 #include "model_grid/grid_field.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
+#include "forecast/model/run_checks.h"
 
 constexpr double GRID_SPACING_M =
     grid_projection::GRID_SPACING_KM * 1000.0;        // m, d (only d * d is used)
@@ -65,6 +66,12 @@ struct ModelGrid {
     // The smoother's work grids; every call fills them before reading.
     GridField smooth_source{};
     GridField smooth_result{};
+
+    // The geopotential at the start of the run (m2 s-2): the state the boundary keeps, toward
+    // which a boundary zone relaxes.
+    GridField initial_geopotential{};
+    // The run's health: the computational mode and the range of the heights.
+    RunChecks run_checks{};
 
     // Scalar state of the run.
     float forecast_hour = 0.0f;          // h since the analysis

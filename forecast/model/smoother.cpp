@@ -65,3 +65,35 @@ void smooth_geopotential(ModelGrid& grid, int columns, int rows, float s) {
         for (int i = 1; i <= n; ++i) phi(i, j) = res(i, j);
     }
 }
+
+namespace {
+
+// The corner (ci, cj) from its neighbours (ni, cj) and (ci, nj) along the two edges and the
+// diagonal point (ni, nj).
+float linear_corner(const GridField& src, int ci, int cj, int ni, int nj, double a, double s) {
+    const double neighbours =
+        double(src(ci, nj)) + double(src(ni, cj)) - double(src(ni, nj)) + double(src(ci, cj));
+    return float(neighbours * a + double(src(ci, cj)) * s);
+}
+
+}  // namespace
+
+void smooth_geopotential_linear_corners(ModelGrid& grid, int columns, int rows, float s) {
+    const int n = columns;
+    const int m = rows;
+    smooth_geopotential(grid, n, m, s);
+    // The source grid still holds the field before this smoothing.
+    const SmootherWeights weights = smoother_weights(s);
+    const double a = weights.edge;
+    const double sd = s;
+    const GridField& src = grid.smooth_source;
+    GridField& phi = grid.geopotential[LEVEL_CURRENT];
+    phi(1, 1) = linear_corner(src, 1, 1, 2, 2, a, sd);
+    phi(n, 1) = linear_corner(src, n, 1, n - 1, 2, a, sd);
+    phi(1, m) = linear_corner(src, 1, m, 2, m - 1, a, sd);
+    phi(n, m) = linear_corner(src, n, m, n - 1, m - 1, a, sd);
+    grid.smooth_result(1, 1) = phi(1, 1);
+    grid.smooth_result(n, 1) = phi(n, 1);
+    grid.smooth_result(1, m) = phi(1, m);
+    grid.smooth_result(n, m) = phi(n, m);
+}

@@ -15,3 +15,10 @@ SmootherWeights smoother_weights(float s);
 // Nine-point filter inside the active grid, three-point filter along its boundary
 // (weights a, s, a); levels 1 and 3 are untouched. Needs columns >= 3 and rows >= 3.
 void smooth_geopotential(ModelGrid& grid, int columns, int rows, float s);
+
+// The same filter with the corners taken by a rule that keeps a field linear in i and j (a
+// uniform geostrophic flow) unchanged: the corner's two boundary neighbours, with the curvature
+// of the corner's cell taken out, R(1, 1) = (S(1, 2) + S(2, 1) - S(2, 2) + S(1, 1)) * a +
+// S(1, 1) * s, and likewise at the other three. A two-grid-length wave is damped at the corner
+// as along the edges. Every other point is as above.
+void smooth_geopotential_linear_corners(ModelGrid& grid, int columns, int rows, float s);

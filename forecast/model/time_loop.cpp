@@ -10,10 +10,13 @@
 #include "forecast/model/time_loop.h"
 
 #include <cmath>
+#include <utility>
 
 #include "forecast/model/absolute_vorticity.h"
+#include "forecast/model/boundary_zone.h"
 #include "forecast/model/smoother.h"
 #include "forecast/model/tendency_solver.h"
+#include "forecast/model/time_filter.h"
 #include "forecast/model/vorticity_advection.h"
 
 void forward_step(ModelGrid& grid, int columns, int rows, float time_step_seconds) {
@@ -66,11 +69,25 @@ void shift_levels(ModelGrid& grid, int columns, int rows) {
 }
 
 // Smoothing at the loop top; the display shows or blanks its notice.
-void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const ForecastDisplay& display) {
+void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const ForecastDisplay& display,
+                     const ForecastScheme& scheme) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
+    auto smooth_current = scheme.corner_rule == CornerRule::linear
+                              ? smooth_geopotential_linear_corners
+                              : smooth_geopotential;
+    // With both levels, the older level is smoothed too (once there is one), so the leapfrog
+    // starts its next step from a pair of the same smoothness and no odd/even step is kicked.
+    auto smooth = [&](ModelGrid& g, int columns, int rows, float s) {
+        if (scheme.smoother == SmootherKind::both_levels && g.steps_taken > 0) {
+            std::swap(g.geopotential[LEVEL_PREVIOUS], g.geopotential[LEVEL_CURRENT]);
+            smooth_current(g, columns, rows, s);
+            std::swap(g.geopotential[LEVEL_PREVIOUS], g.geopotential[LEVEL_CURRENT]);
+        }
+        smooth_current(g, columns, rows, s);
+    };
     if (settings.smooth_every == 1.0f) {
-        smooth_geopotential(grid, n, m, settings.smoothing_parameter);
+        smooth(grid, n, m, settings.smoothing_parameter);
         return;
     }
     grid.steps_since_smoothing = float(double(grid.steps_since_smoothing) + 1.0);
@@ -78,7 +95,7 @@ void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const Forecas
     const float whole = std::trunc(q);
     const bool due = q == whole;
     if (due) {
-        smooth_geopotential(grid, n, m, settings.smoothing_parameter);
+        smooth(grid, n, m, settings.smoothing_parameter);
         grid.steps_since_smoothing = 0.0f;
     }
     if (display.show_smoothing)
@@ -96,6 +113,10 @@ MapContinuation fields_and_wait(const ForecastDisplay& display, int map_hour) {
 }  // namespace
 
 void save_forecast_hour(ModelGrid& grid, int k) {
+    save_forecast_hour(grid, k, classic_scheme());
+}
+
+void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
     const GridField& phi = grid.geopotential[LEVEL_CURRENT];
@@ -110,12 +131,22 @@ void save_forecast_hour(ModelGrid& grid, int k) {
     fill_display_heights(grid.display_heights, phi, n, m);
 
     GridField eta;
-    absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared, grid.mean_coriolis,
-                          eta);
+    if (scheme.beta) {
+        absolute_vorticity_with_beta_of(phi, grid.map_factor, grid.coriolis, n, m,
+                                        grid.grid_spacing_squared, grid.mean_coriolis, eta);
+    } else {
+        absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared,
+                              grid.mean_coriolis, eta);
+    }
     fill_display_vorticity(grid.display_vorticity, eta, n, m);
 }
 
 ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
+                         const ForecastDisplay& display) {
+    return run_forecast(grid, settings, classic_scheme(), display);
+}
+
+ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const ForecastScheme& scheme,
                          const ForecastDisplay& display) {
     if (!check_model_settings(settings).empty() ||
         !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
@@ -125,14 +156,27 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
     const int m = grid.grid_rows;
     const float dt = settings.time_step_seconds;  // s
     const int steps_per_save = int(SECONDS_PER_12_HOURS / double(dt));
+    auto warn = [&grid, &display] {
+        if (!display.show_warning)
+            return;
+        for (const std::string& line : run_warnings(grid.run_checks)) display.show_warning(line);
+    };
 
     for (;;) {
-        smooth_when_due(grid, settings, display);
-        compute_absolute_vorticity(grid, n, m, grid.grid_spacing_squared, grid.mean_coriolis);
+        if (scheme.smoother != SmootherKind::off)
+            smooth_when_due(grid, settings, display, scheme);
+        if (scheme.beta) {
+            absolute_vorticity_with_beta_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor,
+                                            grid.coriolis, n, m, grid.grid_spacing_squared,
+                                            grid.mean_coriolis, grid.absolute_vorticity);
+        } else {
+            compute_absolute_vorticity(grid, n, m, grid.grid_spacing_squared, grid.mean_coriolis);
+        }
         fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, n, m);
 
         const bool first_pass = grid.steps_taken == 0;
         if (first_pass) {
+            grid.initial_geopotential = grid.geopotential[LEVEL_PREVIOUS];
             // The analysis shows the heights as read, before any smoothing.
             fill_display_heights(grid.display_heights, grid.geopotential[LEVEL_PREVIOUS], n, m);
             if (display.show_analysis_panel)
@@ -142,7 +186,11 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
             }
         }
 
-        compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
+        if (scheme.forcing == ForcingArea::everywhere) {
+            compute_vorticity_advection_everywhere(grid, n, m, grid.grid_spacing_squared);
+        } else {
+            compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
+        }
         const ModelStatus solved = solve_tendency(grid, n, m, settings.allowed_error_growth,
                                                   grid.grid_spacing_squared, display);
         if (solved != ModelStatus::ok)
@@ -152,7 +200,17 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
         } else {
             leapfrog_step(grid, n, m, dt);
         }
+        // The scheme's additions act on the new level; the step spans one time step from the
+        // analysis, two in the leapfrog.
+        const double span = first_pass ? double(dt) : 2.0 * double(dt);  // s
+        if (scheme.boundary_zone_rows > 0) {
+            relax_boundary_zone(grid.geopotential[LEVEL_NEXT], grid.initial_geopotential, n, m,
+                                scheme.boundary_zone_rows, span);
+        }
+        if (!first_pass)
+            apply_time_filter(grid, n, m, scheme.time_filter);
         grid.forecast_hour = float(double(dt) / 3600.0 + double(grid.forecast_hour));
+        check_step(grid.run_checks, grid, grid.forecast_hour);
         shift_levels(grid, n, m);
         ++grid.steps_taken;
         if (display.show_hour)
@@ -161,12 +219,17 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
         if (grid.steps_taken % steps_per_save == 0) {
             const int k = grid.steps_taken / steps_per_save;
             const int hour = 12 * k;
-            save_forecast_hour(grid, k);
+            save_forecast_hour(grid, k, scheme);
             if (display.show_forecast_frame)
                 display.show_forecast_frame(hour);
+            if (k >= 3)
+                warn();
             const MapContinuation next = fields_and_wait(display, hour);
-            if (next == MapContinuation::height_change_maps || k >= 3)
+            if (next == MapContinuation::height_change_maps || k >= 3) {
+                if (k < 3)
+                    warn();
                 return ModelStatus::ok;
+            }
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
 
@@ -73,6 +74,10 @@ struct ForecastDisplay {
     // load_model_fields, see initial_state.h).
     std::function<void(const std::string& first_line, const std::string& second_line)>
         stop_unusable_heights;
+
+    // At the end of the loop, once for each warning of the run's checks (run_checks.h): the
+    // computational mode or heights out of the plausible range. The screen is not touched.
+    std::function<void(const std::string& warning)> show_warning;
 };
 
 // geopotential level 3 = tendency * dt + level 1, over the active grid.
@@ -85,9 +90,16 @@ void leapfrog_step(ModelGrid& grid, int columns, int rows, float time_step_secon
 // display_heights = level 2 / HEIGHT_DISPLAY_DIVISOR, display_vorticity from the absolute
 // vorticity of level 2 (grid.absolute_vorticity is left as it was).
 void save_forecast_hour(ModelGrid& grid, int k);
+// The same, with the vorticity shown as the scheme computes it (with beta, the local Coriolis
+// parameter in place of 1e-4 s-1).
+void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme);
 
 // The whole forecast, after load_model_fields: returns ok after the 36-hour map (or when
 // show_fields_and_wait returns height_change_maps), solver_failed when the solver gave up,
 // settings_refused (doing nothing) when the settings or grid size would be refused at start-up.
 ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
+                         const ForecastDisplay& display);
+// The same with the scheme's ingredients (forecast_scheme.h); with classic_scheme() the run is
+// the one above, to the bit.
+ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const ForecastScheme& scheme,
                          const ForecastDisplay& display);

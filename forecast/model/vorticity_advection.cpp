@@ -62,3 +62,28 @@ void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
         for (int i = n - 4; i <= n; ++i) f(i, j) = f(i - 1, j);
     }
 }
+
+void compute_vorticity_advection_everywhere(ModelGrid& grid, int columns, int rows,
+                                            double grid_spacing_squared) {
+    const int n = columns;
+    const int m = rows;
+    const GridField& a = grid.absolute_vorticity;
+    const GridField& b = grid.geopotential[LEVEL_CURRENT];
+    GridField& f = grid.vorticity_advection;
+
+    for (int j = 2; j <= m - 1; ++j) {
+        for (int i = 2; i <= n - 1; ++i) {
+            const float mean = arakawa_jacobian(a, b, i, j);
+            const double mu = grid.map_factor(i, j);
+            f(i, j) = float((mu * mu * double(mean)) / (grid_spacing_squared * 4.0));
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        f(i, 1) = f(i, 2);
+        f(i, m) = f(i, m - 1);
+    }
+    for (int j = 1; j <= m; ++j) {
+        f(1, j) = f(2, j);
+        f(n, j) = f(n - 1, j);
+    }
+}

@@ -12,3 +12,9 @@ void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
 // The Jacobian alone, of a (vorticity) and b (geopotential) at the interior point (i, j):
 // (J1 + J2 + J3) / 3, each term stored in single precision, not yet scaled.
 float arakawa_jacobian(const GridField& a, const GridField& b, int i, int j);
+
+// The forcing computed at every interior point (2..columns - 1 x 2..rows - 1), with nothing
+// copied: the boundary keeps the value of its inward neighbour, which the solver never reads
+// (the tendency is 0 there). Needs a grid of 3 x 3 or more.
+void compute_vorticity_advection_everywhere(ModelGrid& grid, int columns, int rows,
+                                            double grid_spacing_squared);

@@ -1,0 +1,249 @@
+// The scheme options as data: one table of names and values per ingredient, used by the parser,
+// the help text and the summaries alike.
+#include "forecast/model/forecast_scheme.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+template <typename T>
+using Names = std::array<std::pair<const char*, T>, 3>;
+
+constexpr std::array<std::pair<const char*, ForcingArea>, 2> FORCING_NAMES{{
+    {"core", ForcingArea::core_copied},
+    {"everywhere", ForcingArea::everywhere},
+}};
+constexpr std::array<std::pair<const char*, CornerRule>, 2> CORNER_NAMES{{
+    {"classic", CornerRule::classic},
+    {"linear", CornerRule::linear},
+}};
+constexpr Names<SmootherKind> SMOOTHER_NAMES{{
+    {"current-level", SmootherKind::current_level},
+    {"both-levels", SmootherKind::both_levels},
+    {"off", SmootherKind::off},
+}};
+constexpr Names<TimeFilter> FILTER_NAMES{{
+    {"off", TimeFilter::off},
+    {"robert-asselin", TimeFilter::robert_asselin},
+    {"williams", TimeFilter::williams},
+}};
+constexpr std::array<std::pair<const char*, bool>, 2> BETA_NAMES{{
+    {"on", true},
+    {"off", false},
+}};
+
+template <typename Table, typename T>
+const char* name_of(const Table& table, T value) {
+    for (const auto& [name, v] : table) {
+        if (v == value)
+            return name;
+    }
+    return "?";
+}
+
+template <typename Table>
+auto value_named(const Table& table, std::string_view text)
+    -> std::optional<typename Table::value_type::second_type> {
+    for (const auto& [name, v] : table) {
+        if (text == name)
+            return v;
+    }
+    return std::nullopt;
+}
+
+template <typename Table>
+std::string choices(const Table& table) {
+    std::string text;
+    for (size_t k = 0; k < table.size(); ++k) {
+        text += k == 0 ? "" : (k + 1 == table.size() ? " or " : ", ");
+        text += table[k].first;
+    }
+    return text;
+}
+
+constexpr const char* SCHEME_OPTION_NAMES[] = {
+    "--scheme",      "--forcing",   "--boundary-zone", "--beta",
+    "--corner-rule", "--smoothing", "--time-filter",
+};
+
+std::string zone_text(int rows) {
+    return std::to_string(rows);
+}
+
+}  // namespace
+
+ForecastScheme classic_scheme() {
+    return {};
+}
+
+ForecastScheme modern_scheme() {
+    ForecastScheme scheme;
+    scheme.forcing = ForcingArea::everywhere;
+    scheme.boundary_zone_rows = 3;
+    scheme.beta = true;
+    scheme.corner_rule = CornerRule::linear;
+    scheme.smoother = SmootherKind::both_levels;
+    scheme.time_filter = TimeFilter::off;
+    return scheme;
+}
+
+bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
+    return a.forcing == b.forcing && a.boundary_zone_rows == b.boundary_zone_rows &&
+           a.beta == b.beta && a.corner_rule == b.corner_rule && a.smoother == b.smoother &&
+           a.time_filter == b.time_filter;
+}
+
+bool is_classic(const ForecastScheme& scheme) {
+    return scheme == classic_scheme();
+}
+
+bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
+                         std::string* error) {
+    auto fail = [error](const std::string& line) {
+        if (error != nullptr)
+            *error = line;
+        return false;
+    };
+    // First pass: find every scheme option and its value; the rest stays in args.
+    std::vector<std::pair<std::string, std::string>> given;
+    std::vector<std::string> rest;
+    for (size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
+        std::string name;
+        std::string value;
+        bool has_value = false;
+        for (const char* option : SCHEME_OPTION_NAMES) {
+            const std::string prefix = std::string(option) + "=";
+            if (arg == option) {
+                name = option;
+                if (at + 1 < args.size()) {
+                    value = args[++at];
+                    has_value = true;
+                }
+            } else if (arg.rfind(prefix, 0) == 0) {
+                name = option;
+                value = arg.substr(prefix.size());
+                has_value = true;
+            }
+        }
+        if (name.empty()) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (!has_value || value.empty())
+            return fail(name + " needs a value (" + name + " VALUE; --help lists them)");
+        given.emplace_back(name, value);
+    }
+    // The preset first, wherever it was given, then the ingredients over it.
+    ForecastScheme result = scheme;
+    for (const auto& [name, value] : given) {
+        if (name != "--scheme")
+            continue;
+        if (value == "classic") {
+            result = classic_scheme();
+        } else if (value == "modern") {
+            result = modern_scheme();
+        } else {
+            return fail("--scheme " + value + ": the scheme is classic or modern");
+        }
+    }
+    for (const auto& [name, value] : given) {
+        auto refuse = [&](const std::string& allowed) {
+            return fail(name + " " + value + ": it takes " + allowed);
+        };
+        if (name == "--forcing") {
+            const auto v = value_named(FORCING_NAMES, value);
+            if (!v)
+                return refuse(choices(FORCING_NAMES));
+            result.forcing = *v;
+        } else if (name == "--boundary-zone") {
+            if (value.size() != 1 || value[0] < '0' || value[0] > '0' + MAX_BOUNDARY_ZONE_ROWS)
+                return refuse("a number of rows from 0 to " + zone_text(MAX_BOUNDARY_ZONE_ROWS));
+            result.boundary_zone_rows = value[0] - '0';
+        } else if (name == "--beta") {
+            const auto v = value_named(BETA_NAMES, value);
+            if (!v)
+                return refuse(choices(BETA_NAMES));
+            result.beta = *v;
+        } else if (name == "--corner-rule") {
+            const auto v = value_named(CORNER_NAMES, value);
+            if (!v)
+                return refuse(choices(CORNER_NAMES));
+            result.corner_rule = *v;
+        } else if (name == "--smoothing") {
+            const auto v = value_named(SMOOTHER_NAMES, value);
+            if (!v)
+                return refuse(choices(SMOOTHER_NAMES));
+            result.smoother = *v;
+        } else if (name == "--time-filter") {
+            const auto v = value_named(FILTER_NAMES, value);
+            if (!v)
+                return refuse(choices(FILTER_NAMES));
+            result.time_filter = *v;
+        }
+    }
+    scheme = result;
+    args = rest;
+    return true;
+}
+
+std::string scheme_options_help() {
+    return "  --scheme classic|modern\n"
+           "                         the forecast scheme: classic (the default, the model as\n"
+           "                         it has always been) or modern (forcing everywhere, a\n"
+           "                         3-row boundary zone, beta, the linear corner rule,\n"
+           "                         smoothing of both leapfrog levels); the options below\n"
+           "                         change one ingredient of the chosen scheme\n"
+           "  --forcing core|everywhere\n"
+           "                         vorticity advection on the core, copied outward, or at\n"
+           "                         every interior point\n"
+           "  --boundary-zone N      relax N rows (0 to 4) next to the fixed boundary toward it\n"
+           "  --beta on|off          the input file's Coriolis parameter in the absolute\n"
+           "                         vorticity (on) or the constant 1e-4 s-1 (off)\n"
+           "  --corner-rule classic|linear\n"
+           "                         the smoother's corners from their two neighbours, or a\n"
+           "                         rule that leaves a uniform flow unchanged\n"
+           "  --smoothing current-level|both-levels|off\n"
+           "                         the smoother of KOVRA.d on the current time level only,\n"
+           "                         on both levels of the leapfrog, or not at all\n"
+           "  --time-filter off|robert-asselin|williams\n"
+           "                         a filter of the leapfrog's odd/even-step oscillation\n";
+}
+
+std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
+    return {
+        std::string("forcing ") + name_of(FORCING_NAMES, scheme.forcing),
+        "boundary-zone " + zone_text(scheme.boundary_zone_rows),
+        std::string("beta ") + name_of(BETA_NAMES, scheme.beta),
+        std::string("corner-rule ") + name_of(CORNER_NAMES, scheme.corner_rule),
+        std::string("smoothing ") + name_of(SMOOTHER_NAMES, scheme.smoother),
+        std::string("time-filter ") + name_of(FILTER_NAMES, scheme.time_filter),
+    };
+}
+
+std::string scheme_summary(const ForecastScheme& scheme) {
+    if (is_classic(scheme))
+        return "classic";
+    if (scheme == modern_scheme())
+        return "modern";
+    // The nearer preset, and what differs from it.
+    const std::vector<std::string> own = scheme_settings_lines(scheme);
+    const std::vector<std::string> classic = scheme_settings_lines(classic_scheme());
+    const std::vector<std::string> modern = scheme_settings_lines(modern_scheme());
+    size_t off_classic = 0, off_modern = 0;
+    for (size_t k = 0; k < own.size(); ++k) {
+        off_classic += own[k] != classic[k];
+        off_modern += own[k] != modern[k];
+    }
+    const bool from_modern = off_modern < off_classic;
+    const std::vector<std::string>& base = from_modern ? modern : classic;
+    std::string text = from_modern ? "modern" : "classic";
+    for (size_t k = 0; k < own.size(); ++k) {
+        if (own[k] != base[k])
+            text += ", --" + own[k];
+    }
+    return text;
+}

@@ -1,0 +1,85 @@
+// The forecast scheme: the classic one of the model, or the ingredients a teacher can switch on
+// one at a time, or all of them together as the modern preset.
+//
+// The classic scheme is the model as it has always been: the forcing computed on the core and
+// copied outward, no boundary zone, the constant 1e-4 s-1 in the absolute vorticity, the
+// smoother of the settings file with its corner rule, no time filter. Each ingredient adds to
+// that path and changes nothing of it when off, so a classic run gives the same bits as before.
+//
+// The options are parsed here, once, for every program that runs the model (KOVRA, VERIFY):
+//   --scheme classic|modern       the preset (default classic); the options below change it
+//   --forcing core|everywhere     vorticity advection on the core and copied outward, or
+//                                 computed at every interior point
+//   --boundary-zone N             N rows next to the fixed boundary relaxed toward it (0..4)
+//   --beta on|off                 the Coriolis parameter of the input file in the absolute
+//                                 vorticity instead of the constant 1e-4 s-1
+//   --corner-rule classic|linear  the smoother's corners from their two boundary neighbours,
+//                                 or by a rule that keeps a linear field (a uniform flow)
+//   --smoothing current-level|both-levels|off
+//                                 the smoother of the settings file (every smooth_every steps
+//                                 with its parameter) on the current level only, or on both
+//                                 levels of the leapfrog so that they stay a consistent pair,
+//                                 or none
+//   --time-filter off|robert-asselin|williams
+//                                 a filter of the leapfrog's computational mode
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class ForcingArea {
+    core_copied,  // computed on i = 5..n-5, j = 5..m-5 and copied outward
+    everywhere,   // computed at every interior point
+};
+
+enum class CornerRule {
+    classic,  // a corner from its two boundary neighbours
+    linear,   // a corner that keeps a field linear in i and j unchanged
+};
+
+// Where the smoother of the settings file acts when its turn comes.
+enum class SmootherKind {
+    current_level,  // the current level only: the older one keeps its roughness
+    both_levels,    // the current and the older level alike
+    off,            // no smoothing
+};
+
+enum class TimeFilter {
+    off,
+    robert_asselin,  // Robert-Asselin filter of the middle level
+    williams,        // Williams' variant: the filter's change shared with the new level
+};
+
+struct ForecastScheme {
+    ForcingArea forcing = ForcingArea::core_copied;
+    int boundary_zone_rows = 0;  // rows next to the boundary relaxed toward it
+    bool beta = false;           // local Coriolis parameter in the absolute vorticity
+    CornerRule corner_rule = CornerRule::classic;
+    SmootherKind smoother = SmootherKind::current_level;
+    TimeFilter time_filter = TimeFilter::off;
+};
+
+constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;
+
+// The classic scheme (every member at its default) and the preset this project recommends.
+ForecastScheme classic_scheme();
+ForecastScheme modern_scheme();
+
+bool is_classic(const ForecastScheme& scheme);
+bool operator==(const ForecastScheme& a, const ForecastScheme& b);
+
+// Takes the scheme options out of args, in any place and in any order (--scheme first sets
+// the preset, then each ingredient option changes it). On a bad option returns false with one
+// line naming the option and what it takes.
+bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
+                         std::string* error);
+
+// The help lines of the scheme options.
+std::string scheme_options_help();
+
+// "classic", "modern", or the preset with what differs from it, for example
+// "modern, --time-filter off" or "classic, --beta on, --boundary-zone 3".
+std::string scheme_summary(const ForecastScheme& scheme);
+
+// Every ingredient as "name value" pairs, one per line, for logs and exports.
+std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme);
