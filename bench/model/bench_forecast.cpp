@@ -1,6 +1,6 @@
-// A whole 36-hour forecast on the 25 x 20 grid with a one-hour step and no display: the
-// model's own cost. The input is the Eta analysis of 1995-10-24 when it is at hand, else a
-// westerly wave. The sweep counts of the run are reported as counters.
+// A whole 36-hour forecast on the 25 x 20 grid with a one-hour step and no display, in the
+// classic and the modern scheme: the model's own cost. The input is the Eta analysis of 1995-10-24
+// when it is at hand, else a westerly wave. The sweep counts of the run are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,17 +18,20 @@ ModelInput bench_input() {
     return wave_input();
 }
 
+// state.range(0): 0 the classic scheme, 1 the modern one.
 void BM_Forecast36Hours(benchmark::State& state) {
     const ModelInput input = bench_input();
     ModelGrid initial;
     load_input(initial, input);
     const RunSettings settings = ordinary_settings();
+    const ForecastScheme scheme = state.range(0) == 0 ? classic_scheme() : modern_scheme();
+    state.SetLabel(scheme_summary(scheme));
     const ForecastDisplay no_display;
 
     ModelGrid grid;
     for (auto _ : state) {
         grid = initial;
-        const ModelStatus status = run_forecast(grid, settings, no_display);
+        const ModelStatus status = run_forecast(grid, settings, scheme, no_display);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(grid.display_heights);
     }
@@ -44,12 +47,12 @@ void BM_Forecast36Hours(benchmark::State& state) {
         if (count > most)
             most = count;
     };
-    run_forecast(grid, settings, counting);
+    run_forecast(grid, settings, scheme, counting);
     state.counters["steps"] = steps;
     state.counters["sweeps_per_step"] = steps ? double(sweeps) / steps : 0.0;
     state.counters["most_sweeps"] = most;
 }
-BENCHMARK(BM_Forecast36Hours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Forecast36Hours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,7 +29,31 @@ void show_parameter_block(VirtualPc& pc, const RunSettings& s, const ModelGrid& 
     parameter_line(pc, 19, 63, "C = ", grid.analysis_c);
 }
 
+// A run on any scheme but the classic one says so, in a place no other text of the analysis
+// map (or of the run's progress) takes on that screen. No new line: the place may be the last
+// row, which must not scroll.
+void show_scheme_text(KovraRun& run) {
+    if (is_classic(run.scheme))
+        return;
+    VirtualPc& pc = run.pc;
+    const std::string text = scheme_panel_text(run.scheme);
+    if (run.display.map_layout == MapLayout::four_panels) {
+        // After the title, whose longest form (a September date) ends in column 31; the
+        // title of the top-right panel begins in column 45.
+        move_cursor(pc, 14, 33);
+        put_text(pc, "(" + text.substr(text.find(':') + 2) + ")", false);
+        return;
+    }
+    const TextPlace at = screen_table(run.display.screen_mode).scheme_text;
+    move_cursor(pc, at.row, at.column);
+    put_text(pc, text, false);
+}
+
 }  // namespace
+
+std::string scheme_panel_text(const ForecastScheme& scheme) {
+    return scheme == modern_scheme() ? " Scheme: modern" : " Scheme: modified";
+}
 
 std::string analysis_date_text(const DriverState& d) {
     return d.input_day_text + month_name(d.month_names, d.input_month) + d.input_time_text;
@@ -52,6 +76,7 @@ void show_analysis_panel(KovraRun& run) {
         place_map_background(run, MapPanel::top_left);
         move_cursor(pc, 14, 4);
         put_text(pc, " ANALYSIS - " + date, true);
+        show_scheme_text(run);
         return;
     }
     const ScreenTable& screen = screen_table(run.display.screen_mode);
@@ -65,4 +90,5 @@ void show_analysis_panel(KovraRun& run) {
     if (screen.parameter_block) {
         show_parameter_block(pc, run.settings, grid);
     }
+    show_scheme_text(run);
 }

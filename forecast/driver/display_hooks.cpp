@@ -3,6 +3,8 @@
 // running KOVRA sees the forecast failed.
 #include "forecast/driver/display_hooks.h"
 
+#include <iostream>
+
 #include "forecast/driver/analysis_panel.h"
 #include "forecast/driver/map_display.h"
 #include "forecast/driver/map_panels.h"
@@ -86,6 +88,10 @@ ForecastDisplay make_forecast_display(KovraRun& run) {
         move_cursor(pc, 11, 10);
         put_text(pc, second_line, true);
         end_program_failed(pc, "KOVRA: " + run.driver.input_file_name + ": " + trimmed(first_line));
+    };
+    display.show_warning = [&run](const std::string& warning) {
+        std::cerr << "KOVRA: warning: " << warning << "\n";
+        run.run_export.warnings.push_back(warning);
     };
     return display;
 }

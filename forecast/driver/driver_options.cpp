@@ -2,6 +2,8 @@
 
 bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
                          std::string* error) {
+    if (!take_scheme_options(args, options.scheme, error))
+        return false;
     std::vector<std::string> rest;
     for (size_t at = 0; at < args.size(); ++at) {
         const std::string& arg = args[at];
@@ -45,14 +47,19 @@ bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
 }
 
 std::string driver_options_help() {
-    return "  --init DIR             make DIR a working folder: copy the settings, hand-over\n"
-           "                         file, geometry, fonts, map pictures and sample inputs\n"
-           "                         of the installation into it (no file is ever replaced),\n"
-           "                         then end; run KOVRA in DIR afterwards\n"
-           "  --export DIR           write every field a map shows (the analysis, the 12, 24\n"
-           "                         and 36 h heights and vorticity, the four height changes)\n"
-           "                         as CSV with grid indices, map positions, latitude and\n"
-           "                         longitude, and the run log (hour, solver sweeps and\n"
-           "                         smoothing of each time step) into DIR\n"
-           "  --help                 show this text and end\n";
+    return std::string(
+               "  --init DIR             make DIR a working folder: copy the settings, hand-over\n"
+               "                         file, geometry, fonts, map pictures and sample inputs\n"
+               "                         of the installation into it (no file is ever replaced),\n"
+               "                         then end; run KOVRA in DIR afterwards\n"
+               "  --export DIR           write every field a map shows (the analysis, the 12, 24\n"
+               "                         and 36 h heights and vorticity, the four height changes)\n"
+               "                         as CSV with grid indices, map positions, latitude and\n"
+               "                         longitude, and the run log (hour, solver sweeps and\n"
+               "                         smoothing of each time step) into DIR\n") +
+           "  --help                 show this text and end\n"
+           "\n"
+           "Forecast scheme (any choice other than classic is named on the analysis map and\n"
+           "in the export's run_log.txt):\n" +
+           scheme_options_help();
 }

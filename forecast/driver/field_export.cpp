@@ -73,4 +73,11 @@ void write_run_log(const RunExport& run) {
             << ',' << (entry.smoothed ? 1 : 0) << "\n";
     }
     finish_table(out, file);
+
+    const std::filesystem::path notes = run.folder / "run_log.txt";
+    std::ofstream text = open_table(notes);
+    text << "scheme " << scheme_summary(run.scheme) << "\n";
+    for (const std::string& line : scheme_settings_lines(run.scheme)) text << line << "\n";
+    for (const std::string& warning : run.warnings) text << "warning " << warning << "\n";
+    finish_table(text, notes);
 }

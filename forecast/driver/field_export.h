@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forecast/model/forecast_scheme.h"
 #include "model_grid/grid_field.h"
 
 struct RunLogEntry {
@@ -26,7 +27,9 @@ struct RunLogEntry {
 struct RunExport {
     std::filesystem::path folder;  // empty: nothing is exported
     std::vector<RunLogEntry> log;
-    int sweeps = 0;  // the sweep count last shown
+    int sweeps = 0;                     // the sweep count last shown
+    ForecastScheme scheme{};            // the run's scheme, for run_log.txt
+    std::vector<std::string> warnings;  // the run's checks that failed
 };
 
 bool exporting(const RunExport& run);
@@ -36,5 +39,6 @@ bool exporting(const RunExport& run);
 void write_field_table(const RunExport& run, std::string_view name, std::string_view value_name,
                        const GridField& field, int columns, int rows, std::span<const float> grid_x,
                        std::span<const float> grid_y);
-// Writes folder/run_log.csv.
+// Writes folder/run_log.csv, and folder/run_log.txt: "scheme <summary>", each ingredient as
+// "<option> <value>" and each warning of the run as "warning <text>".
 void write_run_log(const RunExport& run);

@@ -19,6 +19,7 @@
 #include "forecast/graphics/map_geometry.h"
 #include "forecast/graphics/printer_dump.h"
 #include "forecast/graphics/stroke_font.h"
+#include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
 #include "forecast/services/virtual_pc.h"
@@ -54,6 +55,7 @@ struct KovraRun {
     VirtualPc& pc;
     RunSettings settings{};
     DisplaySettings display{};  // the display settings, from settings once they are checked
+    ForecastScheme scheme{};
     ModelGrid grid{};
     MapGeometry geometry{};
     StrokeFonts fonts{};

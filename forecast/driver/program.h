@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forecast/model/forecast_scheme.h"
 #include "forecast/services/virtual_pc.h"
 
 // The driver's own options; the front ends take theirs from the same command line.
@@ -11,10 +12,11 @@ struct DriverOptions {
     bool help = false;
     std::string init_folder;    // --init DIR: make a working folder and end
     std::string export_folder;  // --export DIR: write the displayed fields and the run log
+    ForecastScheme scheme{};    // --scheme and the ingredient options (forecast_scheme.h)
 };
 
-// Takes --help, --init DIR and --export DIR out of args (in any place). On a bad option
-// returns false with a one-line error.
+// Takes --help, --init DIR, --export DIR and the scheme options out of args (in any place). On
+// a bad option returns false with a one-line error.
 bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
                          std::string* error);
 

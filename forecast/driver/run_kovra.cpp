@@ -100,6 +100,8 @@ void write_export_log(const KovraRun& run) {
 int run_kovra(VirtualPc& pc, const DriverOptions& options) {
     const std::unique_ptr<KovraRun> run(new KovraRun{pc});
     run->run_export.folder = options.export_folder;
+    run->scheme = options.scheme;
+    run->run_export.scheme = options.scheme;
     int status = 0;
     try {
         const ForecastDisplay display = make_forecast_display(*run);
@@ -107,7 +109,7 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
         start_up(*run);
         choose_input_file(*run);
         load_input_data(*run, display);
-        const ModelStatus model = run_forecast(run->grid, run->settings, display);
+        const ModelStatus model = run_forecast(run->grid, run->settings, run->scheme, display);
         if (model != ModelStatus::ok) {
             throw ServiceError("run_forecast: the model stopped the run before the 36-hour map");
         }

@@ -60,6 +60,9 @@ struct ScreenTable {
     TextPlace title;
     bool long_titles;
     bool parameter_block;
+    // The analysis map's note of a scheme other than the classic one (under the parameter
+    // block, or on the last row under the title).
+    TextPlace scheme_text;
 
     // The time loop's progress texts.
     std::optional<TextPlace> smoothing;  // "SMOOTHING" or its blanks

@@ -20,9 +20,10 @@ constexpr std::array<std::pair<const char*, CornerRule>, 2> CORNER_NAMES{{
     {"classic", CornerRule::classic},
     {"linear", CornerRule::linear},
 }};
-constexpr Names<SmootherKind> SMOOTHER_NAMES{{
+constexpr std::array<std::pair<const char*, SmootherKind>, 4> SMOOTHER_NAMES{{
     {"current-level", SmootherKind::current_level},
     {"both-levels", SmootherKind::both_levels},
+    {"scale-selective", SmootherKind::scale_selective},
     {"off", SmootherKind::off},
 }};
 constexpr Names<TimeFilter> FILTER_NAMES{{
@@ -85,7 +86,7 @@ ForecastScheme modern_scheme() {
     scheme.boundary_zone_rows = 3;
     scheme.beta = true;
     scheme.corner_rule = CornerRule::linear;
-    scheme.smoother = SmootherKind::both_levels;
+    scheme.smoother = SmootherKind::scale_selective;
     scheme.time_filter = TimeFilter::off;
     return scheme;
 }
@@ -195,8 +196,8 @@ std::string scheme_options_help() {
            "                         the forecast scheme: classic (the default, the model as\n"
            "                         it has always been) or modern (forcing everywhere, a\n"
            "                         3-row boundary zone, beta, the linear corner rule,\n"
-           "                         smoothing of both leapfrog levels); the options below\n"
-           "                         change one ingredient of the chosen scheme\n"
+           "                         scale-selective smoothing); the options below change\n"
+           "                         one ingredient of the chosen scheme\n"
            "  --forcing core|everywhere\n"
            "                         vorticity advection on the core, copied outward, or at\n"
            "                         every interior point\n"
@@ -206,9 +207,11 @@ std::string scheme_options_help() {
            "  --corner-rule classic|linear\n"
            "                         the smoother's corners from their two neighbours, or a\n"
            "                         rule that leaves a uniform flow unchanged\n"
-           "  --smoothing current-level|both-levels|off\n"
+           "  --smoothing current-level|both-levels|scale-selective|off\n"
            "                         the smoother of KOVRA.d on the current time level only,\n"
-           "                         on both levels of the leapfrog, or not at all\n"
+           "                         on both levels of the leapfrog, on both levels as a\n"
+           "                         smoother-desmoother of the interior (damps the shortest\n"
+           "                         waves, spares the long ones), or not at all\n"
            "  --time-filter off|robert-asselin|williams\n"
            "                         a filter of the leapfrog's odd/even-step oscillation\n";
 }

@@ -15,10 +15,12 @@
 //                                 vorticity instead of the constant 1e-4 s-1
 //   --corner-rule classic|linear  the smoother's corners from their two boundary neighbours,
 //                                 or by a rule that keeps a linear field (a uniform flow)
-//   --smoothing current-level|both-levels|off
+//   --smoothing current-level|both-levels|scale-selective|off
 //                                 the smoother of the settings file (every smooth_every steps
 //                                 with its parameter) on the current level only, or on both
-//                                 levels of the leapfrog so that they stay a consistent pair,
+//                                 levels of the leapfrog so that they stay a consistent pair;
+//                                 or on both levels as a smoother-desmoother of the interior,
+//                                 which damps the shortest waves and spares the long ones;
 //                                 or none
 //   --time-filter off|robert-asselin|williams
 //                                 a filter of the leapfrog's computational mode
@@ -39,9 +41,10 @@ enum class CornerRule {
 
 // Where the smoother of the settings file acts when its turn comes.
 enum class SmootherKind {
-    current_level,  // the current level only: the older one keeps its roughness
-    both_levels,    // the current and the older level alike
-    off,            // no smoothing
+    current_level,    // the current level only: the older one keeps its roughness
+    both_levels,      // the current and the older level alike
+    scale_selective,  // both levels, smoother-desmoother of the interior (Shuman)
+    off,              // no smoothing
 };
 
 enum class TimeFilter {

@@ -97,3 +97,26 @@ void smooth_geopotential_linear_corners(ModelGrid& grid, int columns, int rows, 
     grid.smooth_result(1, m) = phi(1, m);
     grid.smooth_result(n, m) = phi(n, m);
 }
+
+namespace {
+
+void smooth_interior(ModelGrid& grid, int n, int m, float s) {
+    smooth_geopotential(grid, n, m, s);
+    GridField& phi = grid.geopotential[LEVEL_CURRENT];
+    const GridField& src = grid.smooth_source;
+    for (int i = 1; i <= n; ++i) {
+        phi(i, 1) = src(i, 1);
+        phi(i, m) = src(i, m);
+    }
+    for (int j = 1; j <= m; ++j) {
+        phi(1, j) = src(1, j);
+        phi(n, j) = src(n, j);
+    }
+}
+
+}  // namespace
+
+void smooth_and_desmooth_interior(ModelGrid& grid, int columns, int rows, float s) {
+    smooth_interior(grid, columns, rows, s);
+    smooth_interior(grid, columns, rows, float(-double(s)));
+}

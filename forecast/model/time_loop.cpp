@@ -73,13 +73,14 @@ void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const Forecas
                      const ForecastScheme& scheme) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
-    auto smooth_current = scheme.corner_rule == CornerRule::linear
-                              ? smooth_geopotential_linear_corners
-                              : smooth_geopotential;
+    auto smooth_current =
+        scheme.smoother == SmootherKind::scale_selective ? smooth_and_desmooth_interior
+        : scheme.corner_rule == CornerRule::linear       ? smooth_geopotential_linear_corners
+                                                         : smooth_geopotential;
     // With both levels, the older level is smoothed too (once there is one), so the leapfrog
     // starts its next step from a pair of the same smoothness and no odd/even step is kicked.
     auto smooth = [&](ModelGrid& g, int columns, int rows, float s) {
-        if (scheme.smoother == SmootherKind::both_levels && g.steps_taken > 0) {
+        if (scheme.smoother != SmootherKind::current_level && g.steps_taken > 0) {
             std::swap(g.geopotential[LEVEL_PREVIOUS], g.geopotential[LEVEL_CURRENT]);
             smooth_current(g, columns, rows, s);
             std::swap(g.geopotential[LEVEL_PREVIOUS], g.geopotential[LEVEL_CURRENT]);

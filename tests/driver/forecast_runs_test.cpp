@@ -51,7 +51,13 @@ TEST(ForecastRun, FullSizeOnScreen12ShowsEightMapsWithTheMenu) {
     const ScriptedRun run = run_scripted(
         folder.path, Script{line("")} + keys({"c", "2", "x", "C", "c", "c", "c", "c"}));
     EXPECT_EQ(run.status, 0) << run.error_output;
-    EXPECT_EQ(run.error_output, "");
+    // The classic scheme's odd/even oscillation on the sample, and the high it builds over
+    // Alabama, are warned of on standard error only; the screens stay as they always were.
+    EXPECT_EQ(run.error_output.rfind("KOVRA: warning: computational mode: ", 0), 0u)
+        << run.error_output;
+    EXPECT_NE(run.error_output.find("\nKOVRA: warning: heights: 6103 m at grid point (21, 16)"),
+              std::string::npos)
+        << run.error_output;
     EXPECT_EQ(run.steps_left, 0u);
     expect_maps_match(run, "full12");
     const TextScreen& analysis = run.key_waits()[0]->text;

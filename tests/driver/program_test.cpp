@@ -44,14 +44,48 @@ TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
     ScratchFolder folder;
     const Outcome help = run_in(folder.path, {"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--window", "--keys", "--batch", "--snapshots",
-                               "--printer", "--init DIR", "--export DIR"}) {
+    for (const char* option :
+         {"--headless", "--window", "--keys", "--batch", "--snapshots", "--printer", "--init DIR",
+          "--export DIR", "--scheme classic|modern", "--forcing", "--boundary-zone N", "--beta",
+          "--corner-rule", "--smoothing", "--time-filter"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     const Outcome bad = run_in(folder.path, {"--frobnicate"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("KOVRA: "), std::string::npos) << bad.output;
     EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
+    const Outcome bad_scheme = run_in(folder.path, "--scheme fancy");
+    EXPECT_EQ(bad_scheme.status, 2);
+    EXPECT_EQ(bad_scheme.output,
+              "KOVRA: --scheme fancy: the scheme is classic or modern (KOVRA --help lists the "
+              "options)\n");
+}
+
+TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
+    TempFolder folder;
+    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    const fs::path work = folder.path / "work";
+    const Outcome run =
+        run_in(work, "--batch --export fields --scheme modern --time-filter williams");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream notes(work / "fields" / "run_log.txt");
+    std::string first, rest;
+    std::getline(notes, first);
+    EXPECT_EQ(first, "scheme modern, --time-filter williams");
+    std::getline(notes, rest, '\0');
+    EXPECT_EQ(rest,
+              "forcing everywhere\nboundary-zone 3\nbeta on\ncorner-rule linear\n"
+              "smoothing scale-selective\ntime-filter williams\n");
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+
+    // The classic run of the sample warns of its odd/even oscillation, and says so in the log.
+    const Outcome classic = run_in(work, "--batch --export classic");
+    ASSERT_EQ(classic.status, 0) << classic.output;
+    std::ifstream classic_notes(work / "classic" / "run_log.txt");
+    std::string all((std::istreambuf_iterator<char>(classic_notes)), {});
+    EXPECT_EQ(all.rfind("scheme classic\nforcing core\n", 0), 0u) << all;
+    EXPECT_NE(all.find("\nwarning computational mode: "), std::string::npos) << all;
+    EXPECT_NE(classic.output.find("KOVRA: warning: computational mode: "), std::string::npos);
 }
 
 TEST(Program, RunsAWholeForecastInAFolderMadeWithInit) {

@@ -1,0 +1,86 @@
+// Runs of KOVRA on another forecast scheme than the classic one: the analysis map names the
+// scheme in a place that nothing else takes on any screen, and the classic run is untouched.
+#include <gtest/gtest.h>
+
+#include "forecast/driver/analysis_panel.h"
+#include "scripted_run.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct PanelCase {
+    int map_layout;
+    int screen_mode;
+    int row, column;     // where the scheme's text begins
+    int cell_height;     // pixels of a text row on that screen
+    const char* modern;  // the text of the modern preset there
+    size_t wait;         // the key wait whose screen is complete around the text
+};
+
+const PanelCase PANEL_CASES[] = {
+    {1, 12, 21, 61, 16, " Scheme: modern", 0},
+    {1, 9, 25, 7, 14, " Scheme: modern", 0},
+    {1, 2, 25, 7, 8, " Scheme: modern", 0},
+    {4, 12, 14, 33, 16, "(modern)", 0},  // the first key wait shows all four panels
+};
+
+ScriptedRun run_with(const PanelCase& c, const ForecastScheme& scheme) {
+    TempFolder folder;
+    make_test_working_folder(folder.path);
+    set_kovra_setting(folder.path, 1, std::to_string(c.map_layout));
+    set_kovra_setting(folder.path, 4, std::to_string(c.screen_mode));
+    DriverOptions options;
+    options.scheme = scheme;
+    // The two-colour screen asks for its notice first.
+    Script script = c.screen_mode == 2 ? Script{line("7"), line("")} : Script{line("")};
+    for (int k = 0; k < 20; ++k) script.push_back(key("c"));  // more than any layout waits
+    return run_scripted(folder.path, script, options);
+}
+
+std::string cells(const TextScreen& text, int row, int column, size_t count) {
+    std::string s;
+    for (size_t k = 0; k < count; ++k) {
+        s += text.cells[static_cast<size_t>((row - 1) * text.columns + column - 1) + k].ch;
+    }
+    return s;
+}
+
+TEST(SchemeRun, TheAnalysisMapNamesTheSchemeWhereNothingElseIsDrawn) {
+    for (const PanelCase& c : PANEL_CASES) {
+        SCOPED_TRACE("layout " + std::to_string(c.map_layout) + ", screen " +
+                     std::to_string(c.screen_mode));
+        const ScriptedRun classic = run_with(c, classic_scheme());
+        const ScriptedRun modern = run_with(c, modern_scheme());
+        ASSERT_EQ(modern.status, 0) << modern.error_output;
+        ASSERT_GT(classic.key_waits().size(), c.wait);
+        ASSERT_GT(modern.key_waits().size(), c.wait);
+        const WaitSnapshot& plain = *classic.key_waits()[c.wait];
+        const WaitSnapshot& named = *modern.key_waits()[c.wait];
+        const size_t length = std::string(c.modern).size();
+
+        EXPECT_EQ(cells(named.text, c.row, c.column, length), c.modern);
+        // In the classic run the text's cells hold no character and no pixel of anything.
+        EXPECT_EQ(cells(plain.text, c.row, c.column, length), std::string(length, ' '));
+        const int x0 = (c.column - 1) * 8, y0 = (c.row - 1) * c.cell_height;
+        int drawn = 0;
+        for (int y = y0; y < y0 + c.cell_height; ++y) {
+            for (int x = x0; x < x0 + int(length) * 8; ++x) drawn += plain.screen.at(x, y) != 0;
+        }
+        EXPECT_EQ(drawn, 0);
+        // The rest of the row is as in the classic run.
+        EXPECT_EQ(cells(named.text, c.row, 1, size_t(c.column - 1)),
+                  cells(plain.text, c.row, 1, size_t(c.column - 1)));
+    }
+}
+
+TEST(SchemeRun, AnyOtherChoiceIsCalledModified) {
+    ForecastScheme scheme = modern_scheme();
+    scheme.time_filter = TimeFilter::williams;
+    EXPECT_EQ(scheme_panel_text(scheme), " Scheme: modified");
+    scheme = classic_scheme();
+    scheme.beta = true;
+    EXPECT_EQ(scheme_panel_text(scheme), " Scheme: modified");
+    EXPECT_EQ(scheme_panel_text(modern_scheme()), " Scheme: modern");
+}
+
+}  // namespace

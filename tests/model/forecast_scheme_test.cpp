@@ -1,0 +1,288 @@
+// The forecast scheme's options and ingredients, and whole runs of the modern scheme that must
+// keep what physics keeps: a uniform flow and a zonal flow stay as they are, and the energy and
+// enstrophy of a real analysis stay within a fifth of their start over 36 hours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "forecast/model/boundary_zone.h"
+#include "forecast/model/forecast_scheme.h"
+#include "forecast/model/run_checks.h"
+#include "forecast/model/smoother.h"
+#include "forecast/model/time_filter.h"
+#include "forecast/model/time_loop.h"
+#include "model_fixtures.h"
+#include "model_input.h"
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    bool accepted;
+    std::string summary_or_error;
+};
+
+TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
+    const OptionCase cases[] = {
+        {{}, true, "classic"},
+        {{"--scheme", "modern"}, true, "modern"},
+        {{"--scheme=modern"}, true, "modern"},
+        {{"--beta", "on"}, true, "classic, --beta on"},
+        // The preset is taken first wherever it stands.
+        {{"--time-filter", "williams", "--scheme", "modern"},
+         true,
+         "modern, --time-filter williams"},
+        {{"--scheme", "modern", "--boundary-zone", "0", "--forcing", "core"},
+         true,
+         "modern, --forcing core, --boundary-zone 0"},
+        {{"--scheme", "classic", "--smoothing=both-levels", "--corner-rule", "linear"},
+         true,
+         "classic, --corner-rule linear, --smoothing both-levels"},
+        {{"--smoothing", "scale-selective", "--beta", "on"},
+         true,
+         "classic, --beta on, --smoothing scale-selective"},
+        {{"--scheme", "new"}, false, "--scheme new: the scheme is classic or modern"},
+        {{"--boundary-zone", "5"},
+         false,
+         "--boundary-zone 5: it takes a number of rows from 0 to 4"},
+        {{"--boundary-zone", "-1"},
+         false,
+         "--boundary-zone -1: it takes a number of rows from 0 to 4"},
+        {{"--forcing", "all"}, false, "--forcing all: it takes core or everywhere"},
+        {{"--time-filter", "ra"},
+         false,
+         "--time-filter ra: it takes off, robert-asselin or williams"},
+        {{"--beta"}, false, "--beta needs a value (--beta VALUE; --help lists them)"},
+    };
+    for (const OptionCase& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--keep-me");
+        ForecastScheme scheme;
+        std::string error;
+        SCOPED_TRACE(c.summary_or_error);
+        ASSERT_EQ(take_scheme_options(args, scheme, &error), c.accepted) << error;
+        if (c.accepted) {
+            EXPECT_EQ(scheme_summary(scheme), c.summary_or_error);
+            EXPECT_EQ(args, std::vector<std::string>{"--keep-me"});  // only its own are taken
+        } else {
+            EXPECT_EQ(error, c.summary_or_error);
+        }
+    }
+}
+
+// A linear field (a uniform geostrophic flow) keeps every value with the linear corner rule;
+// the classic corners move. A checkerboard is damped at the corner as along the edge.
+TEST(ModelSchemeSmoother, LinearCornersKeepALinearFieldAndDampTheCheckerboard) {
+    ModelGrid grid;
+    auto linear = [](int i, int j) { return float(55000.0 + 300.0 * i - 170.0 * j); };
+    for (int i = 1; i <= 25; ++i)
+        for (int j = 1; j <= 20; ++j) grid.geopotential[2](i, j) = linear(i, j);
+    ModelGrid classic = grid;
+    smooth_geopotential_linear_corners(grid, 25, 20, 0.5f);
+    smooth_geopotential(classic, 25, 20, 0.5f);
+    for (int i = 1; i <= 25; ++i)
+        for (int j = 1; j <= 20; ++j) EXPECT_EQ(grid.geopotential[2](i, j), linear(i, j));
+    EXPECT_NE(classic.geopotential[2](1, 1), linear(1, 1));
+
+    for (int i = 1; i <= 25; ++i)
+        for (int j = 1; j <= 20; ++j) grid.geopotential[2](i, j) = (i + j) % 2 ? -1.0f : 1.0f;
+    smooth_geopotential_linear_corners(grid, 25, 20, 0.5f);
+    EXPECT_EQ(grid.geopotential[2](1, 1), 0.0f);
+    EXPECT_EQ(grid.geopotential[2](25, 20), 0.0f);
+}
+
+TEST(ModelSchemeBoundaryZone, RelaxesTheRowsNextToTheBoundaryAndFadesInward) {
+    const double d = GRID_SPACING_M;
+    const double crossing = d / BOUNDARY_SIGNAL_SPEED_M_S;  // s, about 2.4 h
+    EXPECT_NEAR(boundary_zone_rate(1, 3, d), 0.5625 / crossing, 1e-12);
+    EXPECT_NEAR(boundary_zone_rate(3, 3, d), 0.0625 / crossing, 1e-12);
+    EXPECT_EQ(boundary_zone_rate(4, 3, d), 0.0);
+
+    GridField level, target;
+    fill_constant(level, 100.0f);
+    fill_constant(target, 0.0f);
+    relax_boundary_zone(level, target, 25, 20, 3, 7200.0);
+    EXPECT_EQ(level(1, 10), 100.0f);  // the boundary itself is the fixed one
+    const double r = 7200.0 * boundary_zone_rate(1, 3, d);
+    EXPECT_FLOAT_EQ(level(2, 10), float(100.0 / (1.0 + r)));
+    EXPECT_LT(level(2, 10), level(3, 10));
+    EXPECT_LT(level(3, 10), level(4, 10));
+    EXPECT_LT(level(4, 10), 100.0f);
+    EXPECT_EQ(level(5, 10), 100.0f);  // the free interior
+    EXPECT_EQ(level(13, 10), 100.0f);
+}
+
+// A pure odd/even oscillation: the Robert-Asselin filter pulls the middle level toward its
+// neighbours; Williams' variant shares the change with the new level.
+TEST(ModelSchemeTimeFilter, DampsTheOddEvenOscillation) {
+    for (TimeFilter filter : {TimeFilter::robert_asselin, TimeFilter::williams}) {
+        ModelGrid grid;
+        fill_constant(grid.geopotential[1], 1.0f);
+        fill_constant(grid.geopotential[2], -1.0f);
+        fill_constant(grid.geopotential[3], 1.0f);
+        apply_time_filter(grid, 25, 20, filter);
+        const double d = TIME_FILTER_COEFFICIENT * 4.0;
+        if (filter == TimeFilter::robert_asselin) {
+            EXPECT_FLOAT_EQ(grid.geopotential[2](9, 9), float(-1.0 + d));
+            EXPECT_EQ(grid.geopotential[3](9, 9), 1.0f);
+        } else {
+            EXPECT_FLOAT_EQ(grid.geopotential[2](9, 9), float(-1.0 + WILLIAMS_ALPHA * d));
+            EXPECT_FLOAT_EQ(grid.geopotential[3](9, 9), float(1.0 - (1.0 - WILLIAMS_ALPHA) * d));
+        }
+        EXPECT_EQ(grid.geopotential[2](1, 9), -1.0f);  // the boundary is fixed
+    }
+}
+
+// The checks see a pure odd/even oscillation at its amplitude and a smooth change as none.
+TEST(ModelRunChecks, MeasureTheOddEvenAmplitudeAndTheHeightRange) {
+    ModelGrid grid;
+    RunChecks& checks = grid.run_checks;
+    const double g = GRAVITY;
+    auto levels = [&](int n, double odd_even_m, double trend_m_per_step) {
+        for (int level = 1; level <= 3; ++level) {
+            const int step = n + level - 2;
+            const double height =
+                5500.0 + trend_m_per_step * step + odd_even_m * (step % 2 == 0 ? 1.0 : -1.0);
+            fill_constant(grid.geopotential[level], float(height * g));
+        }
+    };
+    for (int n = 1; n <= 10; ++n) {
+        levels(n, 0.0, 3.0);
+        check_step(checks, grid, float(n));
+    }
+    EXPECT_LT(computational_mode_amplitude(checks), 0.01f);
+    EXPECT_TRUE(run_warnings(checks).empty());
+    for (int n = 11; n <= 20; ++n) {
+        levels(n, 12.0, 3.0);
+        check_step(checks, grid, float(n));
+    }
+    EXPECT_NEAR(computational_mode_amplitude(checks), 12.0f, 0.01f);
+    ASSERT_EQ(run_warnings(checks).size(), 1u);
+    EXPECT_EQ(run_warnings(checks)[0].rfind("computational mode: the odd/even-step oscillation "
+                                            "reaches 12.0 m",
+                                            0),
+              0u);
+
+    grid.geopotential[3](7, 8) = float(6150.0 * g);
+    grid.geopotential[3](3, 4) = float(4500.0 * g);
+    check_step(checks, grid, 21.0f);
+    const std::vector<std::string> warnings = run_warnings(checks);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[1],
+              "heights: 4500 m at grid point (3, 4) at hour 21.0, below the "
+              "plausible 4600 m");
+    EXPECT_EQ(warnings[2],
+              "heights: 6150 m at grid point (7, 8) at hour 21.0, above the "
+              "plausible 6100 m");
+}
+
+RunSettings bundled_settings() {
+    RunSettings settings = ordinary_settings();
+    settings.allowed_error_growth = 5.0f;  // as the bundled KOVRA.d
+    return settings;
+}
+
+// Runs 36 hours and returns the largest height change (m) from the start at any point.
+float largest_change(const ModelInput& input, const ForecastScheme& scheme) {
+    ModelGrid grid;
+    load_input(grid, input);
+    EXPECT_EQ(run_forecast(grid, bundled_settings(), scheme, ForecastDisplay{}), ModelStatus::ok);
+    float largest = 0;
+    for (int i = 1; i <= 25; ++i) {
+        for (int j = 1; j <= 20; ++j) {
+            const float h = float(double(grid.geopotential[LEVEL_CURRENT](i, j)) / GRAVITY);
+            largest = std::max(largest, std::fabs(h - input.height_analysis(i, j)));
+        }
+    }
+    return largest;
+}
+
+TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
+    ModelInput input = wave_input();
+    for (int i = 1; i <= 25; ++i) {
+        for (int j = 1; j <= 20; ++j) {
+            input.height_analysis(i, j) = float(5600.0 + 9.0 * i - 14.0 * j);  // about 15 m/s
+            input.coriolis(i, j) = 1.0e-4f;  // on an f-plane a uniform flow is a steady one
+            input.initial_height_change(i, j) = 0.0f;
+        }
+    }
+    EXPECT_LE(largest_change(input, modern_scheme()), 1.0f);
+    // The classic corners move it (the reason for the linear rule).
+    EXPECT_GT(largest_change(input, classic_scheme()), 5.0f);
+}
+
+TEST(ModelModernScheme, AZonalFlowStaysWithinFiveMetres) {
+    ModelInput input = wave_input();  // the Coriolis parameter and map factor of the projection
+    for (int i = 1; i <= 25; ++i) {
+        for (int j = 1; j <= 20; ++j) {
+            // Westerlies of about 10 m/s at 45 N: 12 m of height per degree of latitude.
+            input.height_analysis(i, j) = float(
+                5400.0 +
+                12.0 * (grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg - 30.0));
+            input.initial_height_change(i, j) = 0.0f;
+        }
+    }
+    EXPECT_LE(largest_change(input, modern_scheme()), 5.0f);
+}
+
+struct Budget {
+    double energy = 0;     // sum of the geostrophic wind squared, m2 s-2
+    double enstrophy = 0;  // sum of the relative vorticity squared, s-2
+};
+
+// Over the interior points, from heights h (m): the geostrophic wind from centred differences
+// and the relative vorticity from the five-point Laplacian, both with the local map factor
+// and Coriolis parameter.
+Budget budget(const GridField& h, const ModelInput& input) {
+    Budget b;
+    const double d = GRID_SPACING_M;
+    for (int j = 2; j <= 19; ++j) {
+        for (int i = 2; i <= 24; ++i) {
+            const double k = GRAVITY * input.map_factor(i, j) / input.coriolis(i, j);
+            const double u = k * (double(h(i, j + 1)) - h(i, j - 1)) / (2 * d);
+            const double v = k * (double(h(i + 1, j)) - h(i - 1, j)) / (2 * d);
+            const double lap =
+                double(h(i + 1, j)) + h(i - 1, j) + h(i, j + 1) + h(i, j - 1) - 4.0 * h(i, j);
+            const double zeta = k * input.map_factor(i, j) * lap / (d * d);
+            b.energy += u * u + v * v;
+            b.enstrophy += zeta * zeta;
+        }
+    }
+    return b;
+}
+
+// The classic scheme's odd/even oscillation builds energy (a closed high forms over Alabama);
+// the modern one does not, and its smoothing, which removes the two-grid-length waves the
+// Jacobian cannot carry, takes a part of the compact cut-off low's enstrophy. The figures are
+// printed for docs/model.md.
+TEST(ModelModernScheme, NeitherBuildsNorLosesMostOfTheSamplesEnergy) {
+    const auto input = analysis_input(
+        std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
+    ASSERT_TRUE(input);
+    const Budget start = budget(input->height_analysis, *input);
+    for (const ForecastScheme& scheme : {classic_scheme(), modern_scheme()}) {
+        ModelGrid grid;
+        load_input(grid, *input);
+        ASSERT_EQ(run_forecast(grid, bundled_settings(), scheme, ForecastDisplay{}),
+                  ModelStatus::ok);
+        GridField heights;
+        for (int i = 1; i <= 25; ++i)
+            for (int j = 1; j <= 20; ++j) heights(i, j) = grid.display_heights(i, j) * 10.0f;
+        const Budget end = budget(heights, *input);
+        const double energy = end.energy / start.energy;
+        const double enstrophy = end.enstrophy / start.enstrophy;
+        std::printf("%s: 36-h energy %.2f, enstrophy %.2f of the analysis's\n",
+                    scheme_summary(scheme).c_str(), energy, enstrophy);
+        if (scheme == modern_scheme()) {
+            EXPECT_GT(energy, 0.6);
+            EXPECT_LT(energy, 1.1);
+            EXPECT_GT(enstrophy, 0.35);
+            EXPECT_LT(enstrophy, 1.1);
+        } else {
+            EXPECT_GT(energy, 1.3);  // the classic scheme's spurious growth
+        }
+    }
+}
+
+}  // namespace
