@@ -54,7 +54,7 @@ TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("KOVRA: "), std::string::npos) << bad.output;
     EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
-    const Outcome bad_scheme = run_in(folder.path, "--scheme fancy");
+    const Outcome bad_scheme = run_in(folder.path, {"--scheme", "fancy"});
     EXPECT_EQ(bad_scheme.status, 2);
     EXPECT_EQ(bad_scheme.output,
               "KOVRA: --scheme fancy: the scheme is classic or modern (KOVRA --help lists the "
@@ -62,11 +62,11 @@ TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
 }
 
 TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
-    TempFolder folder;
-    ASSERT_EQ(run_in(folder.path, "--init work").status, 0);
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     const fs::path work = folder.path / "work";
-    const Outcome run =
-        run_in(work, "--batch --export fields --scheme modern --time-filter williams");
+    const Outcome run = run_in(
+        work, {"--batch", "--export", "fields", "--scheme", "modern", "--time-filter", "williams"});
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream notes(work / "fields" / "run_log.txt");
     std::string first, rest;
@@ -79,7 +79,7 @@ TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
     EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
 
     // The classic run of the sample warns of its odd/even oscillation, and says so in the log.
-    const Outcome classic = run_in(work, "--batch --export classic");
+    const Outcome classic = run_in(work, {"--batch", "--export", "classic"});
     ASSERT_EQ(classic.status, 0) << classic.output;
     std::ifstream classic_notes(work / "classic" / "run_log.txt");
     std::string all((std::istreambuf_iterator<char>(classic_notes)), {});

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "forecast/driver/analysis_panel.h"
+#include "scratch_folder.h"
 #include "scripted_run.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const PanelCase PANEL_CASES[] = {
 };
 
 ScriptedRun run_with(const PanelCase& c, const ForecastScheme& scheme) {
-    TempFolder folder;
+    ScratchFolder folder;
     make_test_working_folder(folder.path);
     set_kovra_setting(folder.path, 1, std::to_string(c.map_layout));
     set_kovra_setting(folder.path, 4, std::to_string(c.screen_mode));
