@@ -115,20 +115,26 @@ void draw_text_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int16_
     }
 }
 
+NumberLabelSteps number_label_steps(float compact, float map_layout, float screen_mode) {
+    NumberLabelSteps steps;
+    int extra_gap = 5;
+    if (map_layout == 4) {
+        steps.sx = steps.sy = 1.5f;
+        extra_gap = 9;
+    } else if (screen_mode == 2) {
+        steps.sy = 1.7f;
+    }
+    if (compact == 1)
+        extra_gap = 0;
+    steps.digit_advance = 6 + extra_gap;
+    return steps;
+}
+
 void draw_number_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int16_t& y,
                        float compact, float colour, float value, float map_layout,
                        float screen_mode) {
-    float sx = 1, sy = 1;
-    int extra_gap = 5;
-    if (map_layout == 4) {
-        sx = sy = 1.5f;
-        extra_gap = 9;
-    } else if (screen_mode == 2) {
-        sy = 1.7f;
-    }
+    const NumberLabelSteps steps = number_label_steps(compact, map_layout, screen_mode);
     const bool folded = compact == 1;
-    if (folded)
-        extra_gap = 0;
     const int drawing_colour = rounded_whole(colour);
 
     move_pen(x, 7);
@@ -145,7 +151,7 @@ void draw_number_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int1
     for (size_t n = 1; n < digits.size(); ++n) {
         char ch = digits[n];
         int g = ch == '.' ? 11 : (ch >= '1' && ch <= '9') ? ch - '0' : 10;
-        draw_glyph(pc, fonts.digit_glyphs[g], x, y, sx, sy, folded, drawing_colour);
-        move_pen(x, 6 + extra_gap);
+        draw_glyph(pc, fonts.digit_glyphs[g], x, y, steps.sx, steps.sy, folded, drawing_colour);
+        move_pen(x, steps.digit_advance);
     }
 }

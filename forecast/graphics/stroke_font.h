@@ -38,6 +38,16 @@ void load_digit_font(VirtualPc& pc, StrokeFonts& fonts);
 void draw_text_label(VirtualPc& pc, const StrokeFonts& fonts, int16_t& x, int16_t& y,
                      std::string_view text, float map_layout);
 
+// How draw_number_label steps: world units per glyph cell across (sx) and down (sy), and the
+// units after each digit (6 plus the extra gap): 1 x 1 and 11 apart; 1 x 1.7 on the 640 x 200
+// screen; 1.5 times and 15 apart on a four-panel display; compact digits follow one another
+// 6 apart.
+struct NumberLabelSteps {
+    float sx = 1, sy = 1;
+    int digit_advance = 11;
+};
+NumberLabelSteps number_label_steps(float compact, float map_layout, float screen_mode);
+
 // Writes value in the default number form: a minus stroke for a negative value, a dot for
 // the missing value -9999, digits 11 units apart (15 on a four-panel display, 6 compact).
 // compact 1 asks for the folded 5 x 5 digits; colour is rounded to the nearest whole number.

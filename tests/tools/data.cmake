@@ -5,10 +5,8 @@ add_suite_test(data_files_test
   ${CMAKE_CURRENT_LIST_DIR}/data_sample_input_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_fonts_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_geometry_test.cpp
-  LIBS model_grid map_design stroke_font_design kovra_graphics)
+  LIBS model_grid screen_layout stroke_font_design kovra_graphics)
 add_suite_test(data_settings_run_test ${CMAKE_CURRENT_LIST_DIR}/data_settings_run_test.cpp
   LIBS kovra_model kovra_files)
-if(TARGET map_pictures)
-  add_suite_test(data_map_pictures_test ${CMAKE_CURRENT_LIST_DIR}/data_map_pictures_test.cpp
-    LIBS map_pictures)
-endif()
+add_suite_test(data_map_pictures_test ${CMAKE_CURRENT_LIST_DIR}/data_map_pictures_test.cpp
+  LIBS map_pictures screen_layout)

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "forecast/driver/map_panels.h"
+#include "forecast/driver/screen_table.h"
+#include "forecast/graphics/stroke_font.h"
 #include "map_design.h"
 
 namespace screen_layout {
@@ -104,51 +107,104 @@ constexpr int TITLE_9_2 = 28;  // " Analysis - 24 September 00Z"
 constexpr int PANEL_TITLE_LEFT =
     28;  // " ANALYSIS - 24 September 00Z", " 24 HR Heights and Vorticity"
 constexpr int PANEL_TITLE_RIGHT = 30;  // " 36 HOUR Heights and Vorticity"
+constexpr int SWEEP_DIGITS = 4;        // " 71 " in the default number form
+constexpr int HOUR_DIGITS = 4;         // "36.0"
+
+WorldWindow window_of(const WorldRectangle& w) {
+    return {w.x1, w.y1, w.x2, w.y2};
+}
+
+// Number labels as the stroke font draws them on this screen and layout.
+LabelStyle label_style(ScreenMode mode, MapLayout layout) {
+    const NumberLabelSteps steps =
+        number_label_steps(2, setting_value(layout), setting_value(mode));
+    return {steps.sx, steps.sy, double(steps.digit_advance)};
+}
+
+// The boxes of a progress text: its caption and its value, in one box when they share a row.
+void add_progress(Screen& screen, const std::string& name, int cell_height,
+                  const ProgressText& text, int digits) {
+    if (text.caption && text.value_after_caption) {
+        add_text(screen, name, cell_height, text.caption_at.row, text.caption_at.column,
+                 int(std::string(text.caption).size()) + digits);
+        return;
+    }
+    if (text.caption)
+        add_text(screen, name + " caption", cell_height, text.caption_at.row,
+                 text.caption_at.column, int(std::string(text.caption).size()));
+    add_text(screen, name, cell_height, text.value_at.row, text.value_at.column, digits);
+}
+
+// A full-size map screen with every text it shows, from the screen's table.
+Screen full_size_screen(ScreenMode mode) {
+    const ScreenTable& t = screen_table(mode);
+    const WorldWindow w = window_of(t.full_size_window);
+    char name[96];
+    std::snprintf(name, sizeof name, "mode %d full size (%d x %d, window %g,%g-%g,%g)",
+                  t.video_mode, t.width, t.height, w.x1, w.y1, w.x2, w.y2);
+    Screen screen{name, t.width, t.height, {}};
+    add_map(screen, "", w, label_style(mode, MapLayout::full_size));
+    const int h = t.cell_height;
+    add_text(screen, "title (row " + std::to_string(t.title.row) + ")", h, t.title.row,
+             t.title.column, t.long_titles ? TITLE_12 : TITLE_9_2);
+    if (t.smoothing)
+        add_text(screen, "smoothing text", h, t.smoothing->row, t.smoothing->column, 10);
+    add_progress(screen, "sweep count", h, t.sweep_count, SWEEP_DIGITS);
+    add_progress(screen, "hour", h, t.hour, HOUR_DIGITS);
+    if (t.parameter_block)
+        add_text(screen, "run-parameter block", h, 9, 61, 17, 19);
+    if (t.map_menu) {
+        screen.elements.push_back({"menu bar (boxes and labels)", {50, 410, 390, 440}, {}});
+    } else {
+        // The height-change maps' print prompt is never on the screen with the others.
+        std::vector<std::string> other_prompts;
+        for (const auto& prompt : t.map_prompts)
+            if (prompt) {
+                other_prompts.push_back("prompt (row " + std::to_string(prompt->at.row) + ")");
+                add_text(screen, other_prompts.back(), h, prompt->at.row, prompt->at.column,
+                         int(std::string(prompt->text).size()));
+            }
+        add_text(screen, "height-change prompt (row " + std::to_string(t.print_prompt.row) + ")", h,
+                 t.print_prompt.row, t.print_prompt.column, 23);
+        screen.elements.back().may_overlap = other_prompts;
+    }
+    return screen;
+}
 
 }  // namespace
 
 std::vector<Screen> kovra_screens() {
     std::vector<Screen> screens;
-    const LabelStyle normal{1, 1, 11};
-    const LabelStyle tall{1, 1.7, 11};     // mode 2: cells 1.7 units high
-    const LabelStyle panel{1.5, 1.5, 15};  // four panels: 1.5 times larger
+    for (ScreenMode mode : {ScreenMode::mode_12, ScreenMode::mode_9, ScreenMode::mode_2})
+        screens.push_back(full_size_screen(mode));
 
-    Screen s12{"mode 12 full size (640 x 480, window 0,0-837,627)", 640, 480, {}};
-    add_map(s12, "", {0, 0, 837, 627}, normal);
-    add_text(s12, "title (row 24)", 16, 24, 9, TITLE_12);
-    add_text(s12, "smoothing, hour and sweep texts", 16, 22, 54, 14, 24);
-    add_text(s12, "run-parameter block", 16, 9, 61, 17, 19);
-    s12.elements.push_back({"menu bar (boxes and labels)", {50, 410, 390, 440}, {}});
-    screens.push_back(s12);
-
-    Screen s9{"mode 9 full size (640 x 350, window 0,0-700,550)", 640, 350, {}};
-    add_map(s9, "", {0, 0, 700, 550}, normal);
-    add_text(s9, "title (row 23)", 14, 23, 7, TITLE_9_2);
-    add_text(s9, "print prompt (row 22)", 14, 22, 35, 36);
-    add_text(s9, "continue prompt (row 23)", 14, 23, 35, 29);
-    add_text(s9, "sweep and hour texts", 14, 12, 72, 5, 16);
-    screens.push_back(s9);
-
-    Screen s2{"mode 2 full size (640 x 200, window 0,0-639,479)", 640, 200, {}};
-    add_map(s2, "", {0, 0, 639, 479}, tall);
-    add_text(s2, "title (row 23)", 8, 23, 7, TITLE_9_2);
-    add_text(s2, "height-change prompt (row 23)", 8, 23, 35, 23);
-    add_text(s2, "sweep and hour texts", 8, 12, 77, 4, 15);
-    screens.push_back(s2);
-
-    Screen s4{"mode 12 four panels (640 x 480)", 640, 480, {}};
-    add_map(s4, "top left: ", {-30, 0, 1400, 1100}, panel);
-    add_map(s4, "top right: ", {-730, 0, 700, 1100}, panel);
-    add_map(s4, "bottom left: ", {-30, -515, 1400, 585}, panel);
-    add_map(s4, "bottom right: ", {-730, -515, 700, 585}, panel);
-    add_text(s4, "top left title (row 14)", 16, 14, 4, PANEL_TITLE_LEFT);
-    add_text(s4, "top right title (row 14)", 16, 14, 45, 27);
-    add_text(s4, "bottom left title (row 28)", 16, 28, 4, PANEL_TITLE_LEFT);
-    add_text(s4, "bottom right title (row 28)", 16, 28, 45, PANEL_TITLE_RIGHT);
+    // The four-panel layout, on the 640 x 480 screen only.
+    const ScreenTable& t = screen_table(ScreenMode::mode_12);
+    const LabelStyle panel = label_style(ScreenMode::mode_12, MapLayout::four_panels);
+    Screen s4{"mode 12 four panels (640 x 480)", t.width, t.height, {}};
+    const std::pair<MapPanel, const char*> quadrants[] = {
+        {MapPanel::top_left, "top left: "},
+        {MapPanel::top_right, "top right: "},
+        {MapPanel::bottom_left, "bottom left: "},
+        {MapPanel::bottom_right, "bottom right: "},
+    };
+    for (const auto& [quadrant, prefix] : quadrants)
+        add_map(s4, prefix, window_of(panel_window(quadrant, ScreenMode::mode_12)), panel);
+    const int h = t.cell_height;
+    add_text(s4, "top left title (row 14)", h, 14, 4, PANEL_TITLE_LEFT);
+    add_text(s4, "top right title (row 14)", h, 14, 45, 27);
+    add_text(s4, "bottom left title (row 28)", h, 28, 4, PANEL_TITLE_LEFT);
+    add_text(s4, "bottom right title (row 28)", h, 28, 45, PANEL_TITLE_RIGHT);
     // The time loop writes its texts where the 36-hour map will go, before that map exists;
     // the 36-hour frame is cleared before the map is drawn, which removes them.
-    add_text(s4, "smoothing, hour and sweep texts", 16, 22, 54, 14, 24);
-    s4.elements.back().may_overlap = {"bottom right: map frame", "bottom right: extremum marks"};
+    const std::vector<std::string> under_last_map = {"bottom right: map frame",
+                                                     "bottom right: extremum marks"};
+    add_text(s4, "smoothing text", h, t.smoothing->row, t.smoothing->column, 10);
+    s4.elements.back().may_overlap = under_last_map;
+    add_progress(s4, "sweep count", h, t.sweep_count, SWEEP_DIGITS);
+    s4.elements.back().may_overlap = under_last_map;
+    add_progress(s4, "hour", h, t.hour, HOUR_DIGITS);
+    s4.elements.back().may_overlap = under_last_map;
     screens.push_back(s4);
     return screens;
 }

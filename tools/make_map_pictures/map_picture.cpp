@@ -3,17 +3,39 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "forecast/driver/input_loading.h"
+#include "forecast/driver/map_panels.h"
+#include "forecast/driver/screen_table.h"
 #include "forecast/services/virtual_pc.h"
 #include "map_design.h"
 
 using namespace map_design;
 
+namespace {
+
+// A picture as KOVRA places it: the screen's mode, the panel's window, the buffer it is
+// loaded into, all from KOVRA's own tables.
+MapPictureSpec picture_of(const DisplaySettings& display, MapPanel panel) {
+    const ScreenTable& screen = screen_table(display.screen_mode);
+    const WorldRectangle w = panel_window(panel, display.screen_mode);
+    const bool panels = display.map_layout == MapLayout::four_panels;
+    return {map_picture_name(display),
+            screen.video_mode,
+            w.x1,
+            w.y1,
+            w.x2,
+            w.y2,
+            panels ? PANEL_MAP_IMAGE_BYTES : FULL_MAP_IMAGE_BYTES};
+}
+
+}  // namespace
+
 const std::vector<MapPictureSpec>& kovra_map_pictures() {
     static const std::vector<MapPictureSpec> pictures{
-        {"map.vga", 12, 0, 0, 837, 627, FULL_MAP_IMAGE_BYTES},
-        {"map.EGA", 9, 0, 0, 700, 550, FULL_MAP_IMAGE_BYTES},
-        {"map.CGA", 2, 0, 0, 639, 479, FULL_MAP_IMAGE_BYTES},
-        {"map4.vga", 12, -30, 0, 1400, 1100, PANEL_MAP_IMAGE_BYTES},
+        picture_of({ScreenMode::mode_12, MapLayout::full_size}, MapPanel::full_size),
+        picture_of({ScreenMode::mode_9, MapLayout::full_size}, MapPanel::full_size),
+        picture_of({ScreenMode::mode_2, MapLayout::full_size}, MapPanel::full_size),
+        picture_of({ScreenMode::mode_12, MapLayout::four_panels}, MapPanel::top_left),
     };
     return pictures;
 }

@@ -31,9 +31,6 @@ struct MapPictureSpec {
 // of the four-panel screen; the quadrants differ only by a shift, so one picture serves all).
 const std::vector<MapPictureSpec>& kovra_map_pictures();
 
-constexpr size_t FULL_MAP_IMAGE_BYTES = 64876;
-constexpr size_t PANEL_MAP_IMAGE_BYTES = 21844;
-
 // The image block (4-byte size words and pixel rows) of one picture. A block larger than the
 // picture's buffer is refused.
 std::vector<uint8_t> draw_map_picture(const MapPictureSpec& picture, const MapLines& lines);
