@@ -85,6 +85,8 @@ double along_row(const SourceGrid& grid, const std::vector<double>& values, int 
     if (count == 1)
         return values[start];
     const double step = grid.lon[start + 1] - grid.lon[start];
+    if (!(std::fabs(step) > 1e-9 && std::fabs(step) < 360.0))
+        return NaN;  // not a row of evenly spaced longitudes
     const bool wrap = periodic_in_longitude(count, step);
     const double x = longitude_offset(lon, grid.lon[start], step) / step;
     if (!wrap && x > count - 1 + 1e-9)
@@ -186,11 +188,36 @@ std::vector<SourcePosition> locate_structured(const SourceGrid& grid,
         return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
     };
 
+    // The source cell around q near the point (c, r), if there is one.
+    auto cell_near = [&](int c, int r, Plane q, SourcePosition& p) {
+        for (int cr = r - 2; cr <= r + 1; ++cr)
+            for (int cc = c - 2; cc <= c + 1; ++cc) {
+                if (cc < 0 || cr < 0 || cc + 1 >= nx || cr + 1 >= ny)
+                    continue;
+                const Plane corners[4] = {at(cc, cr), at(cc + 1, cr), at(cc, cr + 1),
+                                          at(cc + 1, cr + 1)};
+                double s = 0, t = 0;
+                if (!inside_cell(corners, q, s, t))
+                    continue;
+                p.inside = true;
+                p.x = cc + std::clamp(s, 0.0, 1.0);
+                p.y = cr + std::clamp(t, 0.0, 1.0);
+                const double ax =
+                    (1 - t) * (corners[1].x - corners[0].x) + t * (corners[3].x - corners[2].x);
+                const double ay =
+                    (1 - t) * (corners[1].y - corners[0].y) + t * (corners[3].y - corners[2].y);
+                p.column_axis_angle = std::atan2(ay, ax);
+                return true;
+            }
+        return false;
+    };
+
     std::vector<SourcePosition> found(points.size());
     int c = nx / 2, r = ny / 2;
     for (size_t k = 0; k < points.size(); ++k) {
         const Plane q{points[k].i, -points[k].j};
-        // Walk downhill to the nearest source point.
+        found[k].lon = points[k].lon;
+        // Walk downhill to the nearest source point, from the last one found.
         double best = distance2(c, r, q);
         for (bool moved = true; moved;) {
             moved = false;
@@ -208,26 +235,21 @@ std::vector<SourcePosition> locate_structured(const SourceGrid& grid,
                     }
                 }
         }
-        for (int cr = r - 2; cr <= r + 1 && !found[k].inside; ++cr)
-            for (int cc = c - 2; cc <= c + 1 && !found[k].inside; ++cc) {
-                if (cc < 0 || cr < 0 || cc + 1 >= nx || cr + 1 >= ny)
-                    continue;
-                const Plane corners[4] = {at(cc, cr), at(cc + 1, cr), at(cc, cr + 1),
-                                          at(cc + 1, cr + 1)};
-                double s = 0, t = 0;
-                if (!inside_cell(corners, q, s, t))
-                    continue;
-                SourcePosition& p = found[k];
-                p.inside = true;
-                p.x = cc + std::clamp(s, 0.0, 1.0);
-                p.y = cr + std::clamp(t, 0.0, 1.0);
-                p.lon = points[k].lon;
-                const double ax =
-                    (1 - t) * (corners[1].x - corners[0].x) + t * (corners[3].x - corners[2].x);
-                const double ay =
-                    (1 - t) * (corners[1].y - corners[0].y) + t * (corners[3].y - corners[2].y);
-                p.column_axis_angle = std::atan2(ay, ax);
+        if (cell_near(c, r, q, found[k]))
+            continue;
+        // A walk can stop short on a strongly curved grid: look at every point.
+        int nc = c, nr = r;
+        for (int rr = 0; rr < ny; ++rr)
+            for (int cc = 0; cc < nx; ++cc) {
+                const double d = distance2(cc, rr, q);
+                if (d < best) {
+                    best = d;
+                    nc = cc;
+                    nr = rr;
+                }
             }
+        if (nc != c || nr != r)
+            cell_near(nc, nr, q, found[k]);
     }
     return found;
 }
@@ -252,6 +274,9 @@ std::vector<SourcePosition> locate(const SourceGrid& grid, const std::vector<Tar
         if (grid.kind == GridKind::RegularLatLon) {
             const double lon_step = grid.lon[1] - grid.lon[0];
             const double lat_step = grid.lat[static_cast<size_t>(grid.columns)] - grid.lat[0];
+            if (!(std::fabs(lon_step) > 1e-9 && std::fabs(lon_step) < 360.0 &&
+                  std::fabs(lat_step) > 1e-9 && std::fabs(lat_step) <= 180.0))
+                continue;  // steps that place no point: nothing is covered
             const bool wrap = periodic_in_longitude(grid.columns, lon_step);
             p.x = longitude_offset(points[k].lon, grid.lon[0], lon_step) / lon_step;
             p.y = (points[k].lat - grid.lat[0]) / lat_step;

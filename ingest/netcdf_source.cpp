@@ -400,6 +400,9 @@ SourceContents read_netcdf_source(const std::string& path) {
         times.clear();
         for (double t : dims[time_dim].values) {
             const double hours = origin + t * per_unit;
+            if (!(std::fabs(hours) < 1.0e8))  // about 11,000 years either side of 1970
+                throw IngestError(path + ": a time of " + std::to_string(t) + " " + units +
+                                  " lies outside any calendar INGEST names files by");
             const long long whole = static_cast<long long>(std::floor(hours + 1e-6));
             ValidTime v = valid_time_from_hours(whole);
             v.minute = static_cast<int>(std::lround((hours - static_cast<double>(whole)) * 60));

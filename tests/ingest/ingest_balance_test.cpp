@@ -44,42 +44,91 @@ TEST(IngestBalance, AWaveOnAUniformPlaneComesBackAsItsGeostrophicHeights) {
     EXPECT_GT(largest, 0.0);
 }
 
-TEST(IngestBalance, SolidRotationReadFromAFileGivesItsBalancedHeightsOnTheRealGrid) {
-    // u = w a cos(lat), v = 0 on the sphere: lap PHI = div(f grad psi) has the solution
-    // PHI = -Omega w a^2 sin^2(lat) + constant. Here w a = 28 m/s (22 m/s at 38 N); the
-    // heights fall 1300 m from the equator to the pole. The analysed heights are the exact
-    // ones, so the balance block must agree with the height block inside the grid too.
-    const double a = grid_projection::EARTH_RADIUS_KM * 1000.0;
-    const double omega = grid_projection::EARTH_ROTATION_RATE;
-    const double w = 28.0 / a;
-    auto height = [&](double, int, double lat, double) {
-        const double s = std::sin(lat * PI / 180);
-        return (56000.0 - omega * w * a * a * s * s) / STANDARD_GRAVITY;
-    };
-    NetcdfSpec spec;
-    spec.height = height;
-    spec.winds = true;
-    spec.u = [&](double, int, double lat, double) { return w * a * std::cos(lat * PI / 180); };
-    spec.v = [](double, int, double, double) { return 0.0; };
-    ScratchFolder scratch("rotation");
-    const fs::path& folder = scratch.path;
-    write_netcdf((folder / "rotation.nc").string(), spec);
-    const IngestRun run =
-        ingest({(folder / "rotation.nc").string(), (folder / "rotation.50R").string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("balance heights from the 500 hPa wind"), std::string::npos);
-    const InputFile in(folder / "rotation.50R");
+// Solid rotation, u = w a cos(lat), v = 0 on the sphere: lap PHI = div(f grad psi) has the
+// solution PHI = -Omega w a^2 sin^2(lat) + constant. Here w a = 28 m/s (22 m/s at 38 N); the
+// heights fall 1300 m from the equator to the pole.
+constexpr double EARTH_RADIUS_M = grid_projection::EARTH_RADIUS_KM * 1000.0;
+constexpr double ROTATION = 28.0 / EARTH_RADIUS_M;  // w, s^-1
+
+double rotation_height(double lat) {
+    const double s = std::sin(lat * PI / 180);
+    return (56000.0 - grid_projection::EARTH_ROTATION_RATE * ROTATION * EARTH_RADIUS_M *
+                          EARTH_RADIUS_M * s * s) /
+           STANDARD_GRAVITY;
+}
+double rotation_east(double lat) {
+    return ROTATION * EARTH_RADIUS_M * std::cos(lat * PI / 180);
+}
+
+// The largest difference between the balance block and the solid rotation's heights.
+double balance_error(const InputFile& in) {
     double largest = 0;
     for (int j = 1; j <= 20; ++j)
-        for (int i = 1; i <= 25; ++i) {
-            const auto p = model_point(i, j);
-            largest =
-                std::max(largest, std::fabs(in.block(121, i, j) - height(0, 0, p.lat_deg, 0)));
+        for (int i = 1; i <= 25; ++i)
+            largest = std::max(largest, std::fabs(in.block(121, i, j) -
+                                                  rotation_height(model_point(i, j).lat_deg)));
+    return largest;
+}
+
+TEST(IngestBalance, SolidRotationReadFromFilesGivesItsBalancedHeightsOnTheRealGrid) {
+    // The analysed heights are the exact ones, so the balance block must agree with them
+    // inside the grid too, whichever way the file gives the wind: east and north components
+    // on a latitude/longitude grid, components along a projected grid's axes in netCDF, or
+    // GRIB on a Lambert grid with the wind earth-relative or relative to the grid (as NAM's).
+    ScratchFolder scratch("rotation");
+    const fs::path& folder = scratch.path;
+    std::vector<std::pair<std::string, fs::path>> sources;
+    for (bool projected : {false, true}) {
+        NetcdfSpec spec;
+        spec.height = [](double, int, double lat, double) { return rotation_height(lat); };
+        spec.winds = true;
+        spec.u = [](double, int, double lat, double) { return rotation_east(lat); };
+        spec.v = [](double, int, double, double) { return 0.0; };
+        spec.projected = projected;
+        if (projected) {
+            spec.columns = 56;  // 127 km apart from model point (-2, 23) east and north
+            spec.rows = 50;
         }
-    // Second-order differences over 254 km of a field that varies on the earth's radius:
-    // centimetres.
-    EXPECT_LT(largest, 0.1);
-    std::printf("solid rotation: largest error of the balanced heights %.3f m\n", largest);
+        const fs::path path = folder / (projected ? "projected.nc" : "latlon.nc");
+        write_netcdf(path.string(), spec);
+        sources.emplace_back(projected ? "netCDF x_wind, y_wind" : "netCDF eastward, northward",
+                             path);
+    }
+    for (bool grid_relative : {false, true}) {
+        const GribGrid grid{"regular_ll_pl_grib2",
+                            {{"latitudeOfFirstGridPointInDegrees", 8},
+                             {"longitudeOfFirstGridPointInDegrees", 218},
+                             {"LaDInDegrees", 50},
+                             {"LoVInDegrees", 255},
+                             {"Latin1InDegrees", 50},
+                             {"Latin2InDegrees", 50},
+                             {"DxInMetres", 60000},
+                             {"DyInMetres", 60000}},
+                            {{"gridDefinitionTemplateNumber", 30},
+                             {"Nx", 150},
+                             {"Ny", 115},
+                             {"jScansPositively", 1}},
+                            150 * 115};
+        const fs::path path = folder / (grid_relative ? "grid.grib2" : "earth.grib2");
+        append_grib2(path.string(), grid, "gh", 500, 20070124, 0,
+                     [](double lat, double) { return rotation_height(lat); });
+        append_grib2_wind(
+            path.string(), grid, 20070124, 0, [](double lat, double) { return rotation_east(lat); },
+            [](double, double) { return 0.0; }, grid_relative);
+        sources.emplace_back(grid_relative ? "GRIB Lambert, grid-relative" : "GRIB Lambert", path);
+    }
+    for (const auto& [what, path] : sources) {
+        const fs::path output = folder / "rotation.50R";
+        const IngestRun run = ingest({path.string(), output.string()});
+        ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+        EXPECT_NE(run.out.find("balance heights from the 500 hPa wind"), std::string::npos);
+        const double largest = balance_error(InputFile(output));
+        // Second-order differences over 254 km of a field that varies on the earth's radius:
+        // centimetres.
+        EXPECT_LT(largest, 0.1) << what;
+        std::printf("solid rotation, %s: largest error of the balanced heights %.3f m\n",
+                    what.c_str(), largest);
+    }
 }
 
 TEST(IngestBalance, TheHarmonicExtensionKeepsTheCoveredPointsAndMakesNoNewExtremum) {

@@ -5,10 +5,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <stdexcept>
 
-void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
-                  long level, long date, long time, const AnalyticField& field) {
+#include "model_grid/grid_projection.h"
+
+namespace {
+
+using PointValue =
+    std::function<double(const std::vector<double>& lat, const std::vector<double>& lon, size_t k)>;
+
+void append_message(const std::string& path, const GribGrid& grid, const std::string& short_name,
+                    long level, long date, long time, const PointValue& field,
+                    long uv_relative_to_grid = -1) {
     codes_handle* h = codes_grib_handle_new_from_samples(nullptr, grid.sample.c_str());
     if (h == nullptr)
         throw std::runtime_error("no ecCodes sample " + grid.sample);
@@ -38,12 +47,56 @@ void append_grib2(const std::string& path, const GribGrid& grid, const std::stri
     codes_handle_delete(encoded);
     if (placed != 0)
         throw std::runtime_error("ecCodes cannot place the points of the test grid");
-    for (size_t k = 0; k < count; ++k) values[k] = field(lat[k], lon[k]);
+    for (size_t k = 0; k < count; ++k) values[k] = field(lat, lon, k);
+    if (uv_relative_to_grid >= 0)
+        codes_set_long(h, "uvRelativeToGrid", uv_relative_to_grid);
     if (codes_set_double_array(h, "values", values.data(), count) != 0)
         throw std::runtime_error("cannot set the values");
     if (codes_write_message(h, path.c_str(), "a") != 0)
         throw std::runtime_error("cannot write " + path);
     codes_handle_delete(h);
+}
+
+// Direction of a grid's column axis at point k, radians from local east, from the positions
+// of its neighbours in the row.
+double column_axis(const std::vector<double>& lat, const std::vector<double>& lon, size_t k,
+                   long columns) {
+    const size_t column = k % static_cast<size_t>(columns);
+    const size_t a = column > 0 ? k - 1 : k;
+    const size_t b = column + 1 < static_cast<size_t>(columns) ? k + 1 : k;
+    double dlon = std::remainder(lon[b] - lon[a], 360.0);
+    const double dx = dlon * std::cos(lat[k] * std::numbers::pi / 180);
+    return std::atan2(lat[b] - lat[a], dx);
+}
+
+}  // namespace
+
+void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
+                  long level, long date, long time, const AnalyticField& field) {
+    append_message(path, grid, short_name, level, date, time,
+                   [&](const std::vector<double>& lat, const std::vector<double>& lon, size_t k) {
+                       return field(lat[k], lon[k]);
+                   });
+}
+
+void append_grib2_wind(const std::string& path, const GribGrid& grid, long date, long time,
+                       const AnalyticField& east, const AnalyticField& north, bool grid_relative) {
+    long columns = 0;
+    for (const auto& [key, value] : grid.integers)
+        if (key == "Nx" || key == "Ni")
+            columns = value;
+    for (int component = 0; component < 2; ++component)
+        append_message(
+            path, grid, component == 0 ? "u" : "v", 500, date, time,
+            [&](const std::vector<double>& lat, const std::vector<double>& lon, size_t k) {
+                const double u = east(lat[k], lon[k]), v = north(lat[k], lon[k]);
+                if (!grid_relative)
+                    return component == 0 ? u : v;
+                const double a = column_axis(lat, lon, k, columns);
+                return component == 0 ? u * std::cos(a) + v * std::sin(a)
+                                      : -u * std::sin(a) + v * std::cos(a);
+            },
+            grid_relative ? 1 : 0);
 }
 
 namespace {
@@ -74,10 +127,11 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
     }
     check(nc_def_dim(file, "level", s.levels_hpa.size(), &level_dim));
     dims.push_back(level_dim);
-    check(nc_def_dim(file, "lat", static_cast<size_t>(s.rows), &lat_dim));
+    check(nc_def_dim(file, s.projected ? "y" : "lat", static_cast<size_t>(s.rows), &lat_dim));
     dims.push_back(lat_dim);
-    check(nc_def_dim(file, "lon", static_cast<size_t>(s.columns), &lon_dim));
+    check(nc_def_dim(file, s.projected ? "x" : "lon", static_cast<size_t>(s.columns), &lon_dim));
     dims.push_back(lon_dim);
+    const int plane[2] = {lat_dim, lon_dim};
 
     int time_var = -1, level_var = -1, lat_var = -1, lon_var = -1;
     if (time_dim >= 0) {
@@ -87,9 +141,11 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
     }
     check(nc_def_var(file, "level", NC_DOUBLE, 1, &level_dim, &level_var));
     text(file, level_var, "units", s.level_units);
-    check(nc_def_var(file, "lat", NC_DOUBLE, 1, &lat_dim, &lat_var));
+    check(nc_def_var(file, "lat", NC_DOUBLE, s.projected ? 2 : 1, s.projected ? plane : &lat_dim,
+                     &lat_var));
     text(file, lat_var, "units", "degrees_north");
-    check(nc_def_var(file, "lon", NC_DOUBLE, 1, &lon_dim, &lon_var));
+    check(nc_def_var(file, "lon", NC_DOUBLE, s.projected ? 2 : 1, s.projected ? plane : &lon_dim,
+                     &lon_var));
     text(file, lon_var, "units", "degrees_east");
 
     const nc_type type = s.packed ? NC_SHORT : NC_FLOAT;
@@ -99,6 +155,8 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
     if (!s.height_standard_name.empty())
         text(file, z_var, "standard_name", s.height_standard_name);
     text(file, z_var, "units", s.height_units);
+    if (s.projected)
+        text(file, z_var, "coordinates", "lat lon");
     const double scale = 0.5, offset = 5000.0;
     if (s.packed) {
         check(nc_put_att_double(file, z_var, "scale_factor", NC_DOUBLE, 1, &scale));
@@ -108,10 +166,10 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
     }
     if (s.winds) {
         check(nc_def_var(file, "u", NC_FLOAT, static_cast<int>(dims.size()), dims.data(), &u_var));
-        text(file, u_var, "standard_name", "eastward_wind");
+        text(file, u_var, "standard_name", s.projected ? "x_wind" : "eastward_wind");
         text(file, u_var, "units", "m s-1");
         check(nc_def_var(file, "v", NC_FLOAT, static_cast<int>(dims.size()), dims.data(), &v_var));
-        text(file, v_var, "standard_name", "northward_wind");
+        text(file, v_var, "standard_name", s.projected ? "y_wind" : "northward_wind");
         text(file, v_var, "units", "m s-1");
     }
     check(nc_enddef(file));
@@ -119,11 +177,33 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
     if (time_var >= 0)
         check(nc_put_var_double(file, time_var, s.times.data()));
     check(nc_put_var_double(file, level_var, s.levels_hpa.data()));
-    std::vector<double> lats(static_cast<size_t>(s.rows)), lons(static_cast<size_t>(s.columns));
-    for (int j = 0; j < s.rows; ++j) lats[j] = s.lat0 + j * s.lat_step;
-    for (int i = 0; i < s.columns; ++i) lons[i] = s.lon0 + i * s.lon_step;
-    check(nc_put_var_double(file, lat_var, lats.data()));
-    check(nc_put_var_double(file, lon_var, lons.data()));
+    // Every point's position, row by row; on the projected grid also the direction of local
+    // east from its x axis, to turn the wind to the grid's axes.
+    std::vector<double> lats, lons, east_angle;
+    for (int j = 0; j < s.rows; ++j)
+        for (int i = 0; i < s.columns; ++i) {
+            if (!s.projected) {
+                lats.push_back(s.lat0 + j * s.lat_step);
+                lons.push_back(s.lon0 + i * s.lon_step);
+                continue;
+            }
+            const auto p = grid_projection::grid_to_latlon({s.i0 + i * s.step, s.j0 - j * s.step});
+            lats.push_back(p.lat_deg);
+            lons.push_back(p.lon_deg);
+            const auto a = grid_projection::latlon_to_grid({p.lat_deg, p.lon_deg - 0.01});
+            const auto b = grid_projection::latlon_to_grid({p.lat_deg, p.lon_deg + 0.01});
+            east_angle.push_back(std::atan2(-(b.j - a.j), b.i - a.i));
+        }
+    if (s.projected) {
+        check(nc_put_var_double(file, lat_var, lats.data()));
+        check(nc_put_var_double(file, lon_var, lons.data()));
+    } else {
+        std::vector<double> column_lats, row_lons(lons.begin(), lons.begin() + s.columns);
+        for (int j = 0; j < s.rows; ++j)
+            column_lats.push_back(lats[static_cast<size_t>(j) * s.columns]);
+        check(nc_put_var_double(file, lat_var, column_lats.data()));
+        check(nc_put_var_double(file, lon_var, row_lons.data()));
+    }
 
     const size_t times = s.times.empty() ? 1 : s.times.size();
     const size_t members = s.members > 0 ? static_cast<size_t>(s.members) : 1;
@@ -147,18 +227,26 @@ void write_netcdf(const std::string& path, const NetcdfSpec& s) {
                 const double level_shift =
                     s.levels_hpa[k] == 500 || s.levels_hpa[k] == 50000 ? 0 : 3000;
                 std::vector<double> z, u, v;
-                for (double lat : lats)
-                    for (double lon : lons) {
-                        double height = s.height(hour, static_cast<int>(m), lat, lon) + level_shift;
-                        double stored = height * s.height_factor;
-                        if (s.packed)
-                            stored = std::round((stored - offset) / scale);
-                        z.push_back(stored);
-                        if (s.winds) {
-                            u.push_back(s.u(hour, static_cast<int>(m), lat, lon));
-                            v.push_back(s.v(hour, static_cast<int>(m), lat, lon));
+                for (size_t n = 0; n < lats.size(); ++n) {
+                    const double lat = lats[n], lon = lons[n];
+                    double height = s.height(hour, static_cast<int>(m), lat, lon) + level_shift;
+                    double stored = height * s.height_factor;
+                    if (s.packed)
+                        stored = std::round((stored - offset) / scale);
+                    z.push_back(stored);
+                    if (s.winds) {
+                        const double east = s.u(hour, static_cast<int>(m), lat, lon);
+                        const double north = s.v(hour, static_cast<int>(m), lat, lon);
+                        if (!s.projected) {
+                            u.push_back(east);
+                            v.push_back(north);
+                        } else {
+                            const double a = east_angle[n];
+                            u.push_back(east * std::cos(a) - north * std::sin(a));
+                            v.push_back(east * std::sin(a) + north * std::cos(a));
                         }
                     }
+                }
                 check(nc_put_vara_double(file, z_var, start.data(), count.data(), z.data()));
                 if (s.winds) {
                     check(nc_put_vara_double(file, u_var, start.data(), count.data(), u.data()));

@@ -23,7 +23,15 @@ struct GribGrid {
 void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
                   long level, long date, long time, const AnalyticField& field);
 
-// A regular latitude/longitude CF netCDF file.
+// The 500 hPa wind of east and north components as two GRIB 2 messages (u, v); with
+// grid_relative the components are turned to the grid's own axes, found from the positions of
+// the neighbouring points, and the messages say so (uvRelativeToGrid).
+void append_grib2_wind(const std::string& path, const GribGrid& grid, long date, long time,
+                       const AnalyticField& east, const AnalyticField& north, bool grid_relative);
+
+// A regular latitude/longitude CF netCDF file, or (projected) one on a polar stereographic
+// grid of the model's projection with 2-D latitude and longitude and the wind as x_wind and
+// y_wind along its axes.
 struct NetcdfSpec {
     double lat0 = 10, lat_step = 1;  // degrees; rows from lat0
     int rows = 71;
@@ -39,6 +47,8 @@ struct NetcdfSpec {
     double height_factor = 1;  // stored value = height in m * factor
     bool packed = false;       // store as short with scale_factor and add_offset
     bool winds = false;
+    bool projected = false;  // columns x rows from model point (i0, j0), rows northward
+    double i0 = -2, j0 = 23, step = 0.5;
     // height (m), u, v (m/s) at a time (hours), member, latitude and longitude
     std::function<double(double, int, double, double)> height;
     std::function<double(double, int, double, double)> u, v;
