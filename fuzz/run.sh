@@ -25,7 +25,10 @@ for harness in "$build"/fuzz/fuzz_*; do
   corpus="$build/fuzz-corpus/$name"
   mkdir -p "$corpus"
   echo "fuzz: $name for ${seconds} s"
-  if ! "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=70000 \
+  # A settings file with the shortest step the model takes (1 s) on the four-panel layout runs
+  # 129,600 steps before the first key wait: legitimately slow under the instrumentation, so the
+  # limit for one input is a minute, well past that and far short of a hang.
+  if ! "$harness" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -max_len=70000 \
       -dict="$here/dict/$(dictionary "$name").dict" -artifact_prefix="$findings/$name-" \
       -print_final_stats=1 "$corpus" "$here/corpus/$name" > "$build/fuzz-$name.log" 2>&1; then
     echo "fuzz: $name found a fault; see $build/fuzz-$name.log and $findings/"
