@@ -10,7 +10,7 @@
 // finite number is never written; the output file appears only when it is complete (a link is
 // followed to the file it names, an output that is a folder, FIFO or device is refused, and no
 // temporary file is left behind).
-#include "analysis_run.h"
+#include "analysis/analysis_run.h"
 
 #include <sys/stat.h>
 
@@ -18,16 +18,16 @@
 #include <cstdio>
 #include <optional>
 
-#include "analysis_error.h"
-#include "barnes_analysis.h"
-#include "data_coverage.h"
-#include "finite_input.h"
+#include "analysis/analysis_error.h"
+#include "analysis/barnes_analysis.h"
+#include "analysis/data_coverage.h"
+#include "analysis/finite_input.h"
+#include "analysis/quality_control.h"
+#include "analysis/upper_air_records.h"
+#include "analysis/zonal_background.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
-#include "quality_control.h"
-#include "safe_output.h"
-#include "upper_air_records.h"
-#include "zonal_background.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "barnes_analysis.h"
+#include "analysis/barnes_analysis.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "data_coverage.h"
+#include "analysis/data_coverage.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "barnes_analysis.h"
+#include "analysis/barnes_analysis.h"
 
 constexpr double VOID_WARNING_SHARE = 0.25;
 

@@ -1,4 +1,4 @@
-#include "finite_input.h"
+#include "analysis/finite_input.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "quality_control.h"
+#include "analysis/quality_control.h"
 
 #include <cmath>
 #include <cstdio>

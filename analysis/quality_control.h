@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "barnes_analysis.h"
-#include "upper_air_records.h"
+#include "analysis/barnes_analysis.h"
+#include "analysis/upper_air_records.h"
 
 struct QualityLimits {
     double min_height_m = 4600;  // plausible 500 hPa heights, m

@@ -1,4 +1,4 @@
-#include "upper_air_records.h"
+#include "analysis/upper_air_records.h"
 
 #include <cerrno>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "analysis_error.h"
+#include "analysis/analysis_error.h"
 
 namespace {
 

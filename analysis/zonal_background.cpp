@@ -1,4 +1,4 @@
-#include "zonal_background.h"
+#include "analysis/zonal_background.h"
 
 #include <algorithm>
 #include <cmath>

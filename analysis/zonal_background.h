@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "barnes_analysis.h"
+#include "analysis/barnes_analysis.h"
 
 // band_deg: the e-folding width in degrees of latitude. station_latitudes runs with
 // observations; grid_latitudes is a field on the analysis grid.

@@ -1,7 +1,7 @@
-#include "convert_reports.h"
+#include "converter/convert_reports.h"
 
-#include "file_error.h"
-#include "report_decoding.h"
+#include "converter/file_error.h"
+#include "converter/report_decoding.h"
 
 #include <cerrno>
 

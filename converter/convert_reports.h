@@ -3,9 +3,9 @@
 // its two continuation lines are taken and its 500-hPa record written if the station is known.
 #pragma once
 
-#include "hour_window.h"
-#include "station_table.h"
-#include "text_line.h"
+#include "converter/hour_window.h"
+#include "converter/station_table.h"
+#include "report_text/text_line.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "field_integer.h"
+#include "converter/field_integer.h"
 
 int16_t field_integer(std::string_view field) {
     size_t i = 0;

@@ -1,4 +1,4 @@
-#include "file_error.h"
+#include "converter/file_error.h"
 
 #include <cstring>
 

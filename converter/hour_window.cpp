@@ -1,4 +1,4 @@
-#include "hour_window.h"
+#include "converter/hour_window.h"
 
 HourWindow hour_window_from_argument(std::string_view optionalraobtime) {
     if (optionalraobtime == "00" || optionalraobtime == "0") {

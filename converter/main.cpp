@@ -3,8 +3,8 @@
 // The station table is the installation's world.stn unless the environment variable
 // WORLD_STN names another file. A console reader that goes away does not stop the run: the
 // output file is still finished, and the status is that of the conversion.
-#include "process_run.h"
-#include "safe_output.h"
+#include "converter/process_run.h"
+#include "safe_output/safe_output.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "process_run.h"
+#include "converter/process_run.h"
 
-#include "convert_reports.h"
-#include "file_error.h"
-#include "safe_output.h"
+#include "converter/convert_reports.h"
+#include "converter/file_error.h"
+#include "safe_output/safe_output.h"
 
 #include <sys/stat.h>
 

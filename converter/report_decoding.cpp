@@ -1,7 +1,7 @@
-#include "report_decoding.h"
+#include "converter/report_decoding.h"
 
-#include "field_integer.h"
-#include "text_line.h"
+#include "converter/field_integer.h"
+#include "report_text/text_line.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "station_table.h"
+#include "converter/station_table.h"
 
-#include "field_integer.h"
-#include "file_error.h"
+#include "converter/field_integer.h"
+#include "converter/file_error.h"
 
 #include <sys/stat.h>
 

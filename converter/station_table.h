@@ -9,7 +9,7 @@
 // the minutes, "-" for south and for east) and the elevation whole metres.
 #pragma once
 
-#include "text_line.h"
+#include "report_text/text_line.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "line_edit.h"
+#include "filters/line_edit.h"
 
 #include <cstring>
 

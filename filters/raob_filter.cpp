@@ -1,8 +1,8 @@
-#include "raob_filter.h"
+#include "filters/raob_filter.h"
 
 #include <algorithm>
 
-#include "line_edit.h"
+#include "filters/line_edit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "raob_filter.h"
-#include "report_copy.h"
-#include "safe_output.h"
+#include "filters/raob_filter.h"
+#include "filters/report_copy.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report_copy.h"
+#include "filters/report_copy.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "safe_output.h"
-#include "text_line.h"
+#include "report_text/text_line.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "skewt_filter.h"
+#include "filters/skewt_filter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "line_edit.h"
+#include "filters/line_edit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "report_copy.h"
-#include "safe_output.h"
-#include "skewt_filter.h"
+#include "filters/report_copy.h"
+#include "filters/skewt_filter.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "forecast/driver/program.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace fs = std::filesystem;
 

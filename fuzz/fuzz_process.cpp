@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "process_run.h"
+#include "converter/process_run.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::FILE* sink = std::fopen("/dev/null", "w");

@@ -1,7 +1,7 @@
 // The station records ANALYZE reads: parsed, or refused with the file and the line.
-#include "analysis_error.h"
-#include "fuzz_support.h"
-#include "upper_air_records.h"
+#include "analysis/analysis_error.h"
+#include "analysis/upper_air_records.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = (fuzz_scratch() / "records.txt").string();

@@ -1,5 +1,5 @@
 // Printer streams as spool_to_png reads them: checked, then drawn page by page.
-#include "spool_render.h"
+#include "tools/spool_to_png/spool_render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "ingest_error.h"
-#include "source_analysis.h"
+#include "ingest/ingest_error.h"
+#include "ingest/source_analysis.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
-#include "grid_interpolation.h"
+#include "ingest/grid_interpolation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "model_grid/grid_projection.h"
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double DEG = std::numbers::pi / 180.0;
 
 // Keys' cubic convolution weights for the neighbours -1, 0, 1, 2 at fraction t.
 void keys_weights(double t, double w[4]) {

@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "source_analysis.h"
+#include "ingest/source_analysis.h"
 
 struct SourcePosition {
     bool inside = false;

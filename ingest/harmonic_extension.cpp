@@ -1,4 +1,4 @@
-#include "harmonic_extension.h"
+#include "ingest/harmonic_extension.h"
 
 #include <cmath>
 #include <numbers>

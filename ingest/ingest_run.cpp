@@ -1,7 +1,7 @@
 // The INGEST program's steps: read the source, choose the member and the valid times, bring
 // the heights (and the winds, and the analysis 12 hours before) onto the model grid, fill or
 // refuse what the source does not cover, and write one input file per valid time.
-#include "ingest_run.h"
+#include "ingest/ingest_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +10,13 @@
 #include <optional>
 #include <set>
 
-#include "harmonic_extension.h"
-#include "ingest_error.h"
-#include "linear_balance.h"
-#include "model_fields.h"
+#include "ingest/harmonic_extension.h"
+#include "ingest/ingest_error.h"
+#include "ingest/linear_balance.h"
+#include "ingest/model_fields.h"
+#include "ingest/source_analysis.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
-#include "source_analysis.h"
 
 namespace {
 

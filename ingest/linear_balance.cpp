@@ -1,9 +1,9 @@
-#include "linear_balance.h"
+#include "ingest/linear_balance.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "source_analysis.h"
+#include "ingest/source_analysis.h"
 
 void solve_poisson(std::vector<double>& u, const std::vector<double>& rhs, int columns, int rows) {
     const double n = std::max(columns, rows);

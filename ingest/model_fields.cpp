@@ -1,4 +1,4 @@
-#include "model_fields.h"
+#include "ingest/model_fields.h"
 
 #include <cmath>
 

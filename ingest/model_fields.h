@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "grid_interpolation.h"
+#include "ingest/grid_interpolation.h"
+#include "ingest/source_analysis.h"
 #include "model_grid/grid_field.h"
-#include "source_analysis.h"
 
 constexpr int MODEL_POINTS = MAX_GRID_COLUMNS * MAX_GRID_ROWS;
 

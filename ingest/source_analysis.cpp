@@ -1,9 +1,9 @@
-#include "source_analysis.h"
+#include "ingest/source_analysis.h"
 
 #include <cstdio>
 #include <fstream>
 
-#include "ingest_error.h"
+#include "ingest/ingest_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text_line.h"
+#include "report_text/text_line.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "safe_output.h"
+#include "safe_output/safe_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "analysis_file.h"
+#include "verification/analysis_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "forecast/model/initial_state.h"
-#include "verify_error.h"
+#include "verification/verify_error.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model_grid/input_file.h"
-#include "valid_time.h"
+#include "verification/valid_time.h"
 
 struct AnalysisFile {
     std::string path;  // as named on the command line or found in the folder

@@ -1,4 +1,4 @@
-#include "error_maps.h"
+#include "verification/error_maps.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/extremum_marks.h"
 #include "model_grid/grid_projection.h"
-#include "verify_error.h"
+#include "verification/verify_error.h"
 
 namespace fs = std::filesystem;
 

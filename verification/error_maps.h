@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "analysis_file.h"
 #include "forecast/graphics/map_geometry.h"
-#include "verification.h"
+#include "verification/analysis_file.h"
+#include "verification/verification.h"
 
 struct KovraRun;
 struct VirtualPc;

@@ -1,8 +1,8 @@
-#include "forecast_case.h"
+#include "verification/forecast_case.h"
 
 #include "forecast/model/initial_state.h"
 #include "forecast/model/time_loop.h"
-#include "verify_error.h"
+#include "verification/verify_error.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "verify_run.h"
+#include "verification/verify_run.h"
 
 int main(int argc, char** argv) {
     std::error_code error;

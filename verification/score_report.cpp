@@ -1,4 +1,4 @@
-#include "score_report.h"
+#include "verification/score_report.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "verification.h"
+#include "verification/verification.h"
 
 // One line per pair (initial, valid, lead, the interior's bias, RMS and S1 and the core's RMS
 // and S1, forecast beside persistence, and which won), then the means by lead with "forecast

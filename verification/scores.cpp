@@ -1,4 +1,4 @@
-#include "scores.h"
+#include "verification/scores.h"
 
 #include <cmath>
 #include <limits>

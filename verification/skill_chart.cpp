@@ -1,4 +1,4 @@
-#include "skill_chart.h"
+#include "verification/skill_chart.h"
 
 #include <array>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "forecast/services/virtual_pc.h"
-#include "verify_error.h"
+#include "verification/verify_error.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "verification.h"
+#include "verification/verification.h"
 
 // Throws VerifyError naming the file when it cannot be written.
 void write_skill_chart(const Verification& verification, const std::filesystem::path& png);

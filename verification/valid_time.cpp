@@ -1,4 +1,4 @@
-#include "valid_time.h"
+#include "verification/valid_time.h"
 
 #include <algorithm>
 #include <cctype>

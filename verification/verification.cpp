@@ -1,4 +1,4 @@
-#include "verification.h"
+#include "verification/verification.h"
 
 bool forecast_won(const PairScores& pair) {
     return pair.forecast[INTERIOR].rms < pair.persistence[INTERIOR].rms;

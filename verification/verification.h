@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis_file.h"
-#include "scores.h"
+#include "verification/analysis_file.h"
+#include "verification/scores.h"
 
 constexpr int LEADS[] = {12, 24, 36};  // h, the forecast maps that are scored
 

@@ -1,8 +1,8 @@
-#include "verify_options.h"
+#include "verification/verify_options.h"
 
 #include <cctype>
 
-#include "valid_time.h"
+#include "verification/valid_time.h"
 
 const char* const VERIFY_USAGE =
     "usage: VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]\n"

@@ -2,7 +2,7 @@
 // every analysis (a missing, short or foreign one refuses the whole run, naming it), the pairs
 // and the output folder. Then each initial time with a pair is forecast once and its maps
 // scored; the files are written last, each under a temporary name renamed into place.
-#include "verify_run.h"
+#include "verification/verify_run.h"
 
 #include <unistd.h>
 
@@ -13,17 +13,17 @@
 #include <optional>
 #include <system_error>
 
-#include "error_maps.h"
 #include "forecast/driver/input_loading.h"
 #include "forecast/driver/start_up.h"
 #include "forecast/driver/working_folder.h"
 #include "forecast/services/files.h"
-#include "forecast_case.h"
-#include "safe_output.h"
-#include "score_report.h"
-#include "skill_chart.h"
-#include "verify_error.h"
-#include "verify_options.h"
+#include "safe_output/safe_output.h"
+#include "verification/error_maps.h"
+#include "verification/forecast_case.h"
+#include "verification/score_report.h"
+#include "verification/skill_chart.h"
+#include "verification/verify_error.h"
+#include "verification/verify_options.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis_run.h"
+#include "analysis/analysis_run.h"
 #include "model_grid/grid_projection.h"
 
 namespace {

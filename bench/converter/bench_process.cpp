@@ -1,7 +1,7 @@
 // Throughput of `process` on 10,000 real-looking TTAA reports with the bundled station table,
 // which is read afresh for every report; and of one station lookup on its own.
-#include "process_run.h"
-#include "station_table.h"
+#include "converter/process_run.h"
+#include "converter/station_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ingest_run.h"
+#include "ingest/ingest_run.h"
 
 extern char** environ;
 

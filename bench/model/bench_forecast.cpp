@@ -6,7 +6,7 @@
 #include <string>
 
 #include "forecast/model/time_loop.h"
-#include "model_input.h"
+#include "tests/model/model_input.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "verify_run.h"
+#include "verification/verify_run.h"
 
 namespace fs = std::filesystem;
 

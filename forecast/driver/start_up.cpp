@@ -15,7 +15,7 @@
 #include "forecast/driver/settings_check.h"
 #include "forecast/services/files.h"
 #include "forecast/services/number_format.h"
-#include "safe_output.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 

@@ -151,7 +151,10 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
             return fail("--scheme " + value + ": the scheme is classic or modern");
         }
     }
-    for (const auto& [name, value] : given) {
+    for (const auto& option : given) {
+        // Named references: clang 14 cannot capture a structured binding in a lambda.
+        const std::string& name = option.first;
+        const std::string& value = option.second;
         auto refuse = [&](const std::string& allowed) {
             return fail(name + " " + value + ": it takes " + allowed);
         };

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../services/files.h"
+#include "forecast/services/files.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "barnes_analysis.h"
+#include "analysis/barnes_analysis.h"
+#include "analysis/quality_control.h"
 #include "model_grid/grid_projection.h"
-#include "quality_control.h"
 
 namespace {
 

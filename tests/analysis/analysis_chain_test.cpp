@@ -8,13 +8,13 @@
 #include <cstring>
 #include <sstream>
 
-#include "analysis_run.h"
-#include "analysis_test_support.h"
-#include "bulletin_text.h"
+#include "analysis/analysis_run.h"
 #include "model_grid/eta_analysis.h"
-#include "program_run.h"
-#include "sample_reports.h"
-#include "scratch_folder.h"
+#include "tests/analysis/analysis_test_support.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/make_sample_reports/sample_reports.h"
 
 namespace {
 

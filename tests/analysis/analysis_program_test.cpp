@@ -8,12 +8,12 @@
 #include <limits>
 #include <sstream>
 
-#include "analysis_run.h"
-#include "analysis_test_support.h"
-#include "finite_input.h"
+#include "analysis/analysis_run.h"
+#include "analysis/finite_input.h"
 #include "model_grid/grid_projection.h"
-#include "program_run.h"
-#include "scratch_folder.h"
+#include "tests/analysis/analysis_test_support.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "analysis/quality_control.h"
 #include "model_grid/grid_projection.h"
-#include "quality_control.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "analysis_error.h"
-#include "analysis_test_support.h"
-#include "scratch_folder.h"
-#include "upper_air_records.h"
+#include "analysis/analysis_error.h"
+#include "analysis/upper_air_records.h"
+#include "tests/analysis/analysis_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "analysis_run.h"
-#include "analysis_test_support.h"
+#include "analysis/analysis_run.h"
 #include "model_grid/grid_projection.h"
-#include "scratch_folder.h"
+#include "tests/analysis/analysis_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

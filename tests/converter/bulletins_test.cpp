@@ -2,10 +2,10 @@
 // absent). They come with line feeds only; a DOS data line delivered them with CR LF, so most
 // tests convert them first, and one checks that the file as it came reads the same. Also checks
 // that the station table tool, run again on the upper-air station list, gives the committed table.
-#include "bulletin_text.h"
-#include "converter_test_support.h"
-#include "program_run.h"
-#include "station_table.h"
+#include "converter/station_table.h"
+#include "tests/converter/converter_test_support.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/program_run.h"
 
 #include <algorithm>
 #include <map>

@@ -2,8 +2,8 @@
 // program.
 #pragma once
 
-#include "process_run.h"
-#include "scratch_folder.h"
+#include "converter/process_run.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Single groups and rules: field integers, column texts, latitude texts and elevations, the
 // temperature's parity, dew-point depressions, wind hundreds and the hour window.
-#include "field_integer.h"
-#include "hour_window.h"
-#include "report_decoding.h"
-#include "station_table.h"
+#include "converter/field_integer.h"
+#include "converter/hour_window.h"
+#include "converter/report_decoding.h"
+#include "converter/station_table.h"
 
 #include <gtest/gtest.h>
 

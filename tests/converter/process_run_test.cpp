@@ -1,7 +1,7 @@
 // Whole runs of `process`: the usage screen, the missing input, whole files with their exact
 // console text and output bytes, and every way a file can fail.
-#include "converter_test_support.h"
-#include "program_run.h"
+#include "tests/converter/converter_test_support.h"
+#include "tests/support/program_run.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

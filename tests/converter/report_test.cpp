@@ -1,7 +1,7 @@
 // Whole report lines: cleaning, the start of the working line, the hour and station, the
 // continuation and the search for the 500-hPa group.
-#include "report_decoding.h"
-#include "text_line.h"
+#include "converter/report_decoding.h"
+#include "report_text/text_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Station lookups against small tables: the last matching line wins, an absent station gives
 // empty texts, and a table that cannot be read is a file error naming it.
-#include "converter_test_support.h"
-#include "expect_error.h"
-#include "field_integer.h"
-#include "file_error.h"
-#include "station_table.h"
-#include "text_line.h"
+#include "converter/field_integer.h"
+#include "converter/file_error.h"
+#include "converter/station_table.h"
+#include "report_text/text_line.h"
+#include "tests/converter/converter_test_support.h"
+#include "tests/support/expect_error.h"
 
 #include <unistd.h>
 

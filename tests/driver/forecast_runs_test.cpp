@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "forecast/graphics/printer_dump.h"
-#include "reference_image.h"
-#include "scratch_folder.h"
-#include "scripted_run.h"
+#include "tests/driver/scripted_run.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "program_run.h"
-#include "scratch_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "forecast/driver/analysis_panel.h"
-#include "scratch_folder.h"
-#include "scripted_run.h"
+#include "tests/driver/scripted_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

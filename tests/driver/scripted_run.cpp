@@ -1,4 +1,4 @@
-#include "scripted_run.h"
+#include "tests/driver/scripted_run.h"
 
 #include <deque>
 #include <fstream>

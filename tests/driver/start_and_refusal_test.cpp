@@ -8,8 +8,8 @@
 
 #include "forecast/driver/catalogue.h"
 #include "forecast/model/initial_state.h"
-#include "scratch_folder.h"
-#include "scripted_run.h"
+#include "tests/driver/scripted_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "scratch_folder.h"
-#include "scripted_run.h"
+#include "tests/driver/scripted_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

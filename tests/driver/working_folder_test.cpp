@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "expect_error.h"
 #include "forecast/driver/program.h"
 #include "forecast/services/service_error.h"
-#include "scratch_folder.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

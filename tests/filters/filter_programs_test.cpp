@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
-#include "scratch_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

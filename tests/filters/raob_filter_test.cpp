@@ -1,6 +1,6 @@
 // The RAOB line rules one by one: report parts cut out with their station number in front,
 // "PPBB" parts, and semicolon mode.
-#include "raob_filter.h"
+#include "filters/raob_filter.h"
 
 #include <gtest/gtest.h>
 

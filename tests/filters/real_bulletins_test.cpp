@@ -5,15 +5,15 @@
 // parts trimmed, the 925-hPa groups gone and no "=" left where it turns them into ";".
 #include <gtest/gtest.h>
 
-#include "bulletin_text.h"
+#include "tests/support/bulletin_text.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "program_run.h"
-#include "scratch_folder.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 

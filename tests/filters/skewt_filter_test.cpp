@@ -1,6 +1,6 @@
 // The VELDRIX line rules one by one: report trimming, semicolons, the 925-hPa removal and the
 // pending-85 carry-over to the next line.
-#include "skewt_filter.h"
+#include "filters/skewt_filter.h"
 
 #include <gtest/gtest.h>
 

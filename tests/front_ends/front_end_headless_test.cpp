@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "expect_error.h"
 #include "forecast/front_ends/front_end_headless.h"
 #include "forecast/front_ends/png_image.h"
 #include "forecast/front_ends/snapshot.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 

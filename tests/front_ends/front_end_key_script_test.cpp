@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "expect_error.h"
 #include "forecast/front_ends/key_script.h"
 #include "forecast/services/service_error.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 

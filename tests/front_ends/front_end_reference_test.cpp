@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "forecast/front_ends/png_image.h"
-#include "reference_image.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 

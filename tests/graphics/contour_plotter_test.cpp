@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 namespace {
 
@@ -121,23 +121,42 @@ TEST(GraphicsContourCases, EveryClassCombinationTakesItsCaseFromTheTable) {
                 SCOPED_TRACE(testing::Message() << "classes " << s1 << s2 << s3);
                 const float h1 = 2.0f * (s1 - 1), h2 = 2.0f * (s3 - 1), h0 = float(s2 - 1);
                 const float w = (4 * h0 - h1 - h2) / 2;
-                const V corner[5] = {{h0, 110, 210}, {h1, 100, 200}, {h2, 120, 200},
-                                     {w, 120, 220},  {w, 100, 220}};
+                const V corner[5] = {
+                    {h0, 110, 210}, {h1, 100, 200}, {h2, 120, 200}, {w, 120, 220}, {w, 100, 220}};
                 std::vector<std::array<float, 4>> expected;
                 for (int t = 1; t <= 4; ++t) {
                     const V a = corner[t], b = corner[0], c = corner[t == 4 ? 1 : t + 1];
                     V p{}, q{};
                     switch (rows[cls(a.h)][cls(b.h)][cls(c.h)]) {
-                        case 0: continue;
-                        case 1: p = a, q = b; break;
-                        case 2: p = b, q = c; break;
-                        case 3: p = c, q = a; break;
-                        case 4: p = a, q = cross(b, c); break;
-                        case 5: p = b, q = cross(c, a); break;
-                        case 6: p = c, q = cross(a, b); break;
-                        case 7: p = cross(a, b), q = cross(b, c); break;
-                        case 8: p = cross(b, c), q = cross(c, a); break;
-                        case 9: p = cross(c, a), q = cross(a, b); break;
+                        case 0:
+                            continue;
+                        case 1:
+                            p = a, q = b;
+                            break;
+                        case 2:
+                            p = b, q = c;
+                            break;
+                        case 3:
+                            p = c, q = a;
+                            break;
+                        case 4:
+                            p = a, q = cross(b, c);
+                            break;
+                        case 5:
+                            p = b, q = cross(c, a);
+                            break;
+                        case 6:
+                            p = c, q = cross(a, b);
+                            break;
+                        case 7:
+                            p = cross(a, b), q = cross(b, c);
+                            break;
+                        case 8:
+                            p = cross(b, c), q = cross(c, a);
+                            break;
+                        case 9:
+                            p = cross(c, a), q = cross(a, b);
+                            break;
                     }
                     expected.push_back({p.x, p.y, q.x, q.y});
                 }

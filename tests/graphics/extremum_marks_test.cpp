@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // reference pictures.
 #include <gtest/gtest.h>
 
-#include "reference_image.h"
-#include "test_map.h"
+#include "tests/graphics/test_map.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 

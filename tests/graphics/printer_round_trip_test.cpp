@@ -7,9 +7,9 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/printer_dump.h"
-#include "graphics_fixture.h"
-#include "program_run.h"
-#include "test_map.h"
+#include "tests/graphics/graphics_fixture.h"
+#include "tests/graphics/test_map.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

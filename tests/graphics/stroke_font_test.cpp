@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 namespace {
 

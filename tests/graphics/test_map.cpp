@@ -1,11 +1,11 @@
-#include "test_map.h"
+#include "tests/graphics/test_map.h"
 
 #include <cmath>
 #include <vector>
 
 #include "forecast/graphics/contour_plotter.h"
 #include "forecast/graphics/extremum_marks.h"
-#include "graphics_fixture.h"
+#include "tests/graphics/graphics_fixture.h"
 
 MapGeometry test_geometry() {
     MapGeometry g;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "harmonic_extension.h"
-#include "ingest_test_files.h"
-#include "ingest_test_support.h"
-#include "linear_balance.h"
+#include "ingest/harmonic_extension.h"
+#include "ingest/linear_balance.h"
+#include "tests/ingest/ingest_test_files.h"
+#include "tests/ingest/ingest_test_support.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // promises (third-order convolution; on these grids and this field, centimetres).
 #include <gtest/gtest.h>
 
-#include "ingest_test_files.h"
-#include "ingest_test_support.h"
+#include "tests/ingest/ingest_test_files.h"
+#include "tests/ingest/ingest_test_support.h"
 
 namespace {
 

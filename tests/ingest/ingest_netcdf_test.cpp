@@ -2,8 +2,8 @@
 // the 12-hour change, ensemble members, and what it refuses.
 #include <gtest/gtest.h>
 
-#include "ingest_test_files.h"
-#include "ingest_test_support.h"
+#include "tests/ingest/ingest_test_files.h"
+#include "tests/ingest/ingest_test_support.h"
 
 namespace {
 

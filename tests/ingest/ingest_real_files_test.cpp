@@ -3,7 +3,7 @@
 // grid ecCodes cannot place.
 #include <gtest/gtest.h>
 
-#include "ingest_test_support.h"
+#include "tests/ingest/ingest_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ingest_test_files.h"
+#include "tests/ingest/ingest_test_files.h"
 
 #include <eccodes.h>
 #include <netcdf.h>

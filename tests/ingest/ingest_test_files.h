@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "source_analysis.h"
+#include "ingest/source_analysis.h"
 
 // A field of latitude and longitude (degrees).
 using AnalyticField = std::function<double(double lat, double lon)>;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ingest_run.h"
+#include "ingest/ingest_run.h"
 #include "model_grid/grid_projection.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace ingest_test {
 

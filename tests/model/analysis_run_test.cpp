@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "forecast/model/time_loop.h"
-#include "model_fixtures.h"
-#include "model_input.h"
+#include "tests/model/model_fixtures.h"
+#include "tests/model/model_input.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "forecast/model/smoother.h"
 #include "forecast/model/time_filter.h"
 #include "forecast/model/time_loop.h"
-#include "model_fixtures.h"
-#include "model_input.h"
+#include "tests/model/model_fixtures.h"
+#include "tests/model/model_input.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <unistd.h>
 
-#include "expect_error.h"
 #include "forecast/model/initial_state.h"
 #include "forecast/services/files.h"
-#include "model_fixtures.h"
-#include "model_input.h"
-#include "scratch_folder.h"
+#include "tests/model/model_fixtures.h"
+#include "tests/model/model_input.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

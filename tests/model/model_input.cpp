@@ -1,4 +1,4 @@
-#include "model_input.h"
+#include "tests/model/model_input.h"
 
 #include <cmath>
 #include <exception>

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "forecast/model/time_loop.h"
-#include "model_fixtures.h"
-#include "model_input.h"
+#include "tests/model/model_fixtures.h"
+#include "tests/model/model_input.h"
 
 namespace {
 

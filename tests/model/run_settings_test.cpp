@@ -2,7 +2,7 @@
 
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
-#include "model_input.h"
+#include "tests/model/model_input.h"
 
 namespace {
 

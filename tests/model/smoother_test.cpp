@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "forecast/model/smoother.h"
-#include "model_fixtures.h"
+#include "tests/model/model_fixtures.h"
 
 namespace {
 

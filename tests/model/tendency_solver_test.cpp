@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "forecast/model/tendency_solver.h"
-#include "model_fixtures.h"
+#include "tests/model/model_fixtures.h"
 
 namespace {
 

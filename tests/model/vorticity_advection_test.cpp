@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "forecast/model/vorticity_advection.h"
-#include "model_fixtures.h"
+#include "tests/model/model_fixtures.h"
 
 namespace {
 

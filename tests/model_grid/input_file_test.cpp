@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "expect_error.h"
 #include "model_grid/input_file.h"
-#include "scratch_folder.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The shared text line reader and writer: line ends (CR, LF, CR LF), byte 26, the 255-character
 // cut, lines across the reader's buffer, and read and write failures.
-#include "text_line.h"
+#include "report_text/text_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

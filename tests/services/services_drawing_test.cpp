@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
-#include "scratch_folder.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

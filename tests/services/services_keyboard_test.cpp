@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "expect_error.h"
 #include "forecast/services/virtual_pc.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "expect_error.h"
 #include "forecast/services/bitmap_fonts.h"
 #include "forecast/services/virtual_pc.h"
+#include "tests/support/expect_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reference_image.h"
+#include "tests/support/reference_image.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "expect_error.h"
-#include "program_run.h"
-#include "scratch_folder.h"
+#include "tests/support/expect_error.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // or design change that is not followed by regenerating data/ shows up here.
 #include <gtest/gtest.h>
 
-#include "data_test_support.h"
-#include "map_design.h"
 #include "model_grid/eta_analysis.h"
-#include "stroke_font_design.h"
+#include "tests/tools/data_test_support.h"
+#include "tools/make_fonts/stroke_font_design.h"
+#include "tools/make_geometry/map_design.h"
 
 TEST(DataFiles, GeometryFileIsWhatMakeGeometryWrites) {
     EXPECT_EQ(read_whole_file(data_path("BARODATA.D")), map_design::barodata_text());

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "data_test_support.h"
 #include "forecast/graphics/stroke_font.h"
-#include "stroke_font_design.h"
+#include "tests/tools/data_test_support.h"
+#include "tools/make_fonts/stroke_font_design.h"
 
 namespace {
 

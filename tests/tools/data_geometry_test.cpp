@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "data_test_support.h"
-#include "map_design.h"
-#include "screen_layout.h"
+#include "tests/tools/data_test_support.h"
+#include "tools/make_geometry/map_design.h"
+#include "tools/make_geometry/screen_layout.h"
 
 TEST(MapGeometry, BarodataGivesARectangularSquareGridThatFillsTheFrame) {
     // Read as KOVRA reads it: items 1-10 numbers, 11 a caption, 12-15 the frame, 16 a caption,

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "data_test_support.h"
 #include "forecast/services/virtual_pc.h"
-#include "map_design.h"
-#include "map_picture.h"
-#include "screen_layout.h"
+#include "tests/tools/data_test_support.h"
+#include "tools/make_geometry/map_design.h"
+#include "tools/make_geometry/screen_layout.h"
+#include "tools/make_map_pictures/map_picture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 
-#include "data_test_support.h"
 #include "model_grid/grid_projection.h"
+#include "tests/tools/data_test_support.h"
 
 namespace {
 

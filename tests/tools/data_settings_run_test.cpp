@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data_test_support.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/initial_state.h"
 #include "forecast/model/run_settings.h"
 #include "forecast/model/time_loop.h"
 #include "model_grid/eta_analysis.h"
+#include "tests/tools/data_test_support.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "forecast/front_ends/png_image.h"
-#include "program_run.h"
-#include "scratch_folder.h"
-#include "spool_render.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/spool_to_png/spool_render.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "scores.h"
+#include "verification/scores.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "valid_time.h"
+#include "verification/valid_time.h"
 
 TEST(ValidTime, NamesGiveTheirTimeOrNothing) {
     const std::optional<ValidTime> t = valid_time_from_name("series/010512Z.50R");

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "forecast/front_ends/png_image.h"
-#include "model_input.h"
-#include "scratch_folder.h"
-#include "verify_run.h"
+#include "tests/model/model_input.h"
+#include "tests/support/scratch_folder.h"
+#include "verification/verify_run.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <fstream>
 
-#include "stroke_font_design.h"
+#include "tools/make_fonts/stroke_font_design.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "stroke_font_design.h"
+#include "tools/make_fonts/stroke_font_design.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "map_design.h"
-#include "screen_layout.h"
+#include "tools/make_geometry/map_design.h"
+#include "tools/make_geometry/screen_layout.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

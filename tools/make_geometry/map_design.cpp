@@ -1,4 +1,4 @@
-#include "map_design.h"
+#include "tools/make_geometry/map_design.h"
 
 namespace map_design {
 

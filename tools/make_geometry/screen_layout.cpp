@@ -1,4 +1,4 @@
-#include "screen_layout.h"
+#include "tools/make_geometry/screen_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "forecast/driver/map_panels.h"
 #include "forecast/driver/screen_table.h"
 #include "forecast/graphics/stroke_font.h"
-#include "map_design.h"
+#include "tools/make_geometry/map_design.h"
 
 namespace screen_layout {
 

@@ -6,7 +6,7 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "forecast/services/virtual_pc.h"
-#include "map_picture.h"
+#include "tools/make_map_pictures/map_picture.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {

@@ -1,4 +1,4 @@
-#include "map_lines.h"
+#include "tools/make_map_pictures/map_lines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "map_picture.h"
+#include "tools/make_map_pictures/map_picture.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "forecast/driver/map_panels.h"
 #include "forecast/driver/screen_table.h"
 #include "forecast/services/virtual_pc.h"
-#include "map_design.h"
+#include "tools/make_geometry/map_design.h"
 
 using namespace map_design;
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "map_lines.h"
+#include "tools/make_map_pictures/map_lines.h"
 
 struct MapPictureSpec {
     std::string file_name;                             // as KOVRA loads it

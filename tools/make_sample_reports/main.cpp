@@ -4,7 +4,7 @@
 #include <exception>
 #include <fstream>
 
-#include "sample_reports.h"
+#include "tools/make_sample_reports/sample_reports.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
             if (!is_north_american_station_on_grid(station)) {
                 continue;
             }
-            for (const std::string& line : ttaa_report(station, values_at_500(eta, station), 24, 0)) {
+            for (const std::string& line :
+                 ttaa_report(station, values_at_500(eta, station), 24, 0)) {
                 out << line << "\r\n";
             }
             ++reports;

@@ -1,4 +1,4 @@
-#include "sample_reports.h"
+#include "tools/make_sample_reports/sample_reports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,12 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr double GRAVITY = 9.80665;       // m s-2
+constexpr double GRAVITY = 9.80665;        // m s-2
 constexpr double KNOTS_PER_MS = 1.943844;  // knots per m/s
 
-int whole(double value) { return static_cast<int>(std::lround(value)); }
+int whole(double value) {
+    return static_cast<int>(std::lround(value));
+}
 
 // A whole number of a fixed-column field; blanks read as 0.
 int field_number(const std::string& line, size_t start, size_t length) {
@@ -31,7 +33,7 @@ std::string digits(int value, int width) {
 
 // A standard-level triple: the level's id and height, then temperature and wind.
 struct Level {
-    std::string id;    // "00", "92", "85", ...
+    std::string id;  // "00", "92", "85", ...
     double height_m;
     double temperature_c;
     double depression_c;
@@ -134,10 +136,12 @@ LevelValues values_at_500(const EtaAnalysis& eta, const TableStation& station) {
     // Geostrophic wind from the analysed heights, in the projection plane, turned to the
     // station's meridian: x runs east at 105 W, y toward the pole.
     const double step = 0.5;  // grid-6 lengths
-    double dz_dx = (eta_height_at(eta, {p.i6 + step, p.j6}) - eta_height_at(eta, {p.i6 - step, p.j6})) /
-                   (2 * step * GRID6_SPACING_KM * 1000);
-    double dz_dy = (eta_height_at(eta, {p.i6, p.j6 + step}) - eta_height_at(eta, {p.i6, p.j6 - step})) /
-                   (2 * step * GRID6_SPACING_KM * 1000);
+    double dz_dx =
+        (eta_height_at(eta, {p.i6 + step, p.j6}) - eta_height_at(eta, {p.i6 - step, p.j6})) /
+        (2 * step * GRID6_SPACING_KM * 1000);
+    double dz_dy =
+        (eta_height_at(eta, {p.i6, p.j6 + step}) - eta_height_at(eta, {p.i6, p.j6 - step})) /
+        (2 * step * GRID6_SPACING_KM * 1000);
     double m = map_factor(station.latitude);
     double f = coriolis_parameter(station.latitude);
     double gx = -(GRAVITY / f) * m * dz_dy;  // along the plane's x
@@ -150,8 +154,8 @@ LevelValues values_at_500(const EtaAnalysis& eta, const TableStation& station) {
     return v;
 }
 
-std::vector<std::string> ttaa_report(const TableStation& station, const LevelValues& at500,
-                                     int day, int hour) {
+std::vector<std::string> ttaa_report(const TableStation& station, const LevelValues& at500, int day,
+                                     int hour) {
     const double z = at500.height_m;
     const double t = at500.temperature_c;
     const double thickness = 5460 + 20 * (t + 21);  // 1000-500 hPa, m
@@ -171,10 +175,12 @@ std::vector<std::string> ttaa_report(const TableStation& station, const LevelVal
         {"10", z + 10760, t - 33, 30, dir, speed * 0.7},
     };
     int pressure = whole(1013 - station.elevation_m / 8.5);
-    std::vector<std::string> groups = {"TTAA", digits(day + 50, 2) + digits(hour, 2) + "1",
+    std::vector<std::string> groups = {"TTAA",
+                                       digits(day + 50, 2) + digits(hour, 2) + "1",
                                        station.number,
                                        "99" + digits(pressure % 1000, 3),
-                                       temperature_group(t + 38, 5), wind_group(dir - 35, speed * 0.25)};
+                                       temperature_group(t + 38, 5),
+                                       wind_group(dir - 35, speed * 0.25)};
     for (const Level& level : levels) {
         groups.push_back(height_group(level));
         groups.push_back(temperature_group(level.temperature_c, level.depression_c));

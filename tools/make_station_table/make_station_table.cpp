@@ -31,7 +31,7 @@
 // converter does not read the id; the priority column is not carried over. A line whose columns do
 // not hold the numbers expected, or whose written form would not read back within 0.02 degree and
 // the exact metres, stops the tool with a message naming the line.
-#include "station_table.h"
+#include "converter/station_table.h"
 
 #include <cerrno>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "forecast/front_ends/png_image.h"
-#include "spool_render.h"
+#include "tools/spool_to_png/spool_render.h"
 
 namespace {
 

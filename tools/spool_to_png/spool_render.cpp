@@ -2,7 +2,7 @@
 // counted, nothing is drawn) and drawing (the dots go into the page picture). The check runs
 // over the whole stream first, so a bad byte anywhere gives no page at all; it also finds
 // where a printout cut off at the end of the stream begins, and the drawing then stops there.
-#include "spool_render.h"
+#include "tools/spool_to_png/spool_render.h"
 
 #include <algorithm>
 #include <cstring>
