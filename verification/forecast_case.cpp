@@ -32,8 +32,9 @@ void check_initial_heights(const RunSettings& settings, int columns, int rows,
         throw VerifyError(name + ": " + refusal);
 }
 
-ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
-                               const ModelInput& input, const std::string& name) {
+ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme& scheme,
+                               int columns, int rows, const ModelInput& input,
+                               const std::string& name) {
     ForecastCase result;
     ModelGrid grid;
     grid.grid_columns = columns;
@@ -58,7 +59,8 @@ ForecastCase run_forecast_case(const RunSettings& settings, int columns, int row
     if (status != ModelStatus::ok)
         throw VerifyError(name + ": " + refusal);
     result.initial_heights = grid.analysis_height;
-    status = run_forecast(grid, settings, display);
+    display.show_warning = [&](const std::string& warning) { result.warnings.push_back(warning); };
+    status = run_forecast(grid, settings, scheme, display);
     if (status != ModelStatus::ok)
         throw VerifyError(name + ": " + refusal);
     return result;

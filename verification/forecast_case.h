@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
 #include "model_grid/input_file.h"
@@ -12,6 +14,7 @@
 struct ForecastCase {
     GridField initial_heights;           // m, the heights the model started from
     std::array<GridField, 4> heights{};  // m, entry k = the 12 k-hour map (k = 1..3)
+    std::vector<std::string> warnings;   // the run's checks that failed
 };
 
 // Runs the model on the grid of columns x rows from the input of the file name. The heights
@@ -23,5 +26,8 @@ struct ForecastCase {
 void check_initial_heights(const RunSettings& settings, int columns, int rows,
                            const ModelInput& input, const std::string& name);
 
-ForecastCase run_forecast_case(const RunSettings& settings, int columns, int rows,
-                               const ModelInput& input, const std::string& name);
+// The scheme is the forecast's (forecast_scheme.h); the run's warnings (run_checks.h), if
+// any, come back in warnings.
+ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme& scheme,
+                               int columns, int rows, const ModelInput& input,
+                               const std::string& name);

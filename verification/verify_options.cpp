@@ -11,7 +11,9 @@ const char* const VERIFY_USAGE =
     "Runs the forecast from INITIAL and scores its 12-, 24- and 36-hour maps, and persistence,\n"
     "against the analyses valid then (times from the MMDDHHZ file names); --series pairs every\n"
     "analysis of FOLDER with those 12, 24 and 36 hours later. Writes scores.csv, skill.png and\n"
-    "MMDDHHZ/error_HHh.png into DIR (default: the current folder).\n";
+    "MMDDHHZ/error_HHh.png into DIR (default: the current folder).\n"
+    "\n"
+    "The forecast scheme, as in KOVRA:\n";
 
 namespace {
 
@@ -27,7 +29,11 @@ bool whole_number(const std::string& text) {
 
 }  // namespace
 
-std::string parse_verify_options(const std::vector<std::string>& args, VerifyOptions& options) {
+std::string parse_verify_options(const std::vector<std::string>& given, VerifyOptions& options) {
+    std::vector<std::string> args = given;
+    std::string scheme_error;
+    if (!take_scheme_options(args, options.scheme, &scheme_error))
+        return scheme_error;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
         const auto value = [&](std::string& into) -> std::string {

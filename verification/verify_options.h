@@ -3,11 +3,14 @@
 //   VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]
 //          [--leave-out MMDDHHZ]... [--no-maps] INITIAL.50R LATER.50R...
 //   VERIFY [--settings ...] [--out DIR] --series FOLDER
+// and the forecast scheme's options, the same as KOVRA's (--scheme classic|modern, ...).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "forecast/model/forecast_scheme.h"
 
 struct VerifyOptions {
     std::string settings_file;  // empty: "KOVRA.d" of the current folder, else the installed one
@@ -19,6 +22,7 @@ struct VerifyOptions {
     std::vector<std::string> files;      // INITIAL, then the LATER analyses
     bool maps = true;                    // error maps and the skill chart
     bool help = false;
+    ForecastScheme scheme{};  // the forecast's scheme (classic unless told)
 };
 
 extern const char* const VERIFY_USAGE;

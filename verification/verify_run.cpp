@@ -249,8 +249,12 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
     for (size_t n = 0; n < initial_times.size(); ++n) {
         const AnalysisFile& initial = v.analyses[initial_times[n]];
         progress.step(err, n + 1, initial_times.size(), initial.name);
-        const ForecastCase forecast =
-            run_forecast_case(settings, v.columns, v.rows, initial.input, initial.path);
+        const ForecastCase forecast = run_forecast_case(settings, options.scheme, v.columns, v.rows,
+                                                        initial.input, initial.path);
+        for (const std::string& warning : forecast.warnings) {
+            progress.finish(err);
+            err << "VERIFY: " << initial.path << ": warning: " << warning << "\n";
+        }
         for (PairScores& p : v.pairs) {
             if (p.initial != initial_times[n])
                 continue;
@@ -276,6 +280,7 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         << " s, smoothing every " << settings.smooth_every << " steps (parameter "
         << settings.smoothing_parameter << "), allowed error growth "
         << settings.allowed_error_growth << " m per 12 h\n";
+    out << "Scheme " << scheme_summary(options.scheme) << "\n";
     write_score_table(out, v);
 
     const fs::path csv = fs::path(options.out_folder) / "scores.csv";
@@ -302,7 +307,7 @@ int run_verify(const std::vector<std::string>& args, const fs::path& executable,
     VerifyOptions options;
     const std::string usage_error = parse_verify_options(args, options);
     if (options.help) {
-        out << VERIFY_USAGE;
+        out << VERIFY_USAGE << scheme_options_help();
         return 0;
     }
     if (!usage_error.empty()) {

@@ -210,7 +210,9 @@ TEST(VerifyProgram, ACommandLineItCannotUseIsAUsageError) {
                                                {"010100Z.50R"},
                                                {"--year", "96", "a", "b"},
                                                {"--leave-out", "0114", "a", "b"},
-                                               {"--colour", "a", "b"}}) {
+                                               {"--colour", "a", "b"},
+                                               {"--scheme", "fancy", "a", "b"},
+                                               {"--boundary-zone", "9", "a", "b"}}) {
         const Result r = verify(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
@@ -219,6 +221,38 @@ TEST(VerifyProgram, ACommandLineItCannotUseIsAUsageError) {
     const Result help = verify({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: VERIFY", 0), 0u);
+    EXPECT_NE(help.out.find("--scheme classic|modern"), std::string::npos);
+}
+
+// The modern scheme on the same series: better than persistence at every lead on the means of
+// RMS error and S1, clearly so in S1 at 36 h, with no run stopped and no warning.
+TEST(VerifyProgram, TheModernSchemeBeatsPersistenceOnTheJanuary1996Series) {
+    ScratchFolder dir;
+    const Result r = verify({"--out", dir.path.string(), "--no-maps", "--leave-out", "011412Z",
+                             "--scheme", "modern", "--series", "data/verify/1996-01"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\nScheme modern\n"), std::string::npos) << r.out;
+    double rms[4][2] = {}, s1[4][2] = {};
+    int pairs[4] = {};
+    for (const std::string& line : lines_of(dir.read("scores.csv"))) {
+        std::istringstream in(line);
+        std::vector<std::string> f;
+        for (std::string item; std::getline(in, item, ',');) f.push_back(item);
+        if (f[0] == "initial" || f[3] != "interior" || f[8] != "1")
+            continue;
+        const int k = std::stoi(f[2]) / 12;
+        const int kind = f[4] == "forecast" ? 0 : 1;
+        pairs[k] += kind == 0;
+        rms[k][kind] += std::stod(f[6]);
+        s1[k][kind] += std::stod(f[7]);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(12 * k);
+        ASSERT_GT(pairs[k], 20);
+        EXPECT_LT(rms[k][0], 0.9 * rms[k][1]);
+        EXPECT_LT(s1[k][0], 0.85 * s1[k][1]);
+    }
 }
 
 // The January 1996 series with the bundled settings: the means of the series' own table,

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Scores of the forecast schemes on the January 1996 series, measured with VERIFY: the two
+# presets and the modern scheme with one ingredient changed at a time. A report, not a timed
+# benchmark; docs/model.md holds its table.
+#
+#   bench/model/scheme_report.sh [BUILD_DIR] [SERIES_FOLDER]
+set -eu
+build=${1:-build}
+series=${2:-data/verify/1996-01}
+verify="$build/verification/VERIFY"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "| options | 12-h RMS | 24-h RMS | 36-h RMS (persistence) | 36-h S1 (persistence) | 36-h wins on RMS | warnings |"
+echo "|---|---|---|---|---|---|---|"
+run() {
+    "$verify" --settings data/KOVRA.d --geometry data/BARODATA.D --out "$out" --no-maps \
+        --leave-out 011412Z --series "$series" "$@" >"$out/console" 2>"$out/errors" || {
+        echo "| $* | stopped: $(tail -1 "$out/errors") |"
+        return
+    }
+    warnings=$(grep -c "warning" "$out/errors" || true)
+    awk -v warnings="$warnings" -v scheme="$*" '
+        /^12 h .*\|/ { rms12 = $7 }
+        /^24 h .*\|/ { rms24 = $7 }
+        /^36 h .*\|/ { rms36 = $7; pers36 = $8; s1 = $9; s1p = $10 }
+        /^36 h: forecast beats persistence/ { wins = $7 " of " $9 }
+        END {
+            printf "| %s | %s m | %s m | %s m (%s m) | %s (%s) | %s | %s |\n", scheme, rms12,
+                   rms24, rms36, pers36, s1, s1p, wins, warnings
+        }' "$out/console"
+}
+run --scheme classic
+run --scheme modern
+run --scheme modern --forcing core
+run --scheme modern --boundary-zone 0
+run --scheme modern --boundary-zone 4
+run --scheme modern --beta off
+run --scheme modern --smoothing current-level
+run --scheme modern --smoothing both-levels
+run --scheme modern --smoothing off
+run --scheme modern --time-filter robert-asselin
+run --scheme modern --time-filter williams
+run --scheme classic --forcing everywhere --boundary-zone 3 --beta on
