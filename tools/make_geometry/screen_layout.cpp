@@ -109,6 +109,9 @@ constexpr int PANEL_TITLE_LEFT =
 constexpr int PANEL_TITLE_RIGHT = 30;  // " 36 HOUR Heights and Vorticity"
 constexpr int SWEEP_DIGITS = 4;        // " 71 " in the default number form
 constexpr int HOUR_DIGITS = 4;         // "36.0"
+// The analysis map's note of a scheme other than the classic one.
+constexpr int SCHEME_NOTE = 17;        // " Scheme: modified"
+constexpr int PANEL_SCHEME_NOTE = 10;  // "(modified)"
 
 WorldWindow window_of(const WorldRectangle& w) {
     return {w.x1, w.y1, w.x2, w.y2};
@@ -153,6 +156,8 @@ Screen full_size_screen(ScreenMode mode) {
     add_progress(screen, "hour", h, t.hour, HOUR_DIGITS);
     if (t.parameter_block)
         add_text(screen, "run-parameter block", h, 9, 61, 17, 19);
+    add_text(screen, "scheme note (row " + std::to_string(t.scheme_text.row) + ")", h,
+             t.scheme_text.row, t.scheme_text.column, SCHEME_NOTE);
     if (t.map_menu) {
         screen.elements.push_back({"menu bar (boxes and labels)", {50, 410, 390, 440}, {}});
     } else {
@@ -193,6 +198,7 @@ std::vector<Screen> kovra_screens() {
     const int h = t.cell_height;
     add_text(s4, "top left title (row 14)", h, 14, 4, PANEL_TITLE_LEFT);
     add_text(s4, "top right title (row 14)", h, 14, 45, 27);
+    add_text(s4, "scheme note (row 14)", h, 14, 33, PANEL_SCHEME_NOTE);
     add_text(s4, "bottom left title (row 28)", h, 28, 4, PANEL_TITLE_LEFT);
     add_text(s4, "bottom right title (row 28)", h, 28, 45, PANEL_TITLE_RIGHT);
     // The time loop writes its texts where the 36-hour map will go, before that map exists;
