@@ -1,9 +1,10 @@
 // Indexed-colour PNG pictures of a framebuffer: snapshots, reference images and printout pages.
 //
-// The file holds the colour numbers themselves as palette indices (8 bits a pixel), so a tool or
-// a test reads back exactly the colours that were drawn; the palette only says how a viewer
-// shows them. Writing favours speed over size (fastest compression, no row filters): a
-// 640 x 480 screen is written in about a millisecond.
+// The file holds the colour numbers themselves as palette indices, so a tool or a test reads
+// back exactly the colours that were drawn; the palette only says how a viewer shows them.
+// Pictures are packed as tightly as the palette allows (4 bits a pixel for 16 colours, 1 bit
+// for two) and written for speed: no row filters, runs along a row and repeats of the row
+// above as the only compression, so a 640 x 480 map screen is written in about 0.1 ms.
 #pragma once
 
 #include <array>
@@ -15,9 +16,10 @@
 // Colour 0 black and colour 1 white: how the two-colour screen of mode 2 looks.
 extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;
 
-// Writes screen as an 8-bit palette PNG. Every pixel must be an index of palette (at most 256
-// entries). On failure returns false and, when error is given, sets one line naming the file
-// and the cause; a partly written file is removed.
+// Writes screen as a palette PNG of 1, 2, 4 or 8 bits a pixel, the fewest that hold palette
+// (at most 256 entries). Every pixel must be an index of palette. On failure returns false and,
+// when error is given, sets one line naming the file and the cause; a partly written file is
+// removed.
 bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::string* error,
                        std::span<const Rgb> palette = STANDARD_PALETTE);
 

@@ -63,7 +63,11 @@ Framebuffer visible_picture(const VirtualPc& pc) {
 
 bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
                     std::string_view kind, std::string* error) {
-    const Framebuffer picture = visible_picture(pc);
+    // A graphics screen is written as it stands; the text screen is drawn first.
+    Framebuffer text_picture;
+    if (pc.video_mode == 0)
+        text_picture = render_text_screen(pc.text);
+    const Framebuffer& picture = pc.video_mode == 0 ? text_picture : pc.screen;
     if (!write_indexed_png(snapshot_path(directory, number, kind, ".png"), picture, error,
                            picture_palette(picture)))
         return false;

@@ -181,7 +181,7 @@ TEST(Program, HeadlessRunsNeverLoadTheWindowModule) {
                                   {{"DISPLAY", ":9"}, {"LD_DEBUG", "files"}});
     ASSERT_EQ(traced.status, 0);
     const std::string opened = traced.output;
-    EXPECT_NE(opened.find("libpng"), std::string::npos) << "the trace shows no shared objects";
+    EXPECT_NE(opened.find("libstdc++"), std::string::npos) << "the trace shows no shared objects";
     EXPECT_EQ(opened.find("SDL"), std::string::npos);
     EXPECT_EQ(opened.find("kovra_window"), std::string::npos);
 }

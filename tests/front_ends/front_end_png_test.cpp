@@ -38,6 +38,28 @@ TEST(FrontEndPng, SixteenColourScreenRoundTripsExactly) {
     EXPECT_EQ(back.pixels, screen.pixels);
 }
 
+TEST(FrontEndPng, EveryPaletteSizeAndOddWidthRoundTripsExactly) {
+    // 1, 2, 4 and 8 bits a pixel, rows that end inside a byte, one-pixel pictures.
+    std::vector<Rgb> palette(256);
+    for (size_t k = 0; k < palette.size(); ++k) palette[k] = {uint8_t(k), uint8_t(255 - k), 7};
+    for (int colours : {1, 2, 3, 4, 5, 16, 17, 256})
+        for (auto [width, height] : {std::pair{1, 1}, {7, 3}, {9, 5}, {641, 4}, {13, 260}}) {
+            SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(width) + " x " +
+                         std::to_string(height));
+            const std::string path = scratch_folder() + "/depths.png";
+            const Framebuffer screen = patterned(width, height, colours);
+            std::string error;
+            ASSERT_TRUE(
+                write_indexed_png(path, screen, &error, std::span(palette.data(), size_t(colours))))
+                << error;
+            Framebuffer back;
+            ASSERT_TRUE(read_indexed_png(path, back, &error)) << error;
+            EXPECT_EQ(back.width, width);
+            EXPECT_EQ(back.height, height);
+            EXPECT_EQ(back.pixels, screen.pixels);
+        }
+}
+
 TEST(FrontEndPng, TwoColourScreenUsesBlackAndWhite) {
     const Framebuffer screen = patterned(640, 200, 2);
     EXPECT_EQ(picture_palette(screen).data(), TWO_COLOUR_PALETTE.data());
