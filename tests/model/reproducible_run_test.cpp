@@ -44,6 +44,20 @@ uint64_t fingerprint(const GridField& field, uint64_t hash) {
     return hash;
 }
 
+uint64_t run_fingerprint(const ForecastScheme& scheme) {
+    ModelGrid grid;
+    load_input(grid, arithmetic_input());
+    DisplayLog log;
+    EXPECT_EQ(run_forecast(grid, ordinary_settings(), scheme, recording_display(log)),
+              ModelStatus::ok);
+    uint64_t hash = 14695981039346656037ull;
+    hash = fingerprint(grid.display_heights, hash);
+    hash = fingerprint(grid.display_vorticity, hash);
+    for (int k = 1; k <= 3; ++k) hash = fingerprint(grid.height_change[k], hash);
+    hash = fingerprint(grid.geopotential_tendency, hash);
+    return hash;
+}
+
 TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
     ModelGrid grid;
     load_input(grid, arithmetic_input());
@@ -55,6 +69,19 @@ TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
     for (int k = 1; k <= 3; ++k) hash = fingerprint(grid.height_change[k], hash);
     hash = fingerprint(grid.geopotential_tendency, hash);
     EXPECT_EQ(hash, 7524667395536054801ull) << hash;
+    // Naming the classic scheme is the same run.
+    EXPECT_EQ(run_fingerprint(classic_scheme()), hash);
+}
+
+// The modern scheme keeps the same rules, so it too gives the same bits everywhere; every
+// ingredient, the time filters included, takes part in one fingerprint or another.
+TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
+    EXPECT_EQ(run_fingerprint(modern_scheme()), 15959415195156481947ull)
+        << run_fingerprint(modern_scheme());
+    ForecastScheme filtered = modern_scheme();
+    filtered.time_filter = TimeFilter::williams;
+    filtered.smoother = SmootherKind::both_levels;
+    EXPECT_EQ(run_fingerprint(filtered), 4270407816464382633ull) << run_fingerprint(filtered);
 }
 
 }  // namespace
