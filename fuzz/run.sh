@@ -15,6 +15,7 @@ dictionary() {
     ttaa_reports) echo ttaa ;;
     station_table) echo station_table ;;
     analysis_records) echo analysis_records ;;
+    ingest_source) echo ingest_source ;;
     kovra_*) echo kovra_items ;;
   esac
 }

@@ -8,6 +8,7 @@
 // being printed.
 #include <eccodes.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +27,11 @@ namespace {
 std::string library_log;  // the library's last diagnostic during a read
 
 void keep_library_message(const codes_context*, int, const char* message) {
-    if (message != nullptr && library_log.empty())
+    if (message != nullptr && library_log.empty()) {
         library_log = message;
+        while (!library_log.empty() && (library_log.back() == ' ' || library_log.back() == '\n'))
+            library_log.pop_back();
+    }
 }
 
 struct HandleCloser {
@@ -84,10 +88,39 @@ std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
     auto grid = std::make_shared<SourceGrid>();
     const std::string type = text_key(h, "gridType");
     size_t count = 0;
-    codes_get_size(h, "values", &count);
+    const int size_error = codes_get_size(h, "values", &count);
+    if (size_error != 0 || count == 0) {
+        std::string reason = size_error != 0 ? codes_get_error_message(size_error) : "no values";
+        if (!library_log.empty())
+            reason += ": " + explained(library_log);
+        throw IngestError(path + ": ecCodes cannot decode the values of the " +
+                          (type.empty() ? std::string("message") : type + " grid") + ": " + reason);
+    }
     grid->lat.resize(count);
     grid->lon.resize(count);
     values.resize(count);
+    // The library's iterator trusts the grid's own counts and writes past its arrays when they
+    // disagree with the data (seen with a damaged pl), so they are checked first.
+    const bool reduced = type == "reduced_ll" || type == "reduced_gg";
+    if (reduced) {
+        size_t rows = 0;
+        codes_get_size(h, "pl", &rows);
+        std::vector<long> pl(rows);
+        if (rows == 0 || codes_get_long_array(h, "pl", pl.data(), &rows) != 0)
+            throw IngestError(path + ": the " + type + " grid gives no points per row (pl)");
+        long long total = 0;
+        for (long n : pl) total += n < 0 ? 1LL << 40 : n;
+        if (total != static_cast<long long>(count))
+            throw IngestError(path + ": the " + type + " grid's rows hold " +
+                              std::to_string(total) + " points but its data " +
+                              std::to_string(count) + ": the message is damaged");
+    } else if (codes_is_defined(h, "Ni") && codes_is_defined(h, "Nj")) {
+        const long ni = long_key(h, "Ni", 0), nj = long_key(h, "Nj", 0);
+        if (ni <= 0 || nj <= 0 || static_cast<unsigned long long>(ni) * nj != count)
+            throw IngestError(path + ": the " + type + " grid of " + std::to_string(ni) + " x " +
+                              std::to_string(nj) + " points holds " + std::to_string(count) +
+                              " values: the message is damaged");
+    }
     codes_set_double(h, "missingValue", 1.0e30);
     int error = codes_grib_get_data(h, grid->lat.data(), grid->lon.data(), values.data());
     if (error != 0) {
@@ -154,6 +187,14 @@ struct Key {
     }
 };
 
+[[noreturn]] void unreadable(const std::string& path, int message, int error) {
+    std::string reason = error != 0 ? codes_get_error_message(error) : "";
+    if (!library_log.empty())
+        reason += (reason.empty() ? "" : ": ") + explained(library_log);
+    throw IngestError(path + ": ecCodes cannot read GRIB message " + std::to_string(message) +
+                      ": " + reason);
+}
+
 // The analyses under construction and the inventory of one read.
 struct Collector {
     std::string path;
@@ -161,8 +202,15 @@ struct Collector {
     std::map<Key, bool> has_height;
     std::vector<std::string> seen;
 
-    void take(codes_handle* h) {
+    void take(codes_handle* h, int message) {
         const std::string name = text_key(h, "shortName");
+        // A message whose product the library could not make out (an unknown parameter is
+        // "unknown", not empty), with its reason when it gave one.
+        if (name.empty() || text_key(h, "typeOfLevel").empty()) {
+            if (library_log.empty())
+                library_log = "it makes out no parameter or level in the message";
+            unreadable(path, message, 0);
+        }
         const std::string level = pressure_level(h);
         const std::string entry = name + " " + level;
         bool known = false;
@@ -216,14 +264,6 @@ struct Collector {
     }
 };
 
-[[noreturn]] void unreadable(const std::string& path, int message, int error) {
-    std::string reason = error != 0 ? codes_get_error_message(error) : "";
-    if (!library_log.empty())
-        reason += (reason.empty() ? "" : ": ") + explained(library_log);
-    throw IngestError(path + ": ecCodes cannot read GRIB message " + std::to_string(message) +
-                      ": " + reason);
-}
-
 // Every message through the library, in file order.
 SourceContents read_every_message(const std::string& path, codes_context* context) {
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -240,7 +280,7 @@ SourceContents read_every_message(const std::string& path, codes_context* contex
                 break;  // the end of the file
             unreadable(path, message, error);
         }
-        collector.take(h.get());
+        collector.take(h.get(), message);
     }
     return collector.result();
 }
@@ -257,29 +297,50 @@ struct Frame {
     int edition = 0;
 };
 
-// The messages of a file whose bytes are nothing but well-framed GRIB messages (as the
-// producers write them); nullopt for anything else, which the library then reads itself.
-std::optional<std::vector<Frame>> frames_of(const std::vector<uint8_t>& bytes) {
+// The messages of a file, found as the library finds them: each starts at the next "GRIB"
+// (bytes between messages, such as bulletin headings, are skipped) and is as long as its
+// section 0 says. The library's own file reader trusts that length and allocates it, and reads
+// past its buffer on some damaged framing, so messages are framed here and handed to it whole.
+// A message cut short or without its end marker is refused. nullopt: a GRIB 1 message of the
+// long form (over 8 MB, its length coded another way), which the library reads itself.
+std::optional<std::vector<Frame>> frames_of(const std::string& path,
+                                            const std::vector<uint8_t>& bytes) {
     std::vector<Frame> frames;
+    const uint8_t marker[4] = {'G', 'R', 'I', 'B'};
     size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 16 || std::memcmp(&bytes[at], "GRIB", 4) != 0)
-            return std::nullopt;
+    while (true) {
+        const auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
+                                       marker, marker + 4);
+        if (found == bytes.end())
+            return frames;
         Frame f;
-        f.at = at;
-        f.edition = bytes[at + 7];
-        if (f.edition == 2)
-            f.length = big_endian(&bytes[at + 8], 8);
-        else if (f.edition == 1)
-            f.length = big_endian(&bytes[at + 4], 3);
-        // Longer GRIB 1 messages code their length in another way; leave those to the library.
-        if ((f.edition == 1 && f.length >= 0x800000) || f.length < 16 ||
-            f.length > bytes.size() - at || std::memcmp(&bytes[at + f.length - 4], "7777", 4) != 0)
+        f.at = static_cast<size_t>(found - bytes.begin());
+        const size_t left = bytes.size() - f.at;
+        f.edition = left >= 8 ? bytes[f.at + 7] : 0;
+        if (f.edition != 1 && f.edition != 2) {
+            at = f.at + 1;  // "GRIB" in other bytes
+            continue;
+        }
+        const std::string name = path + ": GRIB message " + std::to_string(frames.size() + 1);
+        if (left < 16)
+            throw IngestError(name + " is cut short: the file ends " + std::to_string(left) +
+                              " bytes after its start");
+        f.length =
+            f.edition == 2 ? big_endian(&bytes[f.at + 8], 8) : big_endian(&bytes[f.at + 4], 3);
+        if (f.edition == 1 && (f.length & 0x800000) != 0)
             return std::nullopt;
+        if (f.length < 16)
+            throw IngestError(name + " declares a length of " + std::to_string(f.length) +
+                              " bytes, too short for a message");
+        if (f.length > left)
+            throw IngestError(name + " is cut short: it declares " + std::to_string(f.length) +
+                              " bytes, the file holds " + std::to_string(left) + " from its start");
+        if (std::memcmp(&bytes[f.at + f.length - 4], "7777", 4) != 0)
+            throw IngestError(name + " has no end marker (7777) where its length of " +
+                              std::to_string(f.length) + " bytes ends it");
         frames.push_back(f);
-        at += f.length;
+        at = f.at + f.length;
     }
-    return frames;
 }
 
 // Whether a message can hold a 500 hPa field: false only when its product definition plainly
@@ -340,24 +401,27 @@ SourceContents read_grib_source(const std::string& path) {
         while ((n = std::fread(block, 1, sizeof block, file.get())) > 0)
             bytes.insert(bytes.end(), block, block + n);
     }
+    const auto frames = frames_of(path, bytes);
+    if (!frames)
+        return read_every_message(path, context);
     // Most messages of a file are on other levels: only those that may hold a 500 hPa field
     // are opened. When that finds no height, every message is read, for the inventory.
-    if (const auto frames = frames_of(bytes)) {
+    for (const bool every : {false, true}) {
         Collector collector;
         collector.path = path;
         for (size_t k = 0; k < frames->size(); ++k) {
             const Frame& f = (*frames)[k];
-            if (!may_be_500_hpa(&bytes[f.at], f.length, f.edition))
+            if (!every && !may_be_500_hpa(&bytes[f.at], f.length, f.edition))
                 continue;
             library_log.clear();
             Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
             if (!h)
                 unreadable(path, static_cast<int>(k + 1), 0);
-            collector.take(h.get());
+            collector.take(h.get(), static_cast<int>(k + 1));
         }
         SourceContents contents = collector.result();
-        if (!contents.analyses.empty())
+        if (!contents.analyses.empty() || every)
             return contents;
     }
-    return read_every_message(path, context);
+    return {};
 }

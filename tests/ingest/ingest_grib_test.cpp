@@ -113,4 +113,87 @@ TEST(IngestGrib, GeopotentialIsDividedByStandardGravityAndOtherLevelsAreListed) 
                            "t 500 hPa\n");
 }
 
+// The bytes of a file, with the octets at offset `at` of the first section `number` replaced.
+void damage(const fs::path& path, int number, size_t at, const std::vector<uint8_t>& octets) {
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t section = 16;
+    if (number == 0) {
+        section = 0;
+    } else {
+        while (bytes[section + 4] != number)
+            section += (size_t(bytes[section]) << 24) | (size_t(bytes[section + 1]) << 16) |
+                       (size_t(bytes[section + 2]) << 8) | bytes[section + 3];
+    }
+    std::copy(octets.begin(), octets.end(), bytes.begin() + static_cast<long>(section + at));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+TEST(IngestGrib, DamagedMessagesAreRefusedWithTheLibrarysReason) {
+    ScratchFolder scratch("grib-damaged");
+    const fs::path& folder = scratch.path;
+    struct Case {
+        const char* what;
+        int section;
+        size_t at;
+        std::vector<uint8_t> octets;
+        std::string reason;
+    } cases[] = {
+        {"an unknown data representation template",
+         5,
+         9,
+         {0x03, 0xe7},
+         "ecCodes cannot decode the values of the regular_ll grid: Key/value not "
+         "found: Unable to find template dataRepresentation from grib2/template.5.999.def"},
+        {"a length of 2^63 bytes",
+         0,
+         8,
+         {0x80, 0, 0, 0, 0, 0, 0, 0},
+         "GRIB message 1 is cut short: it declares 9223372036854775808 bytes, the file holds "},
+    };
+    for (const Case& c : cases) {
+        const fs::path source = folder / "damaged.grib2";
+        fs::remove(source);
+        append_grib2(source.string(), regular(2.5), "gh", 500, 20070124, 0, wavy_height);
+        damage(source, c.section, c.at, c.octets);
+        const IngestRun run = ingest({source.string(), (folder / "out.50R").string()});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err.find("INGEST: " + source.string() + ": " + c.reason), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(folder / "out.50R"));
+}
+
+TEST(IngestGrib, AReducedGridWhoseRowsDisagreeWithItsDataIsRefusedBeforeTheLibraryPlacesIt) {
+    // The GFS 500 hPa height (message 5 of the file) with its first row's count (pl) raised:
+    // the library's iterator would write past its arrays.
+    ScratchFolder scratch("grib-pl");
+    const fs::path& folder = scratch.path;
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(data_file("wafsgfs_L_t06z_intdsk60.grib2"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t at = 0, length = 0;
+    for (int message = 1; message <= 5; ++message) {
+        at += length;
+        length = 0;
+        for (int k = 8; k < 16; ++k) length = length << 8 | bytes[at + k];
+    }
+    const fs::path source = folder / "gh500.grib2";
+    std::ofstream(source, std::ios::binary)
+        .write(reinterpret_cast<const char*>(&bytes[at]), static_cast<long>(length));
+    ASSERT_EQ(ingest({"--extend", source.string(), (folder / "good.50R").string()}).status, 0);
+    damage(source, 3, 72, {0xff});
+    const IngestRun run = ingest({"--extend", source.string(), (folder / "out.50R").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "INGEST: " + source.string() +
+                           ": the reduced_ll grid's rows hold 3629 points but its data 3447: the "
+                           "message is damaged\n");
+}
+
 }  // namespace

@@ -101,7 +101,8 @@ TEST(IngestRealFiles, FilesTheLibrariesCannotReadAreRefusedWithTheirReason) {
         const char* file;
         const char* reason;
     } cases[] = {
-        {"cut.grb2", "ecCodes cannot read GRIB message 1: "},
+        {"cut.grb2",
+         "GRIB message 1 is cut short: it declares 4588 bytes, the file holds 1000 from its start"},
         {"notes.txt", "is neither a GRIB nor a netCDF file"},
         {"bad.nc", "netCDF cannot open the file: "},
         {"absent.grb2", "cannot open the file"},
