@@ -14,7 +14,7 @@ void check_step(RunChecks& checks, const ModelGrid& grid, float forecast_hour) {
     const GridField& newer = grid.geopotential[LEVEL_NEXT];
     const double g = GRAVITY;
 
-    if (checks.levels_seen >= 1) {
+    if (checks.levels_seen >= 2) {  // four distinct levels: from the third step on
         float largest = 0;
         for (int j = 2; j <= m - 1; ++j) {
             for (int i = 2; i <= n - 1; ++i) {
@@ -24,9 +24,8 @@ void check_step(RunChecks& checks, const ModelGrid& grid, float forecast_hour) {
                 largest = std::max(largest, float(std::fabs(third) / 8.0 / g));
             }
         }
-        checks.mode_amplitudes.push_back(largest);
-        if (checks.mode_amplitudes.size() > size_t(COMPUTATIONAL_MODE_STEPS))
-            checks.mode_amplitudes.erase(checks.mode_amplitudes.begin());
+        checks.mode_amplitudes[size_t(checks.amplitudes_seen % COMPUTATIONAL_MODE_STEPS)] = largest;
+        ++checks.amplitudes_seen;
     }
     checks.before_previous = older;
     ++checks.levels_seen;

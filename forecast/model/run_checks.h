@@ -14,6 +14,7 @@
 // 6000 m), so a forecast outside them has left the atmosphere, whether it blows up or drifts.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,14 @@ constexpr double LOWEST_PLAUSIBLE_HEIGHT_M = 4600.0;   // m
 constexpr double HIGHEST_PLAUSIBLE_HEIGHT_M = 6100.0;  // m
 
 struct RunChecks {
-    GridField before_previous{};         // geopotential of step n - 2 (m2 s-2)
-    int levels_seen = 0;                 // steps whose levels have been taken in
-    std::vector<float> mode_amplitudes;  // m, the largest of each step, last steps only
-    float lowest_height = 0;             // m, the lowest height of any step
-    float highest_height = 0;            // m, the highest
-    float lowest_hour = 0;               // h, when the lowest was seen
+    GridField before_previous{};  // geopotential of step n - 2 (m2 s-2)
+    int levels_seen = 0;          // steps whose levels have been taken in
+    // m, the largest amplitude of each of the last steps, as a ring (no allocation in a run)
+    std::array<float, COMPUTATIONAL_MODE_STEPS> mode_amplitudes{};
+    int amplitudes_seen = 0;
+    float lowest_height = 0;   // m, the lowest height of any step
+    float highest_height = 0;  // m, the highest
+    float lowest_hour = 0;     // h, when the lowest was seen
     float highest_hour = 0;
     int lowest_i = 0, lowest_j = 0, highest_i = 0, highest_j = 0;
     bool heights_seen = false;
