@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -198,11 +199,28 @@ void cover(GridValues& values, const std::string& path, const std::string& what,
                     c.where + ") by harmonic extension of the " + what);
 }
 
+// 500 hPa heights lie between about 4,600 and 6,000 m on Earth; values far outside are some
+// other quantity (geopotential not marked as such, another level, other units).
+constexpr double LOWEST_500_HPA_HEIGHT_M = 3500;
+constexpr double HIGHEST_500_HPA_HEIGHT_M = 7000;
+
+void check_plausible(const GridValues& heights, const std::string& path) {
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    if (*low >= LOWEST_500_HPA_HEIGHT_M && *high <= HIGHEST_500_HPA_HEIGHT_M)
+        return;
+    char range[96];
+    std::snprintf(range, sizeof range, "%.6g to %.6g m", *low, *high);
+    throw IngestError(path + ": its 500 hPa heights on the model grid run from " + range +
+                      ", not heights of the 500 hPa surface (3500 to 7000 m): geopotential or "
+                      "another unit not marked as such?");
+}
+
 Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
                 const std::string& before_path, const Options& o) {
     Made made;
     GridValues heights = on_model_grid(now.height);
     cover(heights, o.source, "500 hPa height", *now.height.grid, o.extend, made.notes);
+    check_plausible(heights, o.source);
 
     // The Coriolis parameter and map factor of the projection; the other blocks missing.
     made.input = projection_input();
@@ -338,7 +356,8 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
             m.path = to_folder ? (fs::path(o.output) / (now->valid.file_stem() + ".50R")).string()
                                : o.output;
             if (!names.insert(m.path).second)
-                continue;
+                throw IngestError(o.source + ": two of its valid times would both be written as " +
+                                  m.path + " (the name holds month, day and hour only)");
             m.notes.insert(
                 m.notes.begin(),
                 "500 hPa height valid " + (timed ? now->valid.text() : "(no time given)") +

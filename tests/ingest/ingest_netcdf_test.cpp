@@ -176,6 +176,34 @@ TEST(IngestNetcdf, AFileWithoutThe500HpaHeightIsRefusedListingWhatItHolds) {
     EXPECT_FALSE(fs::exists(folder / "out.50R"));
 }
 
+TEST(IngestNetcdf, ValuesThatAreNo500HpaHeightsAndNamesThatCollideAreRefused) {
+    ScratchFolder scratch("implausible");
+    const fs::path& folder = scratch.path;
+    // Geopotential under a height's name and units: ten times too high.
+    NetcdfSpec s = wavy_spec();
+    s.height_factor = 9.80665;
+    write_netcdf((folder / "phi.nc").string(), s);
+    IngestRun run = ingest({(folder / "phi.nc").string(), (folder / "phi.50R").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(": its 500 hPa heights on the model grid run from 5"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("geopotential or another unit not marked as such?"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "phi.50R"));
+
+    // 2007-01-24 12 UTC and a year later share the name 012412Z.50R.
+    s = wavy_spec();
+    s.times = {12, 12 + 365 * 24};
+    write_netcdf((folder / "years.nc").string(), s);
+    fs::create_directory(folder / "out");
+    run = ingest({(folder / "years.nc").string(), (folder / "out").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "INGEST: " + (folder / "years.nc").string() +
+                           ": two of its valid times would both be written as " +
+                           (folder / "out" / "012412Z.50R").string() +
+                           " (the name holds month, day and hour only)\n");
+    EXPECT_TRUE(fs::is_empty(folder / "out"));
+}
+
 TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) {
     ScratchFolder scratch("usage");
     const fs::path& folder = scratch.path;
