@@ -146,7 +146,7 @@ std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
             i = end;
         }
         grid->rows = static_cast<int>(grid->row_start.size());
-        grid->description = type + " of " + std::to_string(grid->rows) + " rows";
+        grid->description = type + " grid of " + std::to_string(grid->rows) + " rows";
         return grid;
     }
     const long ni = long_key(h, "Ni", 0), nj = long_key(h, "Nj", 0);
@@ -162,7 +162,8 @@ std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
     grid->kind = type == "regular_ll" ? GridKind::RegularLatLon : GridKind::Structured;
     grid->columns = static_cast<int>(ni);
     grid->rows = static_cast<int>(nj);
-    grid->description = type + " " + std::to_string(ni) + " x " + std::to_string(nj);
+    grid->description =
+        type + " grid of " + std::to_string(ni) + " x " + std::to_string(nj) + " points";
     return grid;
 }
 

@@ -121,20 +121,25 @@ Coverage coverage_of(const GridValues& values) {
         parts.push_back("whole column" + std::string(columns.size() > 1 ? "s " : " ") +
                         ranges(columns));
     if (rest > 0) {
-        std::string corner;
+        std::vector<std::string> corners;
         if (out(1, 1) && !in_listed(1, 1))
-            corner += " north-west";
+            corners.push_back("north-west");
         if (out(MAX_GRID_COLUMNS, 1) && !in_listed(MAX_GRID_COLUMNS, 1))
-            corner += " north-east";
+            corners.push_back("north-east");
         if (out(1, MAX_GRID_ROWS) && !in_listed(1, MAX_GRID_ROWS))
-            corner += " south-west";
+            corners.push_back("south-west");
         if (out(MAX_GRID_COLUMNS, MAX_GRID_ROWS) && !in_listed(MAX_GRID_COLUMNS, MAX_GRID_ROWS))
-            corner += " south-east";
-        std::string text = std::to_string(rest) + (parts.empty() ? "" : " more") + " in columns " +
+            corners.push_back("south-east");
+        std::string text = (parts.empty() ? "" : std::to_string(rest) + " more ") + "in columns " +
                            std::to_string(i1) + "-" + std::to_string(i2) + " of rows " +
                            std::to_string(j1) + "-" + std::to_string(j2);
-        if (!corner.empty())
-            text += " (corners:" + corner + ")";
+        for (size_t k = 0; k < corners.size(); ++k)
+            text += (k == 0                    ? ", with the "
+                     : k + 1 == corners.size() ? " and "
+                                               : ", ") +
+                    corners[k];
+        if (!corners.empty())
+            text += corners.size() > 1 ? " corners" : " corner";
         parts.push_back(text);
     }
     for (size_t k = 0; k < parts.size(); ++k) c.where += (k ? ", " : "") + parts[k];

@@ -376,7 +376,8 @@ SourceContents read_netcdf_source(const std::string& path) {
     grid->rows = static_cast<int>(dims[y_dim].length);
     grid->description =
         std::string(grid->kind == GridKind::Structured ? "projected" : "latitude/longitude") +
-        " grid " + std::to_string(grid->columns) + " x " + std::to_string(grid->rows);
+        " grid of " + std::to_string(grid->columns) + " x " + std::to_string(grid->rows) +
+        " points";
 
     // The 500 hPa level.
     long level_index = -1;

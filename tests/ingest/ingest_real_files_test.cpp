@@ -20,7 +20,7 @@ TEST(IngestRealFiles, SourcesThatMissPartOfTheGridAreRefusedSayingHowManyPointsA
         const char* where;
     } cases[] = {
         {NAM, "does not cover 62 of the model grid's 500 points",
-         "of rows 1-4 (corners: north-west)"},
+         "in columns 1-22 of rows 1-4, with the north-west corner;"},
         {GFS, "does not cover 151 of the model grid's 500 points", "whole columns 1-5"},
     };
     ScratchFolder scratch("refused");
