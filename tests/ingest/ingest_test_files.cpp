@@ -71,6 +71,12 @@ double column_axis(const std::vector<double>& lat, const std::vector<double>& lo
 
 }  // namespace
 
+// ecCodes leaves a few allocations behind on its error paths (an unknown template, a grid it
+// cannot place), which the refusal tests take; the leak checker of a sanitizer build is told.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libeccodes\n";
+}
+
 void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
                   long level, long date, long time, const AnalyticField& field) {
     append_message(path, grid, short_name, level, date, time,
