@@ -89,19 +89,32 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
                            std::to_string(height) + " pixels at (" + std::to_string(left) + ", " +
                            std::to_string(top) + ") does not fit the " + screen_text(pc));
     }
+    // Only the part of the block inside the clip rectangle is drawn, row by row.
     const ClipRect clip = clip_rect(pc);
     size_t per_row = row_bytes(pc.video_mode, width);
+    const int first_column = static_cast<int>(std::max<long>(0, clip.x1 - left));
+    const int end_column = static_cast<int>(std::min<long>(width, clip.x2 - left + 1));
     for (int r = 0; r < height; ++r) {
         const uint8_t* in = buffer.data() + 4 + per_row * r;
         int py = static_cast<int>(top) + r;
-        for (int c = 0; c < width; ++c) {
-            int px = static_cast<int>(left) + c;
-            if (!clip.contains(px, py))
-                continue;
-            uint8_t colour = pc.video_mode == 2 ? ((in[c / 8] >> (7 - c % 8)) & 1)
-                                                : ((in[c / 2] >> (c % 2 ? 0 : 4)) & 15);
-            pc.screen.at(px, py) = colour;
+        if (py < clip.y1 || py > clip.y2 || first_column >= end_column)
+            continue;
+        uint8_t* out = &pc.screen.at(static_cast<int>(left), py);
+        int c = first_column;
+        if (pc.video_mode == 2) {
+            for (; c < end_column; ++c) out[c] = (in[c / 8] >> (7 - c % 8)) & 1;
+            continue;
         }
+        if (c % 2 && c < end_column) {
+            out[c] = in[c / 2] & 15;
+            ++c;
+        }
+        for (; c + 1 < end_column; c += 2) {
+            out[c] = in[c / 2] >> 4;
+            out[c + 1] = in[c / 2] & 15;
+        }
+        if (c < end_column)
+            out[c] = in[c / 2] >> 4;
     }
 }
 

@@ -9,6 +9,7 @@
 // text window (or from the last row of the screen) scrolls the text window up by one row, in
 // the grid and in the framebuffer, and leaves the cursor on its bottom row.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,15 @@ static TextCell& cell_at(TextScreen& text, int row, int column) {
     return text.cells[static_cast<size_t>(row - 1) * text.columns + column - 1];
 }
 
+// The eight pixels of each glyph row pattern, 0xFF where the row has ink, leftmost pixel
+// first, so that a row of a cell is one masked eight-byte store.
+static const std::array<std::array<uint8_t, CELL_WIDTH>, 256> ROW_MASKS = [] {
+    std::array<std::array<uint8_t, CELL_WIDTH>, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int dx = 0; dx < CELL_WIDTH; ++dx) masks[bits][dx] = (bits & (0x80 >> dx)) ? 0xFF : 0;
+    return masks;
+}();
+
 void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour) {
     if (!is_graphics_mode(pc.video_mode))
         return;
@@ -27,14 +37,13 @@ void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour
     uint8_t ink = pc.video_mode == 2 ? (colour > 0 ? 1 : 0) : static_cast<uint8_t>(colour & 15);
     int x0 = (column - 1) * CELL_WIDTH;
     int y0 = (row - 1) * font.height;
-    for (int dy = 0; dy < font.height; ++dy) {
-        int y = y0 + dy;
-        if (y < 0 || y >= pc.screen.height || x0 + CELL_WIDTH > pc.screen.width)
-            continue;
-        uint8_t* line = &pc.screen.at(x0, y);
-        for (int dx = 0; dx < CELL_WIDTH; ++dx) {
-            line[dx] = (rows[dy] & (0x80 >> dx)) ? ink : 0;
-        }
+    if (x0 < 0 || x0 + CELL_WIDTH > pc.screen.width)
+        return;
+    const int first = std::max(0, -y0), last = std::min(font.height, pc.screen.height - y0);
+    for (int dy = first; dy < last; ++dy) {
+        uint8_t* line = &pc.screen.at(x0, y0 + dy);
+        const auto& mask = ROW_MASKS[rows[dy]];
+        for (int dx = 0; dx < CELL_WIDTH; ++dx) line[dx] = mask[dx] & ink;
     }
 }
 
