@@ -57,12 +57,17 @@ void form_point_terms(PointTable& terms, const ModelGrid& grid, int n, int m, do
     }
 }
 
-// One point of a sweep: its residual (returned) and its relaxed tendency.
-float relax_point(GridField& chi, const PointTerms& t, int i, int j) {
-    const double neighbours = double(chi(i, j + 1)) + double(chi(i + 1, j)) + double(chi(i, j - 1));
-    const float residual =
-        float(neighbours + ((double(chi(i - 1, j)) - t.centre * double(chi(i, j))) - t.forcing));
-    chi(i, j) = float(t.relaxation * double(residual) + double(chi(i, j)));
+// The tendency during a call, held in double: every value is a float widened, exactly, so
+// the sweep reads its neighbours without converting them again and again; the field itself is
+// written back once the call ends.
+using WideField = std::array<std::array<double, MAX_GRID_ROWS + 1>, MAX_GRID_COLUMNS + 1>;
+
+// One point of a sweep: its residual (returned) and its relaxed tendency, rounded to float
+// where the field stores it.
+float relax_point(WideField& chi, const PointTerms& t, int i, int j) {
+    const double neighbours = chi[i][j + 1] + chi[i + 1][j] + chi[i][j - 1];
+    const float residual = float(neighbours + ((chi[i - 1][j] - t.centre * chi[i][j]) - t.forcing));
+    chi[i][j] = double(float(t.relaxation * double(residual) + chi[i][j]));
     return residual;
 }
 
@@ -72,7 +77,7 @@ float relax_point(GridField& chi, const PointTerms& t, int i, int j) {
 // sweep row by row, so every tendency comes out the same; but the rows of a band do not wait
 // on each other, and the processor overlaps them. The largest residual of a sweep does not
 // depend on the order in which the points are met.
-SweepResult sweep(GridField& chi, const PointTable& terms, int n, int m) {
+SweepResult sweep(WideField& chi, const PointTable& terms, int n, int m) {
     SweepResult result;
     for (int band = 2; band <= m - 1; band += SWEEP_BAND_ROWS) {
         const int band_rows = std::min(SWEEP_BAND_ROWS, m - band);
@@ -111,17 +116,27 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
     clear_boundary(chi, n, m);
     PointTable terms;
     form_point_terms(terms, grid, n, m, grid_spacing_squared);
+    WideField wide;
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= m; ++j) wide[i][j] = double(chi(i, j));
+    const auto narrow = [&] {
+        for (int i = 2; i <= n - 1; ++i)
+            for (int j = 2; j <= m - 1; ++j) chi(i, j) = float(wide[i][j]);
+    };
 
     for (int sweep_count = 1;; ++sweep_count) {
-        const SweepResult result = sweep(chi, terms, n, m);
+        const SweepResult result = sweep(wide, terms, n, m);
         if (display.show_sweep_count)
             display.show_sweep_count(sweep_count);
         if (sweep_count == FAILING_SWEEP) {
+            narrow();
             if (display.stop_solver_failed)
                 display.stop_solver_failed();
             return ModelStatus::solver_failed;
         }
-        if (converged(result, tolerance))
+        if (converged(result, tolerance)) {
+            narrow();
             return ModelStatus::ok;
+        }
     }
 }
