@@ -70,6 +70,7 @@ void BM_ProcessReports(benchmark::State& state) {
     }
     std::fclose(console);
     state.SetItemsProcessed(state.iterations() * REPORTS);
+    state.counters["goal_min_items_per_second"] = 10000;  // reports
     std::filesystem::remove(input);
     std::filesystem::remove(output);
 }

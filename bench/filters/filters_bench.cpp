@@ -114,6 +114,12 @@ void run_command(benchmark::State& state, const std::string& name, const std::st
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(in)));
+    // The programs must beat sed on the same file (sed runs first).
+    auto sed = best_seconds.find("sed");
+    if (name != "sed" && sed != best_seconds.end() && best_seconds.count(name)) {
+        state.counters["times_faster_than_sed"] = sed->second / best_seconds[name];
+        state.counters["goal_min_times_faster_than_sed"] = 1;
+    }
 }
 
 std::string quoted(const fs::path& path) {
@@ -140,9 +146,9 @@ void BM_sed(benchmark::State& state) {
                 "sed 's/=/;/g' " + quoted(in) + " > " + quoted(in.parent_path() / "sed.txt"));
 }
 
+BENCHMARK(BM_sed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_veldrix)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_raob_semicolons)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_sed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -46,6 +46,8 @@ void bench_write_indexed_png(benchmark::State& state) {
             state.SkipWithError(error.c_str());
     }
     state.SetLabel(std::to_string(std::filesystem::file_size(folder / "1.png")) + " bytes");
+    if (state.range(0) == 480)
+        state.counters["goal_ms"] = 5;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(bench_write_indexed_png)->Arg(480)->Arg(350)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -85,6 +85,7 @@ void BM_ContourHeightsAndVorticity(benchmark::State& s) {
         contour_map(pc, fonts, state, g, heights, vorticity);
         benchmark::DoNotOptimize(pc.screen.pixels.data());
     }
+    s.counters["goal_ms"] = 1;
 }
 BENCHMARK(BM_ContourHeightsAndVorticity)->Unit(benchmark::kMicrosecond);
 
@@ -109,6 +110,7 @@ void BM_PrinterDumpOfTheFullScreen(benchmark::State& s) {
         close_everything(pc);  // the bytes reach the spool file inside the timing
     }
     std::filesystem::remove(folder / "KOVRA.PRN");
+    s.counters["goal_ms"] = 20;
 }
 BENCHMARK(BM_PrinterDumpOfTheFullScreen)->Unit(benchmark::kMillisecond);
 

@@ -48,6 +48,8 @@ void BM_Forecast36Hours(benchmark::State& state) {
             most = count;
     };
     run_forecast(grid, settings, scheme, counting);
+    if (state.range(0) == 0)
+        state.counters["goal_ms"] = 1.0;  // the classic scheme's whole 36-hour run
     state.counters["steps"] = steps;
     state.counters["sweeps_per_step"] = steps ? double(sweeps) / steps : 0.0;
     state.counters["most_sweeps"] = most;

@@ -25,6 +25,7 @@ void BM_FullScreenFill(benchmark::State& state) {
         benchmark::DoNotOptimize(pc.screen.pixels.data());
     }
     state.SetItemsProcessed(state.iterations() * 640 * 480);
+    state.counters["goal_ms"] = 2;
 }
 BENCHMARK(BM_FullScreenFill)->Unit(benchmark::kMillisecond);
 
