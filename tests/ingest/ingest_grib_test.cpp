@@ -113,6 +113,37 @@ TEST(IngestGrib, GeopotentialIsDividedByStandardGravityAndOtherLevelsAreListed) 
                            "t 500 hPa\n");
 }
 
+TEST(IngestGrib, TheControlMemberOfAnEnsembleIsTakenUnlessAnotherIsAskedFor) {
+    ScratchFolder scratch("grib-ensemble");
+    const fs::path& folder = scratch.path;
+    const fs::path source = folder / "ensemble.grib2";
+    // Perturbed members 1 and 2 (type 3) first, the control (type 1) last; member m is 100 m
+    // above the field.
+    for (long member : {1L, 2L, 0L})
+        append_grib2(
+            source.string(), regular(2.5), "gh", 500, 20070124, 0,
+            [member](double lat, double lon) { return wavy_height(lat, lon) + 100.0 * member; },
+            {{"productDefinitionTemplateNumber", 1},
+             {"typeOfEnsembleForecast", member == 0 ? 1 : 3},
+             {"perturbationNumber", member},
+             {"numberOfForecastsInEnsemble", 3}});
+    const auto p = model_point(12, 9);
+    const double field = wavy_height(p.lat_deg, p.lon_deg);
+    struct Case {
+        std::vector<std::string> options;
+        double shift;
+    } cases[] = {{{}, 0}, {{"--member", "2"}, 200}, {{"--member", "1"}, 100}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.push_back(source.string());
+        args.push_back((folder / "out.50R").string());
+        const IngestRun run = ingest(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NEAR(InputFile(folder / "out.50R").block(1, 12, 9), field + c.shift, 0.05)
+            << c.shift;
+    }
+}
+
 // The bytes of a file, with the octets at offset `at` of the first section `number` replaced.
 void damage(const fs::path& path, int number, size_t at, const std::vector<uint8_t>& octets) {
     std::vector<uint8_t> bytes;

@@ -33,14 +33,16 @@ TEST(IngestNetcdf, HeightsComeBackOnTheGridWhateverTheirUnitsAndForm) {
         std::string name, standard_name, units;
         double factor;
         bool packed;
+        bool netcdf4;
         std::string level_units;
         double tolerance;  // m: interpolation and single precision 0.01 m, packing 0.25 m
     } cases[] = {
-        {"height in m", "z", "geopotential_height", "m", 1, false, "hPa", 0.01},
-        {"height in gpm by name only", "hgt", "", "gpm", 1, false, "mbar", 0.01},
-        {"height in km", "zg", "geopotential_height", "km", 0.001, false, "hPa", 0.01},
-        {"geopotential", "z", "geopotential", "m2 s-2", 9.80665, false, "Pa", 0.01},
-        {"packed shorts", "z", "geopotential_height", "m", 1, true, "hPa", 0.26},
+        {"height in m", "z", "geopotential_height", "m", 1, false, false, "hPa", 0.01},
+        {"height in gpm by name only", "hgt", "", "gpm", 1, false, false, "mbar", 0.01},
+        {"height in km", "zg", "geopotential_height", "km", 0.001, false, false, "hPa", 0.01},
+        {"geopotential", "z", "geopotential", "m2 s-2", 9.80665, false, false, "Pa", 0.01},
+        {"packed shorts", "z", "geopotential_height", "m", 1, true, false, "hPa", 0.26},
+        {"netCDF-4, packed", "z", "geopotential_height", "m", 1, true, true, "hPa", 0.26},
     };
     ScratchFolder scratch("units");
     const fs::path& folder = scratch.path;
@@ -51,6 +53,7 @@ TEST(IngestNetcdf, HeightsComeBackOnTheGridWhateverTheirUnitsAndForm) {
         s.height_units = c.units;
         s.height_factor = c.factor;
         s.packed = c.packed;
+        s.netcdf4 = c.netcdf4;
         s.level_units = c.level_units;
         if (c.level_units == "Pa")
             s.levels_hpa = {85000, 50000, 25000};

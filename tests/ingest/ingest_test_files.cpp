@@ -17,7 +17,7 @@ using PointValue =
 
 void append_message(const std::string& path, const GribGrid& grid, const std::string& short_name,
                     long level, long date, long time, const PointValue& field,
-                    long uv_relative_to_grid = -1) {
+                    long uv_relative_to_grid = -1, const ProductKeys& product = {}) {
     codes_handle* h = codes_grib_handle_new_from_samples(nullptr, grid.sample.c_str());
     if (h == nullptr)
         throw std::runtime_error("no ecCodes sample " + grid.sample);
@@ -26,6 +26,9 @@ void append_message(const std::string& path, const GribGrid& grid, const std::st
             throw std::runtime_error("cannot set " + key);
     for (const auto& [key, value] : grid.numbers)
         if (codes_set_double(h, key.c_str(), value) != 0)
+            throw std::runtime_error("cannot set " + key);
+    for (const auto& [key, value] : product)
+        if (codes_set_long(h, key.c_str(), value) != 0)
             throw std::runtime_error("cannot set " + key);
     codes_set_string(h, "typeOfLevel", "isobaricInhPa", nullptr);
     codes_set_long(h, "level", level);
@@ -78,11 +81,14 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
-                  long level, long date, long time, const AnalyticField& field) {
-    append_message(path, grid, short_name, level, date, time,
-                   [&](const std::vector<double>& lat, const std::vector<double>& lon, size_t k) {
-                       return field(lat[k], lon[k]);
-                   });
+                  long level, long date, long time, const AnalyticField& field,
+                  const ProductKeys& product) {
+    append_message(
+        path, grid, short_name, level, date, time,
+        [&](const std::vector<double>& lat, const std::vector<double>& lon, size_t k) {
+            return field(lat[k], lon[k]);
+        },
+        -1, product);
 }
 
 void append_grib2_wind(const std::string& path, const GribGrid& grid, long date, long time,
@@ -120,7 +126,7 @@ void text(int file, int var, const char* name, const std::string& value) {
 
 void write_netcdf(const std::string& path, const NetcdfSpec& s) {
     int file = -1;
-    check(nc_create(path.c_str(), NC_CLOBBER, &file));
+    check(nc_create(path.c_str(), s.netcdf4 ? NC_CLOBBER | NC_NETCDF4 : NC_CLOBBER, &file));
     std::vector<int> dims;
     int time_dim = -1, member_dim = -1, level_dim = -1, lat_dim = -1, lon_dim = -1;
     if (!s.times.empty()) {

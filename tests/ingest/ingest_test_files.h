@@ -20,8 +20,12 @@ struct GribGrid {
     std::vector<std::pair<std::string, long>> integers;   // keys set as longs, first
     long points = 0;                                      // columns x rows
 };
+// product: keys of the product definition set before the parameter and level (an ensemble
+// member: productDefinitionTemplateNumber 1, typeOfEnsembleForecast, perturbationNumber).
+using ProductKeys = std::vector<std::pair<std::string, long>>;
 void append_grib2(const std::string& path, const GribGrid& grid, const std::string& short_name,
-                  long level, long date, long time, const AnalyticField& field);
+                  long level, long date, long time, const AnalyticField& field,
+                  const ProductKeys& product = {});
 
 // The 500 hPa wind of east and north components as two GRIB 2 messages (u, v); with
 // grid_relative the components are turned to the grid's own axes, found from the positions of
@@ -47,6 +51,7 @@ struct NetcdfSpec {
     double height_factor = 1;  // stored value = height in m * factor
     bool packed = false;       // store as short with scale_factor and add_offset
     bool winds = false;
+    bool netcdf4 = false;    // the HDF5-based format instead of the classic one
     bool projected = false;  // columns x rows from model point (i0, j0), rows northward
     double i0 = -2, j0 = 23, step = 0.5;
     // height (m), u, v (m/s) at a time (hours), member, latitude and longitude
