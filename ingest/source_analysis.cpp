@@ -1,6 +1,7 @@
 #include "ingest/source_analysis.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "ingest/ingest_error.h"
@@ -56,6 +57,9 @@ ValidTime valid_time_from_hours(long long hours) {
 }
 
 SourceContents read_source(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw IngestError(path + ": is a folder, not a GRIB or netCDF file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw IngestError(path + ": cannot open the file");

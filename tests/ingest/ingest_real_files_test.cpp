@@ -106,6 +106,7 @@ TEST(IngestRealFiles, FilesTheLibrariesCannotReadAreRefusedWithTheirReason) {
         {"notes.txt", "is neither a GRIB nor a netCDF file"},
         {"bad.nc", "netCDF cannot open the file: "},
         {"absent.grb2", "cannot open the file"},
+        {"", "is a folder, not a GRIB or netCDF file"},
     };
     for (const Case& c : cases) {
         const std::string source = (folder / c.file).string();
