@@ -79,18 +79,18 @@ TEST(IngestBalance, SolidRotationReadFromFilesGivesItsBalancedHeightsOnTheRealGr
     const fs::path& folder = scratch.path;
     std::vector<std::pair<std::string, fs::path>> sources;
     for (bool projected : {false, true}) {
-        NetcdfSpec spec;
-        spec.height = [](double, int, double lat, double) { return rotation_height(lat); };
-        spec.winds = true;
-        spec.u = [](double, int, double lat, double) { return rotation_east(lat); };
-        spec.v = [](double, int, double, double) { return 0.0; };
-        spec.projected = projected;
+        NetcdfLayout layout;
+        layout.height = [](double, int, double lat, double) { return rotation_height(lat); };
+        layout.winds = true;
+        layout.u = [](double, int, double lat, double) { return rotation_east(lat); };
+        layout.v = [](double, int, double, double) { return 0.0; };
+        layout.projected = projected;
         if (projected) {
-            spec.columns = 56;  // 127 km apart from model point (-2, 23) east and north
-            spec.rows = 50;
+            layout.columns = 56;  // 127 km apart from model point (-2, 23) east and north
+            layout.rows = 50;
         }
         const fs::path path = folder / (projected ? "projected.nc" : "latlon.nc");
-        write_netcdf(path.string(), spec);
+        write_netcdf(path.string(), layout);
         sources.emplace_back(projected ? "netCDF x_wind, y_wind" : "netCDF eastward, northward",
                              path);
     }

@@ -9,8 +9,8 @@ namespace {
 
 using namespace ingest_test;
 
-NetcdfSpec wavy_spec() {
-    NetcdfSpec s;
+NetcdfLayout wavy_layout() {
+    NetcdfLayout s;
     s.height = [](double, int, double lat, double lon) { return wavy_height(lat, lon); };
     return s;
 }
@@ -47,7 +47,7 @@ TEST(IngestNetcdf, HeightsComeBackOnTheGridWhateverTheirUnitsAndForm) {
     ScratchFolder scratch("units");
     const fs::path& folder = scratch.path;
     for (const Case& c : cases) {
-        NetcdfSpec s = wavy_spec();
+        NetcdfLayout s = wavy_layout();
         s.height_name = c.name;
         s.height_standard_name = c.standard_name;
         s.height_units = c.units;
@@ -74,7 +74,7 @@ TEST(IngestNetcdf, AGridAroundTheWholeEarthIsReadAcrossItsSeam) {
     ScratchFolder scratch("global");
     const fs::path& folder = scratch.path;
     for (double lon0 : {-180.0, 0.0}) {
-        NetcdfSpec s = wavy_spec();
+        NetcdfLayout s = wavy_layout();
         s.lat0 = 90;
         s.lat_step = -1;  // north to south, as many archives store it
         s.rows = 181;
@@ -91,7 +91,7 @@ TEST(IngestNetcdf, AGridAroundTheWholeEarthIsReadAcrossItsSeam) {
 TEST(IngestNetcdf, AFolderGetsOneFilePerValidTimeWithTheChangeOfTheTwelveHoursBefore) {
     ScratchFolder scratch("series");
     const fs::path& folder = scratch.path;
-    NetcdfSpec s = wavy_spec();
+    NetcdfLayout s = wavy_layout();
     s.times = {0, 12, 24};
     // The field rises by 10 m an hour.
     s.height = [](double hour, int, double lat, double lon) {
@@ -119,7 +119,7 @@ TEST(IngestNetcdf, AFolderGetsOneFilePerValidTimeWithTheChangeOfTheTwelveHoursBe
 TEST(IngestNetcdf, TheChangeComesFromTheEarlierFileWhenOneIsNamed) {
     ScratchFolder scratch("earlier");
     const fs::path& folder = scratch.path;
-    NetcdfSpec now = wavy_spec(), before = wavy_spec();
+    NetcdfLayout now = wavy_layout(), before = wavy_layout();
     now.times = {36};
     before.times = {24};
     before.height = [](double, int, double lat, double lon) { return wavy_height(lat, lon) + 50; };
@@ -145,7 +145,7 @@ TEST(IngestNetcdf, TheChangeComesFromTheEarlierFileWhenOneIsNamed) {
 TEST(IngestNetcdf, TheControlMemberIsTakenUnlessAnotherIsAskedFor) {
     ScratchFolder scratch("members");
     const fs::path& folder = scratch.path;
-    NetcdfSpec s = wavy_spec();
+    NetcdfLayout s = wavy_layout();
     s.members = 3;
     s.height = [](double, int member, double lat, double lon) {
         return wavy_height(lat, lon) + 100 * member;
@@ -166,7 +166,7 @@ TEST(IngestNetcdf, TheControlMemberIsTakenUnlessAnotherIsAskedFor) {
 TEST(IngestNetcdf, AFileWithoutThe500HpaHeightIsRefusedListingWhatItHolds) {
     ScratchFolder scratch("no-500");
     const fs::path& folder = scratch.path;
-    NetcdfSpec s = wavy_spec();
+    NetcdfLayout s = wavy_layout();
     s.levels_hpa = {850, 700, 250};
     s.winds = true;
     s.u = s.v = [](double, int, double, double) { return 0.0; };
@@ -183,7 +183,7 @@ TEST(IngestNetcdf, ValuesThatAreNo500HpaHeightsAndNamesThatCollideAreRefused) {
     ScratchFolder scratch("implausible");
     const fs::path& folder = scratch.path;
     // Geopotential under a height's name and units: ten times too high.
-    NetcdfSpec s = wavy_spec();
+    NetcdfLayout s = wavy_layout();
     s.height_factor = 9.80665;
     write_netcdf((folder / "phi.nc").string(), s);
     IngestRun run = ingest({(folder / "phi.nc").string(), (folder / "phi.50R").string()});
@@ -194,7 +194,7 @@ TEST(IngestNetcdf, ValuesThatAreNo500HpaHeightsAndNamesThatCollideAreRefused) {
     EXPECT_FALSE(fs::exists(folder / "phi.50R"));
 
     // 2007-01-24 12 UTC and a year later share the name 012412Z.50R.
-    s = wavy_spec();
+    s = wavy_layout();
     s.times = {12, 12 + 365 * 24};
     write_netcdf((folder / "years.nc").string(), s);
     fs::create_directory(folder / "out");
@@ -210,7 +210,7 @@ TEST(IngestNetcdf, ValuesThatAreNo500HpaHeightsAndNamesThatCollideAreRefused) {
 TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) {
     ScratchFolder scratch("usage");
     const fs::path& folder = scratch.path;
-    write_netcdf((folder / "a.nc").string(), wavy_spec());
+    write_netcdf((folder / "a.nc").string(), wavy_layout());
     const std::string a = (folder / "a.nc").string();
     struct Case {
         std::vector<std::string> args;

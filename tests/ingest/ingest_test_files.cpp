@@ -124,7 +124,7 @@ void text(int file, int var, const char* name, const std::string& value) {
 
 }  // namespace
 
-void write_netcdf(const std::string& path, const NetcdfSpec& s) {
+void write_netcdf(const std::string& path, const NetcdfLayout& s) {
     int file = -1;
     check(nc_create(path.c_str(), s.netcdf4 ? NC_CLOBBER | NC_NETCDF4 : NC_CLOBBER, &file));
     std::vector<int> dims;

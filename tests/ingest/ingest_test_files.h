@@ -36,7 +36,7 @@ void append_grib2_wind(const std::string& path, const GribGrid& grid, long date,
 // A regular latitude/longitude CF netCDF file, or (projected) one on a polar stereographic
 // grid of the model's projection with 2-D latitude and longitude and the wind as x_wind and
 // y_wind along its axes.
-struct NetcdfSpec {
+struct NetcdfLayout {
     double lat0 = 10, lat_step = 1;  // degrees; rows from lat0
     int rows = 71;
     double lon0 = 190, lon_step = 1;  // degrees east
@@ -58,4 +58,4 @@ struct NetcdfSpec {
     std::function<double(double, int, double, double)> height;
     std::function<double(double, int, double, double)> u, v;
 };
-void write_netcdf(const std::string& path, const NetcdfSpec& spec);
+void write_netcdf(const std::string& path, const NetcdfLayout& layout);
