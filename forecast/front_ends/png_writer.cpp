@@ -1,18 +1,17 @@
 // Writing palette PNGs: the smallest bit depth that holds the palette (1, 2, 4 or 8 bits a
-// pixel), rows unfiltered, the pixels deflated by run_length_deflate, the file built in memory
-// and written at once. A screen of 16 colours is written 4 bits a pixel; a two-colour one
+// pixel), rows unfiltered, deflated by libpng with zlib's run-length strategy, the file built in
+// memory and written at once. A screen of 16 colours is written 4 bits a pixel; a two-colour one
 // (mode 2, printout pages) 1 bit.
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include "forecast/front_ends/png_image.h"
-#include "forecast/front_ends/run_length_deflate.h"
 
 const std::array<Rgb, 2> TWO_COLOUR_PALETTE = {{{0, 0, 0}, {255, 255, 255}}};
 
@@ -67,25 +66,79 @@ uint8_t pack_rows(const Framebuffer& screen, int depth, std::vector<uint8_t>& ro
     return seen;
 }
 
-void put_word(uint8_t* at, uint32_t value) {
-    for (int k = 0; k < 4; ++k) at[k] = static_cast<uint8_t>(value >> (8 * (3 - k)));
+// libpng's output goes into the file image in memory, so the file itself is written at once.
+void append_to_image(png_structp png, png_bytep data, png_size_t length) {
+    auto* image = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    image->insert(image->end(), data, data + length);
 }
 
-// Adds a chunk whose data of length bytes the caller has already placed after room for the
-// length and type: fills those in and appends the check.
-void close_chunk(std::vector<uint8_t>& file, size_t start, const char (&type)[5], size_t length) {
-    put_word(file.data() + start, static_cast<uint32_t>(length));
-    std::memcpy(file.data() + start + 4, type, 4);
-    put_word(file.data() + start + 8 + length,
-             static_cast<uint32_t>(crc32_z(0L, file.data() + start + 4, length + 4)));
+void no_flush(png_structp) {}
+
+[[noreturn]] void raise_png_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
 }
 
-// Appends a whole chunk of small data.
-void put_chunk(std::vector<uint8_t>& file, size_t& end, const char (&type)[5],
-               std::initializer_list<uint8_t> data) {
-    std::copy(data.begin(), data.end(), file.data() + end + 8);
-    close_chunk(file, end, type, data.size());
-    end += 12 + data.size();
+void ignore_png_warning(png_structp, png_const_charp) {}
+
+// What libpng is given: plain pointers only, so nothing a longjmp could leave half-built.
+struct PngPlan {
+    png_uint_32 width = 0, height = 0;
+    int depth = 8;
+    png_colorp colours = nullptr;
+    int colour_count = 0;
+    png_bytepp rows = nullptr;
+    std::vector<uint8_t>* image = nullptr;
+};
+
+bool write_with_libpng(const PngPlan& plan) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, raise_png_error,
+                                              ignore_png_warning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, plan.image, append_to_image, no_flush);
+    png_set_IHDR(png, info, plan.width, plan.height, plan.depth, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, plan.colours, plan.colour_count);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_rows(png, info, plan.rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The picture through libpng: palette colour at depth bits a pixel, rows unfiltered, zlib's
+// run-length strategy (screens are long runs of one colour, and the row filters find nothing
+// there that the runs do not). false when libpng fails (it has no memory).
+bool encode_png(const Framebuffer& screen, int depth, std::span<const Rgb> palette,
+                const std::vector<uint8_t>& rows, std::vector<uint8_t>& image) {
+    const size_t stride = 1 + row_bytes(screen.width, depth);
+    std::vector<png_bytep> row_pointers(static_cast<size_t>(screen.height));
+    for (size_t y = 0; y < row_pointers.size(); ++y)
+        row_pointers[y] = const_cast<png_bytep>(rows.data() + stride * y + 1);
+    std::vector<png_color> colours(palette.size());
+    for (size_t k = 0; k < palette.size(); ++k)
+        colours[k] = {palette[k].r, palette[k].g, palette[k].b};
+    image.clear();
+    PngPlan plan;
+    plan.width = static_cast<png_uint_32>(screen.width);
+    plan.height = static_cast<png_uint_32>(screen.height);
+    plan.depth = depth;
+    plan.colours = colours.data();
+    plan.colour_count = static_cast<int>(colours.size());
+    plan.rows = row_pointers.data();
+    plan.image = &image;
+    return write_with_libpng(plan);
 }
 
 void set_error(std::string* error, const std::string& path, const std::string& cause) {
@@ -123,37 +176,11 @@ bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::
         }
     }
 
-    // Signature, header, palette, the pixels, end: 8 + 25 + 12 + 3 colours + 12 + 12 bytes
-    // besides the deflated pixels.
-    const size_t most = 69 + 3 * palette.size() + run_length_deflate_bound(rows.size());
-    if (file.size() < most)
-        file.resize(most);
-    static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::copy(SIGNATURE, SIGNATURE + 8, file.data());
-    size_t end = 8;
-    const auto w = static_cast<uint32_t>(screen.width), h = static_cast<uint32_t>(screen.height);
-    put_chunk(
-        file, end, "IHDR",
-        {static_cast<uint8_t>(w >> 24), static_cast<uint8_t>(w >> 16), static_cast<uint8_t>(w >> 8),
-         static_cast<uint8_t>(w), static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
-         static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(depth),
-         3,    // palette colour
-         0,    // deflate
-         0,    // the standard row filters
-         0});  // not interlaced
-    uint8_t* colours = file.data() + end + 8;
-    for (const Rgb& c : palette) {
-        *colours++ = c.r;
-        *colours++ = c.g;
-        *colours++ = c.b;
+    if (!encode_png(screen, depth, palette, rows, file)) {
+        set_error(error, path, "cannot encode the PNG picture (out of memory)");
+        return false;
     }
-    close_chunk(file, end, "PLTE", 3 * palette.size());
-    end += 12 + 3 * palette.size();
-    const size_t deflated =
-        run_length_deflate(rows, 1 + row_bytes(screen.width, depth), file.data() + end + 8);
-    close_chunk(file, end, "IDAT", deflated);
-    end += 12 + deflated;
-    put_chunk(file, end, "IEND", {});
+    const size_t end = file.size();
 
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
