@@ -231,9 +231,12 @@ void write_netcdf(const std::string& path, const NetcdfLayout& s) {
                     start.push_back(m);
                     count.push_back(1);
                 }
-                start.insert(start.end(), {k, 0, 0});
-                count.insert(count.end(),
-                             {1, static_cast<size_t>(s.rows), static_cast<size_t>(s.columns)});
+                // One at a time: GCC 12 at -O3 takes an initializer-list insert after the
+                // push_backs for a write past the list (a false -Warray-bounds).
+                for (const size_t first : {k, size_t{0}, size_t{0}}) start.push_back(first);
+                for (const size_t extent :
+                     {size_t{1}, static_cast<size_t>(s.rows), static_cast<size_t>(s.columns)})
+                    count.push_back(extent);
                 const double hour = s.times.empty() ? 0 : s.times[t];
                 // Other levels hold a field that is plainly not the 500 hPa one.
                 const double level_shift =
