@@ -27,7 +27,6 @@
 #include "analysis/zonal_background.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
-#include "safe_output/safe_output.h"
 
 namespace {
 
@@ -235,12 +234,10 @@ void run(const Options& options, std::ostream& out, std::ostream& err) {
         throw AnalysisError(options.output + ": not written: the " + *where +
                             " is not a finite number");
     }
-    const std::vector<uint8_t> bytes = input_file_bytes(input);
     try {
-        write_whole_file(options.output,
-                         {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    } catch (const OutputFileError& error) {
-        throw AnalysisError(options.output + ": " + error.operation + ": " + error.cause);
+        write_input_file(options.output, input);
+    } catch (const InputFileError& error) {
+        throw AnalysisError(error.what());
     }
 
     double low = now.heights.values[0], high = now.heights.values[0];

@@ -1,13 +1,14 @@
 #include "model_grid/input_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "safe_output/safe_output.h"
 
 namespace {
 
@@ -128,47 +129,9 @@ ModelInput read_input_file(const std::string& path) {
 
 void write_input_file(const std::string& path, const ModelInput& input) {
     const std::vector<uint8_t> bytes = input_file_bytes(input);
-
-    std::string temporary = path + ".partial-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        throw InputFileError(path + ": cannot create the output file: " + std::strerror(errno));
-    }
-    auto fail = [&](const char* what) {
-        int error = errno;
-        close(fd);
-        unlink(name.data());
-        throw InputFileError(path + ": " + what + ": " + std::strerror(error));
-    };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail("cannot write the output file");
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0 && errno != EINVAL) {
-        fail("cannot write the output file");
-    }
-    mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
-        fail("cannot set the output file's permissions");
-    }
-    if (close(fd) != 0) {
-        int error = errno;
-        unlink(name.data());
-        throw InputFileError(path + ": cannot write the output file: " + std::strerror(error));
-    }
-    if (std::rename(name.data(), path.c_str()) != 0) {
-        int error = errno;
-        unlink(name.data());
-        throw InputFileError(path + ": cannot create the output file: " + std::strerror(error));
+    try {
+        write_whole_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    } catch (const OutputFileError& error) {
+        throw InputFileError(path + ": " + error.operation + ": " + error.cause);
     }
 }

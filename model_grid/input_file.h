@@ -16,8 +16,9 @@
 // write_input_file, and programs that read input files whole use read_input_file. A file may
 // hold more than 161 records; what follows record 161 is not read.
 //
-// The file is written under a temporary name beside the target and renamed onto it only when
-// every byte is on disk, so a failed run never leaves a partly written file under its name.
+// The file is written whole or not at all, through safe_output (a link is followed to its
+// target, a folder or other special file is refused, a failed write keeps the old file and
+// leaves no temporary file).
 #pragma once
 
 #include <cstdint>
@@ -76,5 +77,6 @@ ModelInput input_from_bytes(std::span<const uint8_t> bytes, const std::string& n
 // read or holds fewer than 161 records.
 ModelInput read_input_file(const std::string& path);
 
-// Writes the file at path atomically. Throws InputFileError naming the file and the cause.
+// Writes the file at path whole or not at all. Throws InputFileError
+// "<path>: <operation>: <cause>", as "out.50R: cannot write the output file: it is a folder".
 void write_input_file(const std::string& path, const ModelInput& input);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -107,12 +108,13 @@ void check_out_folder(const std::string& folder) {
         throw VerifyError(folder + ": cannot make the output folder: " +
                           (error ? error.message() : "a file of that name is in the way"));
     }
-    const fs::path probe = fs::path(folder) / ".verify-write-test";
-    std::FILE* file = std::fopen(probe.c_str(), "wb");
-    if (file == nullptr) {
+    // A fresh file of its own, so no file or link of the folder is ever opened for the test.
+    std::string probe = (fs::path(folder) / ".verify-write-test-XXXXXX").string();
+    const int file = mkstemp(probe.data());
+    if (file < 0) {
         throw VerifyError(folder + ": cannot write into the output folder");
     }
-    std::fclose(file);
+    close(file);
     fs::remove(probe, error);
 }
 

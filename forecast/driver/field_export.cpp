@@ -2,25 +2,25 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "forecast/services/service_error.h"
 #include "model_grid/grid_projection.h"
+#include "safe_output/safe_output.h"
 
 namespace {
 
-std::ofstream open_table(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw ServiceError("--export: cannot write " + file.string());
-    }
-    return out;
+// A table is made in memory and written whole or not at all, so a failed run keeps the
+// export of an earlier one as it was.
+std::ostringstream open_table(const std::filesystem::path&) {
+    return std::ostringstream();
 }
 
-void finish_table(std::ofstream& out, const std::filesystem::path& file) {
-    out.flush();
-    if (!out) {
-        throw ServiceError("--export: writing " + file.string() + " failed");
+void finish_table(const std::ostringstream& out, const std::filesystem::path& file) {
+    try {
+        write_whole_file(file.string(), out.view());
+    } catch (const OutputFileError& error) {
+        throw ServiceError("--export: cannot write " + file.string() + ": " + error.cause);
     }
 }
 
@@ -43,7 +43,7 @@ void write_field_table(const RunExport& run, std::string_view name, std::string_
         return;
     }
     const std::filesystem::path file = run.folder / (std::string(name) + ".csv");
-    std::ofstream out = open_table(file);
+    std::ostringstream out = open_table(file);
     out << "i,j,x,y,latitude,longitude," << value_name << "\n";
     for (int j = 1; j <= rows; ++j) {
         for (int i = 1; i <= columns; ++i) {
@@ -65,7 +65,7 @@ void write_run_log(const RunExport& run) {
         return;
     }
     const std::filesystem::path file = run.folder / "run_log.csv";
-    std::ofstream out = open_table(file);
+    std::ostringstream out = open_table(file);
     out << "step,forecast_hour,sweeps,smoothed\n";
     int step = 0;
     for (const RunLogEntry& entry : run.log) {
@@ -75,7 +75,7 @@ void write_run_log(const RunExport& run) {
     finish_table(out, file);
 
     const std::filesystem::path notes = run.folder / "run_log.txt";
-    std::ofstream text = open_table(notes);
+    std::ostringstream text = open_table(notes);
     text << "scheme " << scheme_summary(run.scheme) << "\n";
     for (const std::string& line : scheme_settings_lines(run.scheme)) text << line << "\n";
     for (const std::string& warning : run.warnings) text << "warning " << warning << "\n";

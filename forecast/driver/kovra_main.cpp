@@ -7,6 +7,7 @@
 #include "forecast/driver/program.h"
 #include "forecast/driver/working_folder.h"
 #include "forecast/front_ends/front_end_options.h"
+#include "safe_output/safe_output.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,7 @@ int make_working_folder_from_installation(const char* argv0, const std::string& 
 }  // namespace
 
 int kovra_main(int argc, char** argv) {
+    guard_standard_streams();  // a console reader that goes away does not stop the run
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     DriverOptions options;
     FrontEndOptions front;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forecast/front_ends/png_image.h"
+#include "safe_output/safe_output.h"
 
 const std::array<Rgb, 2> TWO_COLOUR_PALETTE = {{{0, 0, 0}, {255, 255, 255}}};
 
@@ -182,24 +183,25 @@ bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::
     }
     const size_t end = file.size();
 
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        set_error(error, path,
-                  std::string("cannot create the file (") + std::strerror(errno) + ")");
+    // Written whole or not at all: a failure keeps an older picture of the name as it was.
+    SafeOutput out;
+    try {
+        out = open_safe_output(path);
+    } catch (const OutputFileError& failure) {
+        set_error(error, path, "cannot create the file (" + failure.cause + ")");
         return false;
     }
-    bool written = std::fwrite(file.data(), 1, end, out) == end;
-    int cause = written ? 0 : errno;
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        cause = errno;
+    try {
+        if (!write_safe_output(out, {reinterpret_cast<const char*>(file.data()), end})) {
+            throw OutputFileError("", path, std::strerror(out.error_number), out.error_number);
+        }
+        commit_safe_output(out);
+    } catch (const OutputFileError& failure) {
+        discard_safe_output(out);
+        set_error(error, path, "cannot write the PNG file (" + failure.cause + ")");
+        return false;
     }
-    if (!written) {
-        std::remove(path.c_str());
-        set_error(error, path,
-                  std::string("cannot write the PNG file (") + std::strerror(cause) + ")");
-    }
-    return written;
+    return true;
 }
 
 std::span<const Rgb> picture_palette(const Framebuffer& screen) {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <string>
 
 #include "forecast/front_ends/png_image.h"
 #include "forecast/services/bitmap_fonts.h"
+#include "safe_output/safe_output.h"
 
 std::string text_screen_to_text(const TextScreen& text) {
     std::string out;
@@ -72,12 +73,11 @@ bool write_snapshot(const VirtualPc& pc, const std::string& directory, int numbe
                            picture_palette(picture)))
         return false;
     const std::string text_path = snapshot_path(directory, number, kind, ".txt");
-    std::ofstream out(text_path, std::ios::binary);
-    out << text_screen_to_text(pc.text);
-    out.close();
-    if (!out) {
+    try {
+        write_whole_file(text_path, text_screen_to_text(pc.text));
+    } catch (const OutputFileError& failure) {
         if (error)
-            *error = text_path + ": cannot write the snapshot text";
+            *error = text_path + ": cannot write the snapshot text (" + failure.cause + ")";
         return false;
     }
     return true;

@@ -168,25 +168,16 @@ void load_image(VirtualPc& pc, std::string_view file_name, std::span<uint8_t> bu
     std::copy(data.begin(), data.end(), buffer.begin());
 }
 
-void save_image_file(const std::string& path, std::span<const uint8_t> block) {
+std::vector<uint8_t> image_file_bytes(std::span<const uint8_t> block) {
     if (block.size() > 0xFFFF) {
-        throw ServiceError("save_image_file: " + path + ": the block of " +
-                           std::to_string(block.size()) +
+        throw ServiceError("image_file_bytes: the block of " + std::to_string(block.size()) +
                            " bytes is longer than a picture file holds (65535)");
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw ServiceError("save_image_file: " + path + ": " + std::strerror(errno));
-    uint8_t header[7] = {0xFD,
-                         0,
-                         0,
-                         0,
-                         0,
-                         static_cast<uint8_t>(block.size() & 0xFF),
-                         static_cast<uint8_t>(block.size() >> 8)};
-    bool ok = std::fwrite(header, 1, 7, file) == 7 &&
-              std::fwrite(block.data(), 1, block.size(), file) == block.size();
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok)
-        throw ServiceError("save_image_file: " + path + ": " + std::strerror(errno));
+    // The header: the picture mark, segment and offset (zero) and the length, low byte first.
+    std::vector<uint8_t> bytes(7 + block.size(), 0);
+    bytes[0] = 0xFD;
+    bytes[5] = static_cast<uint8_t>(block.size() & 0xFF);
+    bytes[6] = static_cast<uint8_t>(block.size() >> 8);
+    std::copy(block.begin(), block.end(), bytes.begin() + 7);
+    return bytes;
 }

@@ -170,8 +170,9 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
 // then the data, copied into buffer from its first byte. A bad header, a short file, data
 // longer than the buffer are ServiceErrors.
 void load_image(VirtualPc& pc, std::string_view file_name, std::span<uint8_t> buffer);
-// Writes a picture file of a block (for the tools that make the map pictures).
-void save_image_file(const std::string& path, std::span<const uint8_t> block);
+// The bytes of a picture file holding a block (for the tools that make the map pictures, which
+// write them whole or not at all).
+std::vector<uint8_t> image_file_bytes(std::span<const uint8_t> block);
 
 // Printer.
 void open_printer(VirtualPc& pc, int width);  // width 255: no line ends added (none ever are)

@@ -335,18 +335,17 @@ TEST(AnalysisProgram, AFileSizeLimitKeepsTheOldOutputAndLeavesNoTemporaryFile) {
     write_records(folder / "now.txt", plains_network());
     std::ofstream(folder / "out.50R") << "the analysis of last night";
     // 4 blocks of 512 bytes: the 16,100 bytes of the file cannot be written.
-    std::string command = "cd '" + folder.string() + "' && ulimit -f 4 && '" +
-                          std::string(BUILD_ROOT) +
-                          "/analysis/ANALYZE' now.txt out.50R > console.txt 2> error.txt";
-    EXPECT_NE(std::system(command.c_str()), 0);
-    std::ifstream error(folder / "error.txt");
+    const ProgramRun run =
+        run_program(std::string(BUILD_ROOT) + "/analysis/ANALYZE", {"now.txt", "out.50R"}, folder,
+                    "", {}, {.file_size_limit = 4 * 512});
+    EXPECT_NE(run.exit_status, 0);
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')),
+              "ANALYZE: out.50R: cannot write the output file: File too large");
     std::string line;
-    std::getline(error, line);
-    EXPECT_EQ(line, "ANALYZE: out.50R: cannot write the output file: File too large");
     std::ifstream old(folder / "out.50R");
     std::getline(old, line);
     EXPECT_EQ(line, "the analysis of last night");
-    EXPECT_EQ(entries_in(folder), 4);  // now.txt, out.50R, console.txt, error.txt
+    EXPECT_EQ(entries_in(folder), 2);  // now.txt, out.50R: no temporary file
 }
 
 }  // namespace

@@ -62,36 +62,6 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
-// Runs the built program in folder with its standard output a pipe whose reader is gone, as
-// in `process in out | head -c1` once head has ended. Returns the exit status, or 128 plus the
-// signal that ended it.
-int run_with_console_gone(const ScratchFolder& folder, const std::vector<std::string>& arguments) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return -1;
-    }
-    close(ends[0]);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv{const_cast<char*>(PROCESS_PROGRAM)};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        setenv("WORLD_STN", TABLE.c_str(), 1);
-        signal(SIGPIPE, SIG_DFL);
-        if (chdir(folder.path.c_str()) != 0 || dup2(ends[1], 1) < 0) {
-            _exit(126);
-        }
-        execv(PROCESS_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(ends[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 }  // namespace
 
 TEST(ConverterProcessRun, UsageWhenTheOutputIsNotNamed) {
@@ -320,16 +290,12 @@ TEST(ConverterProcessRun, AFailedRunLeavesTheOldOutputAsItWas) {
     ScratchFolder folder;
     write_bytes(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
     write_bytes(folder.file("out.txt"), "old records\r\n");
-    const std::string command =
-        "cd " + quoted(folder.path.string()) + " && ulimit -f 1 && WORLD_STN=" + quoted(TABLE) +
-        " " + quoted(PROCESS_PROGRAM) + " in.txt out.txt > console.txt 2> errors.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), EXIT_FILE_FAILURE);
-    EXPECT_EQ(read_bytes(folder.file("errors.txt")),
-              "process: cannot write the output file \"out.txt\": File too large\n");
+    const ProgramRun run = run_program(PROCESS_PROGRAM, {"in.txt", "out.txt"}, folder.path, "",
+                                       {{"WORLD_STN", TABLE}}, {.file_size_limit = 512});
+    EXPECT_EQ(run.exit_status, EXIT_FILE_FAILURE);
+    EXPECT_EQ(run.errors, "process: cannot write the output file \"out.txt\": File too large\n");
     EXPECT_EQ(read_bytes(folder.file("out.txt")), "old records\r\n");
-    EXPECT_EQ(entries(folder), 4u);  // no temporary file left
+    EXPECT_EQ(entries(folder), 2u);  // in.txt and out.txt: no temporary file left
 }
 
 TEST(ConverterProcessRun, OutputsThatAreLinksOrSpecialFiles) {
@@ -361,7 +327,9 @@ TEST(ConverterProcessRun, AConsoleReaderThatGoesAwayDoesNotStopTheRun) {
     // finishes the file and ends as usual.
     ScratchFolder folder;
     write_bytes(folder.file("in.txt"), repeated(TWO_REPORTS, 200));
-    EXPECT_EQ(run_with_console_gone(folder, {"in.txt", "out.txt"}), 0);
+    const ProgramRun run = run_program(PROCESS_PROGRAM, {"in.txt", "out.txt"}, folder.path, "",
+                                       {{"WORLD_STN", TABLE}}, {.console_reader_gone = true});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
     EXPECT_EQ(read_bytes(folder.file("out.txt")), repeated(KEY_WEST_RECORD, 200) + END_OF_DATA);
     EXPECT_EQ(entries(folder), 2u);
 }

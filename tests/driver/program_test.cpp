@@ -234,15 +234,13 @@ TEST(Program, AHandOverThatCannotBeWrittenIsLeftWhole) {
     const std::string handover = "\"" + std::string(3000, 'a') + ".50R\",1\r\n";
     std::ofstream(work / "file2", std::ios::binary) << handover;
     const auto before = std::distance(fs::directory_iterator(work), fs::directory_iterator());
-    const std::string command = "cd '" + work.string() + "' && ulimit -f 1 && '" + KOVRA +
-                                "' --batch </dev/null >out.txt 2>&1";
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    const std::string output = folder.read("work/out.txt");
+    const ProgramRun run = run_program(KOVRA, {"--batch"}, work, "", {}, {.file_size_limit = 512});
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string output = run.console + run.errors;
     EXPECT_EQ(output.rfind("FILE2: cannot write the output file", 0), 0u) << output;
     EXPECT_NE(output.find("the hand-over is as it was"), std::string::npos) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     EXPECT_EQ(folder.read("work/file2"), handover);
-    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), before + 1)
-        << "only out.txt is new: the temporary file is gone";
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), before)
+        << "the temporary file is gone";
 }

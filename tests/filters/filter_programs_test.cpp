@@ -243,36 +243,6 @@ TEST_F(FiltersProgram, FilesWithoutPermissionAreRefused) {
     EXPECT_FALSE(fs::exists(folder.path / "other.txt"));
 }
 
-// Runs program in folder with its standard output a pipe whose reader is gone, as in
-// `VELDRIX in out | head -c1` once head has ended. Returns the exit status, or 128 plus the
-// signal that ended it.
-int run_with_console_gone(const std::string& program, const std::vector<std::string>& arguments,
-                          const fs::path& folder) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return -1;
-    }
-    close(ends[0]);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        if (chdir(folder.c_str()) != 0 || dup2(ends[1], 1) < 0) {
-            _exit(126);
-        }
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(ends[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(FiltersProgram, AConsoleReaderThatGoesAwayDoesNotStopTheCopy) {
     // 55,000 lines give 5,000 progress dots, more than one buffer of console text: the copy
     // is finished and the program ends as usual.
@@ -284,8 +254,10 @@ TEST_F(FiltersProgram, AConsoleReaderThatGoesAwayDoesNotStopTheCopy) {
     for (const std::string& program : {VELDRIX, RAOB}) {
         ASSERT_EQ(run_program(program, {"reports.txt", "whole.txt", "/S"}, folder.path).exit_status,
                   0);
-        EXPECT_EQ(
-            run_with_console_gone(program, {"reports.txt", "filtered.txt", "/S"}, folder.path), 0)
+        EXPECT_EQ(run_program(program, {"reports.txt", "filtered.txt", "/S"}, folder.path, "", {},
+                              {.console_reader_gone = true})
+                      .exit_status,
+                  0)
             << program;
         EXPECT_EQ(read_bytes(out), read_bytes(folder.path / "whole.txt")) << program;
     }
@@ -295,8 +267,9 @@ TEST_F(FiltersProgram, AConsoleReaderThatGoesAwayDoesNotStopTheCopy) {
 struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;
-    std::string error;      // the line on standard error, after "<program>: "
-    bool output_untouched;  // an existing filtered.txt keeps its contents
+    std::string error;                  // the line on standard error, after "<program>: "
+    bool output_untouched;              // an existing filtered.txt keeps its contents
+    unsigned long file_size_limit = 0;  // bytes, 0 for none
 };
 
 void PrintTo(const FailureCase& param, std::ostream* os) {
@@ -311,7 +284,7 @@ TEST_P(FiltersFailure, OneLineNamingTheFileAndNonZeroStatus) {
     fs::create_symlink("reports.txt", folder.path / "link.txt");
     fs::create_hard_link(in, folder.path / "hard.txt");
     ASSERT_EQ(mkfifo((folder.path / "pipe.txt").c_str(), 0600), 0);
-    std::string many_reports;  // output well over the 512-byte limit of the shell's "ulimit -f 1"
+    std::string many_reports;  // output well over a file-size limit of 512 bytes
     for (int i = 0; i < 20; ++i) {
         many_reports += crlf_lines(REPORT_LINES);
     }
@@ -320,13 +293,8 @@ TEST_P(FiltersFailure, OneLineNamingTheFileAndNonZeroStatus) {
     for (const auto& [program, name] : {std::pair{VELDRIX, "VELDRIX"}, std::pair{RAOB, "RAOB"}}) {
         const std::string old_output = "old contents\r\n";
         write_bytes(out, old_output);
-        std::vector<std::string> arguments = GetParam().arguments;
-        std::string run_as = program;
-        if (arguments[0] == "-c") {  // through the shell, which sets a limit first
-            arguments.insert(arguments.begin() + 2, program);
-            run_as = "/bin/sh";
-        }
-        ProgramRun run = run_program(run_as, arguments, folder.path);
+        ProgramRun run = run_program(program, GetParam().arguments, folder.path, "", {},
+                                     {.file_size_limit = GetParam().file_size_limit});
         EXPECT_EQ(run.exit_status, 1) << name;
         EXPECT_EQ(run.errors, std::string(name) + ": " + GetParam().error + "\n");
         EXPECT_EQ(run.console.find("File converted"), std::string::npos);
@@ -370,9 +338,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot write the output file \"pipe.txt\": it is a FIFO, not a regular file",
                     true},
         FailureCase{"file_size_limit",
-                    {"-c", "ulimit -f 1 && exec \"$0\" reports.txt filtered.txt"},
+                    {"reports.txt", "filtered.txt"},
                     "cannot write the output file \"filtered.txt\": File too large",
-                    true},
+                    true,
+                    512},
         FailureCase{
             "same_name",
             {"reports.txt", "reports.txt"},

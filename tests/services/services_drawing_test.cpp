@@ -306,7 +306,8 @@ TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
     std::vector<uint8_t> block(image_block_size(12, 4, 2));
     plot_point(pc, 1, 1, 9);
     get_image(pc, 0, 0, 3, 1, block);
-    save_image_file(folder.file("map.vga"), block);
+    const std::vector<uint8_t> file = image_file_bytes(block);
+    folder.write("map.vga", std::string(file.begin(), file.end()));
 
     std::vector<uint8_t> buffer(64, 0xEE);
     load_image(pc, "MAP.VGA", buffer);  // found without regard to case

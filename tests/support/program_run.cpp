@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "tests/support/scratch_folder.h"
@@ -13,7 +15,8 @@ namespace fs = std::filesystem;
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                        const fs::path& folder, const std::string& input,
-                       const std::vector<std::pair<std::string, std::string>>& environment) {
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       const RunConditions& conditions) {
     // The child's three streams are files, so nothing it writes can fill a pipe and stall it.
     std::string pattern = (fs::temp_directory_path() / "program-run-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -30,6 +33,13 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    int gone_console[2] = {-1, -1};
+    if (conditions.console_reader_gone) {
+        if (pipe(gone_console) != 0) {
+            throw std::runtime_error("cannot make a pipe for " + program);
+        }
+        close(gone_console[0]);  // the reader is gone before the program starts
+    }
 
     const pid_t child = fork();
     if (child < 0) {
@@ -39,7 +49,9 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     }
     if (child == 0) {
         const int in = open(input_path.c_str(), O_RDONLY);
-        const int console = open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int console = conditions.console_reader_gone
+                                ? gone_console[1]
+                                : open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || console < 0 || errors < 0 || chdir(folder.c_str()) != 0) {
             _exit(126);
@@ -47,11 +59,22 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        if (conditions.file_size_limit > 0) {
+            const rlimit limit{conditions.file_size_limit, conditions.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
+        }
         dup2(in, 0);
         dup2(console, 1);
         dup2(errors, 2);
         execv(program.c_str(), argv.data());
         _exit(127);
+    }
+    if (conditions.console_reader_gone) {
+        close(gone_console[1]);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {

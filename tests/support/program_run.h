@@ -13,8 +13,20 @@ struct ProgramRun {
     std::string errors;    // standard error
 };
 
+// The circumstances of a run that a fault test sets up, beside the usual ones.
+struct RunConditions {
+    // A file-size limit (RLIMIT_FSIZE, as `ulimit -f`) in bytes; 0 for none.
+    unsigned long file_size_limit = 0;
+    // Standard output a pipe whose reader has gone, as in `program ... | head -c1` once head has
+    // ended; console is then empty.
+    bool console_reader_gone = false;
+};
+
 // Runs program with the arguments in the working folder given; standard input holds input.
-// environment holds variables set for the program beside the test's own (name, value).
+// environment holds variables set for the program beside the test's own (name, value). The
+// program starts as from a shell: SIGPIPE and SIGXFSZ at their defaults, whatever the test
+// process set.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                        const std::filesystem::path& folder, const std::string& input = "",
-                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+                       const std::vector<std::pair<std::string, std::string>>& environment = {},
+                       const RunConditions& conditions = {});

@@ -1,8 +1,8 @@
 // make_fonts FOLDER: writes letter.d and num.d into FOLDER from the glyph drawings.
 #include <cstdio>
 #include <exception>
-#include <fstream>
 
+#include "safe_output/safe_output.h"
 #include "tools/make_fonts/stroke_font_design.h"
 
 int main(int argc, char** argv) {
@@ -14,13 +14,7 @@ int main(int argc, char** argv) {
         for (const auto* set :
              {&stroke_font_design::letter_glyphs(), &stroke_font_design::digit_glyphs()}) {
             const std::string path = std::string(argv[1]) + "/" + set->file_name;
-            std::ofstream out(path, std::ios::binary);
-            out << stroke_font_design::font_file_text(*set);
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "make_fonts: %s: cannot write the file\n", path.c_str());
-                return 1;
-            }
+            write_whole_file(path, stroke_font_design::font_file_text(*set));
             std::printf("wrote %s (%zu glyphs)\n", path.c_str(), set->glyphs.size());
         }
     } catch (const std::exception& e) {

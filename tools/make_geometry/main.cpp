@@ -3,8 +3,8 @@
 //                        collisions, if any (exit status 1 when there are some).
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "safe_output/safe_output.h"
 #include "tools/make_geometry/map_design.h"
 #include "tools/make_geometry/screen_layout.h"
 
@@ -24,11 +24,10 @@ int main(int argc, char** argv) {
         return faults == 0 ? 0 : 1;
     }
     const std::string text = map_design::barodata_text();
-    std::ofstream out(argv[1], std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "make_geometry: %s: cannot write the file\n", argv[1]);
+    try {
+        write_whole_file(argv[1], text);
+    } catch (const OutputFileError& error) {
+        std::fprintf(stderr, "make_geometry: %s\n", error.what());
         return 1;
     }
     std::printf("wrote %s (%d x %d grid, frame %d,%d-%d,%d)\n", argv[1], map_design::GRID_COLUMNS,

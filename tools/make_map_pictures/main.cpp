@@ -6,6 +6,7 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "forecast/services/virtual_pc.h"
+#include "safe_output/safe_output.h"
 #include "tools/make_map_pictures/map_picture.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
         for (const MapPictureSpec& picture : kovra_map_pictures()) {
             const std::vector<uint8_t> block = draw_map_picture(picture, lines);
             const std::string path = std::string(argv[2]) + "/" + picture.file_name;
-            save_image_file(path, block);
+            const std::vector<uint8_t> file = image_file_bytes(block);
+            write_whole_file(path, {reinterpret_cast<const char*>(file.data()), file.size()});
             std::printf("wrote %s (%d x %d pixels, %zu bytes of %zu)\n", path.c_str(),
                         block[0] | block[1] << 8, block[2] | block[3] << 8, block.size(),
                         picture.buffer_bytes);

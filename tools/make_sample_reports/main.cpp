@@ -2,8 +2,9 @@
 // stations made from the Eta analysis of 1995-10-24 00 UTC, in a bulletin with CR LF line ends.
 #include <cstdio>
 #include <exception>
-#include <fstream>
+#include <sstream>
 
+#include "safe_output/safe_output.h"
 #include "tools/make_sample_reports/sample_reports.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     }
     try {
         const EtaAnalysis eta = read_eta_analysis(argv[1]);
-        std::ofstream out(argv[3], std::ios::binary);
+        std::ostringstream out;
         out << "USUS01 KWBC 240000\r\n";
         int reports = 0;
         for (const TableStation& station : read_station_table(argv[2])) {
@@ -26,11 +27,7 @@ int main(int argc, char** argv) {
             }
             ++reports;
         }
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "make_sample_reports: %s: cannot write the file\n", argv[3]);
-            return 1;
-        }
+        write_whole_file(argv[3], out.view());
         std::printf("wrote %s: %d TTAA reports\n", argv[3], reports);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_reports: %s\n", e.what());

@@ -44,6 +44,8 @@
 #include <sstream>
 #include <string>
 
+#include "safe_output/safe_output.h"
+
 namespace {
 
 constexpr double FEET_PER_METRE = 3.2808;
@@ -207,11 +209,10 @@ int main(int argc, char** argv) {
         table << *written << "\r\n";
         ++stations;
     }
-    std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
-    output << table.str();
-    output.close();
-    if (!output) {
-        std::cerr << "make_station_table: cannot write \"" << argv[2] << "\"\n";
+    try {
+        write_whole_file(argv[2], table.view());
+    } catch (const OutputFileError& error) {
+        std::cerr << "make_station_table: " << error.what() << "\n";
         return 1;
     }
     std::cout << "make_station_table: wrote " << stations << " stations to " << argv[2] << "\n";

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "forecast/front_ends/png_image.h"
+#include "safe_output/safe_output.h"
 #include "tools/spool_to_png/spool_render.h"
 
 namespace {
@@ -60,6 +61,7 @@ std::string pages_text(long pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    guard_standard_streams();  // a reader of the page list that goes away stops no page
     if (argc != 3) {
         std::fprintf(stderr,
                      "usage: spool_to_png SPOOL OUT_PREFIX\n"
