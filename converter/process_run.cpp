@@ -38,11 +38,11 @@ constexpr const char* USAGE_LINES[] = {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-OpenFile open_for_reading(const std::string& path) {
+FileHandle open_for_reading(const std::string& path) {
     errno = 0;
-    return OpenFile(std::fopen(path.c_str(), "rb"));
+    return FileHandle(std::fopen(path.c_str(), "rb"));
 }
 
 // A file that opened but is a directory cannot be read as text.
@@ -56,7 +56,7 @@ void refuse_directory(std::FILE* file, std::string_view what, const std::string&
 // False (after the "does not exist!" lines) when infile is not there; throws for an input
 // that is there but cannot be opened or read.
 bool check_input_exists(const std::string& infile, std::FILE* console) {
-    OpenFile file;
+    FileHandle file;
     if (!infile.empty()) {
         file = open_for_reading(infile);
     }
@@ -123,7 +123,7 @@ int convert(const std::string& infile, const std::string& outfile, HourWindow wi
     write_console_line(console, "February 1994");
     write_console_line(console, " ");
 
-    OpenFile input = open_for_reading(infile);
+    FileHandle input = open_for_reading(infile);
     if (input == nullptr) {
         throw file_error("cannot open the input file", infile, errno);
     }

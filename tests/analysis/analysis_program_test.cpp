@@ -329,6 +329,16 @@ TEST(AnalysisProgram, TheOutputIsReplacedWholeThroughALinkAndSpecialFilesAreRefu
     EXPECT_EQ(entries_in(folder), 4);  // now.txt, store, link.50R, fifo.50R: no temporary file
 }
 
+TEST(AnalysisProgram, AConsoleReaderThatGoesAwayStopsNoAnalysis) {
+    ScratchFolder scratch("console-gone");
+    write_records(scratch.path / "now.txt", plains_network());
+    const ProgramRun run =
+        run_program(std::string(BUILD_ROOT) + "/analysis/ANALYZE", {"now.txt", "out.50R"},
+                    scratch.path, "", {}, {.console_reader_gone = true});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(fs::file_size(scratch.path / "out.50R"), 16100u);
+}
+
 TEST(AnalysisProgram, AFileSizeLimitKeepsTheOldOutputAndLeavesNoTemporaryFile) {
     ScratchFolder scratch("size-limit");
     const std::filesystem::path& folder = scratch.path;

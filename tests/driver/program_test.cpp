@@ -2,6 +2,7 @@
 // snapshots and the export, bad arguments, and one run in a window on a private X server.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
@@ -243,4 +244,49 @@ TEST(Program, AHandOverThatCannotBeWrittenIsLeftWhole) {
     EXPECT_EQ(folder.read("work/file2"), handover);
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), before)
         << "the temporary file is gone";
+}
+
+TEST(Program, ExportsAndSnapshotsAreWrittenWholeOrNotAtAll) {
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
+    const fs::path work = folder.path / "work";
+    // A FIFO among the export's tables is refused by name, never opened (that would wait for
+    // a reader for ever).
+    fs::create_directory(work / "fields");
+    ASSERT_EQ(mkfifo((work / "fields" / "analysis_heights.csv").c_str(), 0600), 0);
+    const Outcome fifo = run_in(work, {"--batch", "--export", "fields"});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_NE(fifo.output.find("--export: cannot write fields/analysis_heights.csv: it is a FIFO, "
+                               "not a regular file"),
+              std::string::npos)
+        << fifo.output;
+    EXPECT_TRUE(fs::is_fifo(work / "fields" / "analysis_heights.csv"));
+    // A snapshot named by a link goes to the link's target; the link stays.
+    fs::create_directory(work / "snaps");
+    fs::create_symlink("../kept.png", work / "snaps" / "001-answer.png");
+    const Outcome linked = run_in(work, {"--batch", "--snapshots", "snaps"});
+    EXPECT_EQ(linked.status, 0) << linked.output;
+    EXPECT_TRUE(fs::is_symlink(work / "snaps" / "001-answer.png"));
+    EXPECT_EQ(read_bytes(work / "kept.png").substr(1, 3), "PNG");
+    // A folder in a snapshot's place is named as one.
+    fs::create_directories(work / "folders" / "001-answer.png");
+    const Outcome blocked = run_in(work, {"--batch", "--snapshots", "folders"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(
+        blocked.output.find("folders/001-answer.png: cannot create the file (it is a folder)"),
+        std::string::npos)
+        << blocked.output;
+}
+
+TEST(Program, AConsoleReaderThatGoesAwayEndsNothingHalfWay) {
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
+    const fs::path work = folder.path / "work";
+    const ProgramRun help =
+        run_program(KOVRA, {"--help"}, work, "", {}, {.console_reader_gone = true});
+    EXPECT_EQ(help.exit_status, 0);
+    const ProgramRun run = run_program(KOVRA, {"--batch", "--export", "fields"}, work, "", {},
+                                       {.console_reader_gone = true});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(lines_in(work / "fields" / "run_log.csv"), 1u + 36);
 }

@@ -10,15 +10,9 @@
 #include "forecast/front_ends/png_image.h"
 #include "forecast/front_ends/snapshot.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-std::string fresh_folder(const std::string& leaf) {
-    const auto folder =
-        std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_headless" / leaf;
-    std::filesystem::remove_all(folder);
-    return folder.string();
-}
 
 std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +55,8 @@ std::string wait_for_key(VirtualPc& pc) {
 }  // namespace
 
 TEST(FrontEndHeadless, SnapshotsAreNumberedAtEveryWaitAndAtTheEnd) {
-    const std::string folder = fresh_folder("numbered");
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("numbered");
     HeadlessPc machine("{Line:0315.50R}p{Esc}", false, folder);
     VirtualPc& pc = machine.pc;
     put_text(pc, "Hello", true);
@@ -104,7 +99,8 @@ TEST(FrontEndHeadless, SnapshotsAreNumberedAtEveryWaitAndAtTheEnd) {
 }
 
 TEST(FrontEndHeadless, ScriptThatRunsOutEndsTheRunCleanly) {
-    const std::string folder = fresh_folder("ran-out");
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("ran-out");
     HeadlessPc machine("c", false, folder);
     VirtualPc& pc = machine.pc;
     const std::string output = folder + "/FILE2";
@@ -147,6 +143,7 @@ TEST(FrontEndHeadless, BatchAnswersAsTheContinueKeyAfterTheScript) {
 }
 
 TEST(FrontEndHeadless, AnswerLinesFromKeysAndLines) {
+    const ScratchFolder scratch;
     HeadlessPc typed("0315{Backspace}6{Enter}{Line:abc}12{Line:3}");
     VirtualPc& pc = typed.pc;
     EXPECT_EQ(input_text(pc), "0316");
@@ -154,7 +151,7 @@ TEST(FrontEndHeadless, AnswerLinesFromKeysAndLines) {
     EXPECT_EQ(input_text(pc), "123") << "a line item finishes a line begun with keys";
 
     // A line typed key by key is one wait, with one snapshot.
-    const std::string folder = fresh_folder("typed");
+    const std::string folder = scratch.file("typed");
     HeadlessPc counted("ab{Enter}c", false, folder);
     EXPECT_EQ(input_text(counted.pc), "ab");
     EXPECT_EQ(wait_for_key(counted.pc), "c");
@@ -168,7 +165,8 @@ TEST(FrontEndHeadless, AnswerLinesFromKeysAndLines) {
 }
 
 TEST(FrontEndHeadless, SnapshotFolderThatCannotBeMadeIsRefused) {
-    const std::string folder = fresh_folder("in-the-way");
+    const ScratchFolder scratch;
+    const std::string folder = scratch.file("in-the-way");
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/file") << "x";
     VirtualPc pc;

@@ -8,6 +8,7 @@
 #include "forecast/front_ends/key_script.h"
 #include "forecast/services/service_error.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ KeyScriptItem key(std::string text) {
 }
 KeyScriptItem line(std::string text) {
     return {Kind::line, std::move(text)};
-}
-
-std::string scratch(const std::string& leaf) {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_key_script";
-    std::filesystem::create_directories(folder);
-    return (folder / leaf).string();
 }
 
 }  // namespace
@@ -83,12 +78,13 @@ TEST(FrontEndKeyScript, BadScriptsNameTheCauseAndPlace) {
 }
 
 TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
+    const ScratchFolder scratch;
     KeyScript script;
     std::string error;
     ASSERT_TRUE(load_key_script("c{Enter}", script, &error)) << error;
     EXPECT_EQ(script.items, (std::deque<KeyScriptItem>{key("c"), key("\r")}));
 
-    const std::string path = scratch("keys.txt");
+    const std::string path = scratch.file("keys.txt");
     std::ofstream(path) << "\xEF\xBB\xBF# the map keys\npc\n{Line:x}\n";
     KeyScript from_file;
     ASSERT_TRUE(load_key_script("@" + path, from_file, &error)) << error;
@@ -97,8 +93,8 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
     std::ofstream(path) << "pc\n{Nope}\n";
     EXPECT_FALSE(load_key_script("@" + path, from_file, &error));
     EXPECT_EQ(error, "--keys: " + path + ": unknown key name {Nope} at line 2, character 1");
-    EXPECT_FALSE(load_key_script("@" + scratch("missing.txt"), from_file, &error));
-    EXPECT_EQ(error, "--keys: " + scratch("missing.txt") +
+    EXPECT_FALSE(load_key_script("@" + scratch.file("missing.txt"), from_file, &error));
+    EXPECT_EQ(error, "--keys: " + scratch.file("missing.txt") +
                          ": cannot open the key script (No such file or directory)");
     EXPECT_FALSE(load_key_script("{Nope}", from_file, &error));
     EXPECT_EQ(error, "--keys: unknown key name {Nope} at character 1");
@@ -129,6 +125,7 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
 }
 
 TEST(FrontEndKeyScript, AScriptOverItsBoundIsRefusedInOneLine) {
+    const ScratchFolder scratch;
     const std::string longest(MAX_KEY_SCRIPT_BYTES, 'c');
     std::deque<KeyScriptItem> items;
     std::string error;
@@ -141,7 +138,7 @@ TEST(FrontEndKeyScript, AScriptOverItsBoundIsRefusedInOneLine) {
     EXPECT_EQ(error, "--keys: " + bound);
 
     // A large file is refused without being read whole.
-    const std::string path = scratch("large-keys.txt");
+    const std::string path = scratch.file("large-keys.txt");
     {
         std::ofstream out(path, std::ios::binary);
         for (int block = 0; block < 64; ++block) out << std::string(1 << 20, 'c');
@@ -150,7 +147,7 @@ TEST(FrontEndKeyScript, AScriptOverItsBoundIsRefusedInOneLine) {
     EXPECT_EQ(error, "--keys: " + path + ": " + bound);
     EXPECT_TRUE(script.items.empty());
     std::filesystem::remove(path);
-    EXPECT_FALSE(load_key_script("@" + scratch(""), script, &error));
+    EXPECT_FALSE(load_key_script("@" + scratch.file(""), script, &error));
     EXPECT_NE(error.find(" is a folder, not a key script"), std::string::npos) << error;
 
     // A stream is read a line at a time; a line over the bound is refused as it comes.

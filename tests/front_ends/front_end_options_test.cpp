@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "forecast/front_ends/front_end_options.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ TEST(FrontEndOptions, BadOptionsGiveOneLineNamingThem) {
 }
 
 TEST(FrontEndOptions, PrinterSettingFromTheOptionOrTheEnvironment) {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_options";
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     const std::string spool = (folder / "page.prn").string();
     struct Case {
         std::vector<std::string> arguments;

@@ -2,19 +2,15 @@
 // with a line that names the file.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "forecast/front_ends/png_image.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-std::string scratch_folder() {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_png";
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
 
 Framebuffer patterned(int width, int height, int colours) {
     Framebuffer screen{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
@@ -27,7 +23,8 @@ Framebuffer patterned(int width, int height, int colours) {
 }  // namespace
 
 TEST(FrontEndPng, SixteenColourScreenRoundTripsExactly) {
-    const std::string path = scratch_folder() + "/sixteen.png";
+    const ScratchFolder scratch;
+    const std::string path = scratch.path.string() + "/sixteen.png";
     const Framebuffer screen = patterned(640, 480, 16);
     std::string error;
     ASSERT_TRUE(write_indexed_png(path, screen, &error)) << error;
@@ -40,13 +37,14 @@ TEST(FrontEndPng, SixteenColourScreenRoundTripsExactly) {
 
 TEST(FrontEndPng, EveryPaletteSizeAndOddWidthRoundTripsExactly) {
     // 1, 2, 4 and 8 bits a pixel, rows that end inside a byte, one-pixel pictures.
+    const ScratchFolder scratch;
     std::vector<Rgb> palette(256);
     for (size_t k = 0; k < palette.size(); ++k) palette[k] = {uint8_t(k), uint8_t(255 - k), 7};
     for (int colours : {1, 2, 3, 4, 5, 16, 17, 256})
         for (auto [width, height] : {std::pair{1, 1}, {7, 3}, {9, 5}, {641, 4}, {13, 260}}) {
             SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(width) + " x " +
                          std::to_string(height));
-            const std::string path = scratch_folder() + "/depths.png";
+            const std::string path = scratch.file("depths.png");
             const Framebuffer screen = patterned(width, height, colours);
             std::string error;
             ASSERT_TRUE(
@@ -61,6 +59,7 @@ TEST(FrontEndPng, EveryPaletteSizeAndOddWidthRoundTripsExactly) {
 }
 
 TEST(FrontEndPng, TwoColourScreenUsesBlackAndWhite) {
+    const ScratchFolder scratch;
     const Framebuffer screen = patterned(640, 200, 2);
     EXPECT_EQ(picture_palette(screen).data(), TWO_COLOUR_PALETTE.data());
     Framebuffer mode12 = patterned(640, 480, 2);
@@ -69,7 +68,7 @@ TEST(FrontEndPng, TwoColourScreenUsesBlackAndWhite) {
     mode2_with_colour.at(5, 5) = 4;
     EXPECT_EQ(picture_palette(mode2_with_colour).data(), STANDARD_PALETTE.data());
 
-    const std::string path = scratch_folder() + "/two.png";
+    const std::string path = scratch.path.string() + "/two.png";
     std::string error;
     ASSERT_TRUE(write_indexed_png(path, screen, &error, TWO_COLOUR_PALETTE)) << error;
     Framebuffer back;
@@ -78,7 +77,8 @@ TEST(FrontEndPng, TwoColourScreenUsesBlackAndWhite) {
 }
 
 TEST(FrontEndPng, RefusesScreensItCannotWrite) {
-    const std::string path = scratch_folder() + "/refused.png";
+    const ScratchFolder scratch;
+    const std::string path = scratch.path.string() + "/refused.png";
     std::filesystem::remove(path);
     std::string error;
     Framebuffer screen = patterned(8, 4, 2);
@@ -91,13 +91,40 @@ TEST(FrontEndPng, RefusesScreensItCannotWrite) {
     EXPECT_FALSE(write_indexed_png(path, short_pixels, &error));
     EXPECT_EQ(error, path + ": the picture has no valid size (8 x 4)");
 
-    const std::string no_folder = scratch_folder() + "/no-such-folder/x.png";
+    const std::string no_folder = scratch.path.string() + "/no-such-folder/x.png";
     EXPECT_FALSE(write_indexed_png(no_folder, patterned(8, 4, 2), &error));
     EXPECT_EQ(error, no_folder + ": cannot create the file (No such file or directory)");
 }
 
+TEST(FrontEndPng, APictureNamedByALinkGoesToItsTargetAndSpecialFilesAreRefused) {
+    const ScratchFolder scratch;
+    std::filesystem::create_directory(scratch.path / "kept");
+    scratch.write("kept/map.png", "old");
+    std::filesystem::create_symlink("kept/map.png", scratch.path / "link.png");
+    std::string error;
+    ASSERT_TRUE(write_indexed_png(scratch.file("link.png"), patterned(8, 4, 2), &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.path / "link.png"));
+    Framebuffer back;
+    ASSERT_TRUE(read_indexed_png(scratch.file("kept/map.png"), back, &error)) << error;
+    EXPECT_EQ(back.pixels, patterned(8, 4, 2).pixels);
+
+    // Opening a FIFO to write would wait for a reader for ever; it is refused and stays.
+    ASSERT_EQ(mkfifo(scratch.file("fifo.png").c_str(), 0600), 0);
+    EXPECT_FALSE(write_indexed_png(scratch.file("fifo.png"), patterned(8, 4, 2), &error));
+    EXPECT_EQ(error, scratch.file("fifo.png") +
+                         ": cannot create the file (it is a FIFO, not a regular file)");
+    EXPECT_TRUE(std::filesystem::is_fifo(scratch.path / "fifo.png"));
+    EXPECT_FALSE(write_indexed_png(scratch.file("kept"), patterned(8, 4, 2), &error));
+    EXPECT_EQ(error, scratch.file("kept") + ": cannot create the file (it is a folder)");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.path))
+        ++entries;
+    EXPECT_EQ(entries, 3);  // kept, link.png, fifo.png: no temporary file
+}
+
 TEST(FrontEndPng, RefusesFilesThatAreNotPalettePictures) {
-    const std::string folder = scratch_folder();
+    const ScratchFolder scratch;
+    const std::string folder = scratch.path.string();
     std::string error;
     Framebuffer back;
 
@@ -134,8 +161,9 @@ TEST(FrontEndPng, RefusesFilesThatAreNotPalettePictures) {
 }
 
 TEST(FrontEndPng, ReadsPalettePicturesOfSmallerBitDepths) {
+    const ScratchFolder scratch;
     // Pictures made by other tools are often packed 1 or 4 bits a pixel.
-    const std::string path = scratch_folder() + "/packed.png";
+    const std::string path = scratch.path.string() + "/packed.png";
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = 9;

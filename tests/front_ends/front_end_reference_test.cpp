@@ -7,16 +7,9 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "tests/support/reference_image.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-std::string fresh_stem(const std::string& leaf) {
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_reference";
-    std::filesystem::create_directories(folder);
-    for (const char* ending : {".png", "-ACTUAL.png", ".txt", "-ACTUAL.txt"})
-        std::filesystem::remove(folder / (leaf + ending));
-    return (folder / leaf).string();
-}
 
 Framebuffer small_screen() {
     Framebuffer screen{16, 8, std::vector<uint8_t>(128, 0)};
@@ -27,7 +20,8 @@ Framebuffer small_screen() {
 }  // namespace
 
 TEST(FrontEndReference, MissingReferenceIsWrittenAndFails) {
-    const std::string stem = fresh_stem("missing");
+    const ScratchFolder scratch;
+    const std::string stem = scratch.file("missing");
     EXPECT_NONFATAL_FAILURE(expect_matches_picture_file(small_screen(), stem, "shown/missing"),
                             "no reference picture shown/missing.png: it has been written");
     Framebuffer written;
@@ -37,7 +31,8 @@ TEST(FrontEndReference, MissingReferenceIsWrittenAndFails) {
 }
 
 TEST(FrontEndReference, MismatchWritesActualAndNamesFirstPixel) {
-    const std::string stem = fresh_stem("mismatch");
+    const ScratchFolder scratch;
+    const std::string stem = scratch.file("mismatch");
     ASSERT_TRUE(write_indexed_png(stem + ".png", small_screen(), nullptr));
     Framebuffer changed = small_screen();
     changed.at(3, 2) = 0;
@@ -59,7 +54,8 @@ TEST(FrontEndReference, MismatchWritesActualAndNamesFirstPixel) {
 }
 
 TEST(FrontEndReference, TextScreenComparisonNamesTheRow) {
-    const std::string stem = fresh_stem("text");
+    const ScratchFolder scratch;
+    const std::string stem = scratch.file("text");
     TextScreen text;
     text.rows = 3;
     text.columns = 10;

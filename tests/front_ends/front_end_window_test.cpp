@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "forecast/front_ends/front_end_window.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -154,8 +155,8 @@ TEST(FrontEndWindow, WindowUnderXvfbTakesKeysAndCloses) {
     if (!installed("Xvfb") || !installed("xdotool") || !installed("import") ||
         !installed("convert"))
         GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
-    const auto folder = std::filesystem::path(BUILD_ROOT) / "test-scratch" / "front_end_window";
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
 
     XvfbServer server;
     for (int number = 90 + getpid() % 60, tries = 0; tries < 60 && server.pid < 0;

@@ -3,6 +3,7 @@
 // placed elsewhere on the projection.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -128,6 +129,26 @@ TEST_F(InputFile, AFailedWriteLeavesNoFileBehind) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(InputFile, ALinkIsFollowedAndSpecialFilesAreRefused) {
+    fs::create_directories(folder / "store");
+    write_bytes("store/0315.50R", std::vector<uint8_t>(10, 1));
+    fs::create_symlink("store/0315.50R", folder / "link.50R");
+    write_input_file(path("link.50R"), numbered_input());
+    EXPECT_TRUE(fs::is_symlink(folder / "link.50R"));
+    expect_same(read_input_file(path("store/0315.50R")), numbered_input());
+
+    ASSERT_EQ(mkfifo(path("fifo.50R").c_str(), 0600), 0);
+    expect_error<InputFileError>(
+        [&] { write_input_file(path("fifo.50R"), numbered_input()); },
+        path("fifo.50R") + ": cannot write the output file: it is a FIFO, not a regular file");
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.50R"));
+    expect_error<InputFileError>([&] { write_input_file(path("store"), numbered_input()); },
+                                 path("store") + ": cannot write the output file: it is a folder");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 3);  // store, link.50R, fifo.50R: no temporary file
 }
 
 TEST(InputFileProjection, FieldsFollowTheGridsPlacement) {

@@ -301,3 +301,21 @@ TEST(SpoolToPng, NoPageIsWrittenOverTheSpoolItselfAndOnlyFilesAreRead) {
     EXPECT_EQ(run_tool(folder, "none x").errors,
               "spool_to_png: none: cannot open the spool file (No such file or directory)\n");
 }
+
+TEST(SpoolToPng, APageThatCannotBeWrittenKeepsTheOldOneAndLeavesNoTemporaryFile) {
+    ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
+    write_bytes(folder / "KOVRA.PRN", cat({bit_image({0xFF}), {12}}));
+    scratch.write("page-1.png", "old");
+    // A limit of 512 bytes: the page picture is larger.
+    const ProgramRun run =
+        run_program(SPOOL_TO_PNG, {"KOVRA.PRN", "page"}, folder, "", {}, {.file_size_limit = 512});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors.rfind("spool_to_png: page-1.png: cannot write the PNG file (", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(read_bytes(folder / "page-1.png"), "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++entries;
+    EXPECT_EQ(entries, 2);  // the spool and the old page
+}

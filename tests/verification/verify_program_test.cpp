@@ -7,6 +7,7 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "tests/model/model_input.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "verification/verify_run.h"
 
@@ -82,6 +83,19 @@ TEST(VerifyProgram, AnUnchangedAnalysisMakesPersistencePerfect) {
     EXPECT_TRUE(fs::exists(out / "skill.png"));
     EXPECT_FALSE(fs::exists(out / "010100Z" / "error_36h.png"));
     EXPECT_GT(pixels_of_colour(out / "010100Z" / "error_24h.png", 3), 1000);
+}
+
+TEST(VerifyProgram, AConsoleReaderThatGoesAwayStopsNoScoring) {
+    ScratchFolder dir;
+    for (const char* name : {"010100Z.50R", "010112Z.50R"})
+        write_input(dir.path / name, wave_input());
+    const ProgramRun run = run_program(std::string(BUILD_ROOT) + "/verification/VERIFY",
+                                       {"--settings", std::string(SOURCE_ROOT) + "/data/KOVRA.d",
+                                        "--geometry", std::string(SOURCE_ROOT) + "/data/BARODATA.D",
+                                        "--out", "out", "--no-maps", "010100Z.50R", "010112Z.50R"},
+                                       dir.path, "", {}, {.console_reader_gone = true});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(lines_of(dir.read("out/scores.csv")).size(), 1u + 2 * 2);
 }
 
 TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
