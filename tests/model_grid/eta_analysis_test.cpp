@@ -6,9 +6,11 @@
 #include <string>
 
 #include "model_grid/eta_analysis.h"
+#include "tests/support/scratch_folder.h"
 
 TEST(EtaAnalysis, ReaderRefusesBrokenText) {
-    const std::string path = std::string(BUILD_ROOT) + "/eta_analysis_test.txt";
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("eta_analysis_test.txt");
     {
         std::ofstream out(path);
         out << "# header\n1 1 7.6 -133.4 5835 2.95\n2 1 8.1 -132.5\n";
