@@ -6,8 +6,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "fuzz_support.h"
-#include "ingest_run.h"
+#include "fuzz/fuzz_support.h"
+#include "ingest/ingest_run.h"
 
 // The library's own leaks on damaged messages are its, not INGEST's.
 extern "C" const char* __lsan_default_suppressions() {
