@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "tests/support/expect_error.h"
@@ -52,6 +53,24 @@ TEST(ProgramRun, GivesTheStatusBothStreamsTheInputAndTheEnvironment) {
     EXPECT_EQ(run.console, "typed\n" + std::filesystem::canonical(folder.path).string() + "\n");
     EXPECT_EQ(run.errors, "hello\n");
     EXPECT_EQ(run_program("/bin/sh", {"-c", "kill -9 $$"}, folder.path).exit_status, 128 + 9);
+}
+
+TEST(ProgramRun, SetsUpTheFaultsAProgramMustSurvive) {
+    // Without a guard of its own a program is ended by the signals, as from a shell, even when
+    // the test process ignores them.
+    ScratchFolder folder;
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(run_program("/bin/sh", {"-c", "echo lost; echo still >&2"}, folder.path, "", {},
+                          {.console_reader_gone = true})
+                  .exit_status,
+              128 + SIGPIPE);
+    const ProgramRun limited = run_program("/bin/sh", {"-c", "head -c 2000 /dev/zero > big"},
+                                           folder.path, "", {}, {.file_size_limit = 1024});
+    EXPECT_EQ(limited.exit_status, 128 + SIGXFSZ);
+    EXPECT_EQ(std::filesystem::file_size(folder.path / "big"), 1024u);
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace
