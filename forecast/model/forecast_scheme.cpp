@@ -35,6 +35,15 @@ constexpr std::array<std::pair<const char*, bool>, 2> BETA_NAMES{{
     {"on", true},
     {"off", false},
 }};
+constexpr std::array<std::pair<const char*, bool>, 2> HYPERDIFFUSION_NAMES = BETA_NAMES;
+constexpr std::array<std::pair<const char*, JacobianOrder>, 2> JACOBIAN_NAMES{{
+    {"second", JacobianOrder::second},
+    {"fourth", JacobianOrder::fourth},
+}};
+constexpr std::array<std::pair<const char*, bool>, 2> SUB_STEP_NAMES{{
+    {"off", false},
+    {"courant", true},
+}};
 
 template <typename Table, typename T>
 const char* name_of(const Table& table, T value) {
@@ -66,8 +75,8 @@ std::string choices(const Table& table) {
 }
 
 constexpr const char* SCHEME_OPTION_NAMES[] = {
-    "--scheme",      "--forcing",   "--boundary-zone", "--beta",
-    "--corner-rule", "--smoothing", "--time-filter",
+    "--scheme",    "--forcing",     "--boundary-zone",  "--beta",     "--corner-rule",
+    "--smoothing", "--time-filter", "--hyperdiffusion", "--jacobian", "--sub-steps",
 };
 
 std::string zone_text(int rows) {
@@ -94,7 +103,8 @@ ForecastScheme modern_scheme() {
 bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
     return a.forcing == b.forcing && a.boundary_zone_rows == b.boundary_zone_rows &&
            a.beta == b.beta && a.corner_rule == b.corner_rule && a.smoother == b.smoother &&
-           a.time_filter == b.time_filter;
+           a.time_filter == b.time_filter && a.hyperdiffusion == b.hyperdiffusion &&
+           a.jacobian == b.jacobian && a.courant_sub_steps == b.courant_sub_steps;
 }
 
 bool is_classic(const ForecastScheme& scheme) {
@@ -187,6 +197,21 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
             if (!v)
                 return refuse(choices(FILTER_NAMES));
             result.time_filter = *v;
+        } else if (name == "--hyperdiffusion") {
+            const auto v = value_named(HYPERDIFFUSION_NAMES, value);
+            if (!v)
+                return refuse(choices(HYPERDIFFUSION_NAMES));
+            result.hyperdiffusion = *v;
+        } else if (name == "--jacobian") {
+            const auto v = value_named(JACOBIAN_NAMES, value);
+            if (!v)
+                return refuse(choices(JACOBIAN_NAMES));
+            result.jacobian = *v;
+        } else if (name == "--sub-steps") {
+            const auto v = value_named(SUB_STEP_NAMES, value);
+            if (!v)
+                return refuse(choices(SUB_STEP_NAMES));
+            result.courant_sub_steps = *v;
         }
     }
     scheme = result;
@@ -216,7 +241,18 @@ std::string scheme_options_help() {
            "                         smoother-desmoother of the interior (damps the shortest\n"
            "                         waves, spares the long ones), or not at all\n"
            "  --time-filter off|robert-asselin|williams\n"
-           "                         a filter of the leapfrog's odd/even-step oscillation\n";
+           "                         a filter of the leapfrog's odd/even-step oscillation\n"
+           "  --hyperdiffusion off|on\n"
+           "                         a sixth-order damping at every step that takes the\n"
+           "                         two-grid-length wave in 2.4 hours and spares the long ones\n"
+           "  --jacobian second|fourth\n"
+           "                         Arakawa's second-order Jacobian, or his fourth-order one\n"
+           "                         (waves of 4 grid lengths move at 0.85 of their speed, not\n"
+           "                         0.64)\n"
+           "  --sub-steps off|courant\n"
+           "                         the time step of KOVRA.d as it is, or divided so that the\n"
+           "                         initial field's strongest wind crosses at most half a\n"
+           "                         grid length a step\n";
 }
 
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
@@ -227,6 +263,9 @@ std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
         std::string("corner-rule ") + name_of(CORNER_NAMES, scheme.corner_rule),
         std::string("smoothing ") + name_of(SMOOTHER_NAMES, scheme.smoother),
         std::string("time-filter ") + name_of(FILTER_NAMES, scheme.time_filter),
+        std::string("hyperdiffusion ") + name_of(HYPERDIFFUSION_NAMES, scheme.hyperdiffusion),
+        std::string("jacobian ") + name_of(JACOBIAN_NAMES, scheme.jacobian),
+        std::string("sub-steps ") + name_of(SUB_STEP_NAMES, scheme.courant_sub_steps),
     };
 }
 

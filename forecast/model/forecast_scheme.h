@@ -24,6 +24,10 @@
 //                                 or none
 //   --time-filter off|robert-asselin|williams
 //                                 a filter of the leapfrog's computational mode
+//   --hyperdiffusion off|on       a sixth-order damping of the shortest waves at every step
+//   --jacobian second|fourth      Arakawa's second- or fourth-order Jacobian for the forcing
+//   --sub-steps off|courant       the time step divided so that the advective Courant number
+//                                 of the initial field's strongest wind is at most 0.5
 #pragma once
 
 #include <string>
@@ -53,6 +57,11 @@ enum class TimeFilter {
     williams,        // Williams' variant: the filter's change shared with the new level
 };
 
+enum class JacobianOrder {
+    second,  // the nine-point Jacobian of the grid
+    fourth,  // 2 J(grid) - J(diagonal grid) where the wider stencil fits
+};
+
 struct ForecastScheme {
     ForcingArea forcing = ForcingArea::core_copied;
     int boundary_zone_rows = 0;  // rows next to the boundary relaxed toward it
@@ -60,6 +69,9 @@ struct ForecastScheme {
     CornerRule corner_rule = CornerRule::classic;
     SmootherKind smoother = SmootherKind::current_level;
     TimeFilter time_filter = TimeFilter::off;
+    bool hyperdiffusion = false;  // sixth-order damping of the shortest waves
+    JacobianOrder jacobian = JacobianOrder::second;
+    bool courant_sub_steps = false;  // time step divided by the initial Courant number
 };
 
 constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;

@@ -16,10 +16,10 @@
 #include <array>
 #include <string>
 
+#include "forecast/model/run_checks.h"
 #include "model_grid/grid_field.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
-#include "forecast/model/run_checks.h"
 
 constexpr double GRID_SPACING_M =
     grid_projection::GRID_SPACING_KM * 1000.0;        // m, d (only d * d is used)

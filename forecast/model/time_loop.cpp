@@ -14,6 +14,9 @@
 
 #include "forecast/model/absolute_vorticity.h"
 #include "forecast/model/boundary_zone.h"
+#include "forecast/model/courant_sub_steps.h"
+#include "forecast/model/fourth_order_jacobian.h"
+#include "forecast/model/hyperdiffusion.h"
 #include "forecast/model/smoother.h"
 #include "forecast/model/tendency_solver.h"
 #include "forecast/model/time_filter.h"
@@ -155,8 +158,14 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
     }
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
-    const float dt = settings.time_step_seconds;  // s
-    const int steps_per_save = int(SECONDS_PER_12_HOURS / double(dt));
+    // With sub-steps the run steps in parts of the settings' step; the hour is shown, and the
+    // saves fall, after whole steps of the settings as before.
+    const int sub_steps =
+        scheme.courant_sub_steps ? courant_sub_steps(grid, settings.time_step_seconds) : 1;
+    const float dt = sub_steps == 1 ? settings.time_step_seconds
+                                    : float(double(settings.time_step_seconds) / sub_steps);  // s
+    const int steps_per_save =
+        sub_steps * int(SECONDS_PER_12_HOURS / double(settings.time_step_seconds));
     auto warn = [&grid, &display] {
         if (!display.show_warning)
             return;
@@ -164,7 +173,9 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
     };
 
     for (;;) {
-        if (scheme.smoother != SmootherKind::off)
+        // The smoothing keeps the cadence of the settings' steps (every smooth_every of them),
+        // whatever the sub-steps.
+        if (scheme.smoother != SmootherKind::off && grid.steps_taken % sub_steps == 0)
             smooth_when_due(grid, settings, display, scheme);
         if (scheme.beta) {
             absolute_vorticity_with_beta_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor,
@@ -187,7 +198,10 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
             }
         }
 
-        if (scheme.forcing == ForcingArea::everywhere) {
+        if (scheme.jacobian == JacobianOrder::fourth) {
+            compute_vorticity_advection_fourth_order(grid, n, m, grid.grid_spacing_squared,
+                                                     scheme.forcing);
+        } else if (scheme.forcing == ForcingArea::everywhere) {
             compute_vorticity_advection_everywhere(grid, n, m, grid.grid_spacing_squared);
         } else {
             compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
@@ -204,6 +218,8 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         // The scheme's additions act on the new level; the step spans one time step from the
         // analysis, two in the leapfrog.
         const double span = first_pass ? double(dt) : 2.0 * double(dt);  // s
+        if (scheme.hyperdiffusion)
+            apply_hyperdiffusion(grid.geopotential[LEVEL_NEXT], n, m, span);
         if (scheme.boundary_zone_rows > 0) {
             relax_boundary_zone(grid.geopotential[LEVEL_NEXT], grid.initial_geopotential, n, m,
                                 scheme.boundary_zone_rows, span);
@@ -214,7 +230,7 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         check_step(grid.run_checks, grid, grid.forecast_hour);
         shift_levels(grid, n, m);
         ++grid.steps_taken;
-        if (display.show_hour)
+        if (display.show_hour && grid.steps_taken % sub_steps == 0)
             display.show_hour(grid.forecast_hour);
 
         if (grid.steps_taken % steps_per_save == 0) {

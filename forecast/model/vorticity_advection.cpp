@@ -53,14 +53,7 @@ void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
             f(i, j) = float((mu * mu * double(mean)) / (grid_spacing_squared * 4.0));
         }
     }
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 4; j >= 1; --j) f(i, j) = f(i, j + 1);
-        for (int j = m - 4; j <= m; ++j) f(i, j) = f(i, j - 1);
-    }
-    for (int j = 1; j <= m; ++j) {
-        for (int i = 4; i >= 1; --i) f(i, j) = f(i + 1, j);
-        for (int i = n - 4; i <= n; ++i) f(i, j) = f(i - 1, j);
-    }
+    copy_forcing_outward_from_core(f, n, m);
 }
 
 void compute_vorticity_advection_everywhere(ModelGrid& grid, int columns, int rows,
@@ -78,6 +71,25 @@ void compute_vorticity_advection_everywhere(ModelGrid& grid, int columns, int ro
             f(i, j) = float((mu * mu * double(mean)) / (grid_spacing_squared * 4.0));
         }
     }
+    copy_forcing_to_boundary(f, n, m);
+}
+
+void copy_forcing_outward_from_core(GridField& f, int columns, int rows) {
+    const int n = columns;
+    const int m = rows;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 4; j >= 1; --j) f(i, j) = f(i, j + 1);
+        for (int j = m - 4; j <= m; ++j) f(i, j) = f(i, j - 1);
+    }
+    for (int j = 1; j <= m; ++j) {
+        for (int i = 4; i >= 1; --i) f(i, j) = f(i + 1, j);
+        for (int i = n - 4; i <= n; ++i) f(i, j) = f(i - 1, j);
+    }
+}
+
+void copy_forcing_to_boundary(GridField& f, int columns, int rows) {
+    const int n = columns;
+    const int m = rows;
     for (int i = 1; i <= n; ++i) {
         f(i, 1) = f(i, 2);
         f(i, m) = f(i, m - 1);

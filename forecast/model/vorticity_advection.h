@@ -18,3 +18,10 @@ float arakawa_jacobian(const GridField& a, const GridField& b, int i, int j);
 // (the tendency is 0 there). Needs a grid of 3 x 3 or more.
 void compute_vorticity_advection_everywhere(ModelGrid& grid, int columns, int rows,
                                             double grid_spacing_squared);
+
+// The two ways the forcing reaches the boundary once the interior is computed: rows and
+// columns copied outward from the core i = 5..columns - 5, j = 5..rows - 5 (four deep on the
+// northern and western sides, five on the southern and eastern ones), or only the boundary
+// taking the value of its inward neighbour.
+void copy_forcing_outward_from_core(GridField& f, int columns, int rows);
+void copy_forcing_to_boundary(GridField& f, int columns, int rows);
