@@ -42,3 +42,12 @@ run --scheme modern --smoothing off
 run --scheme modern --time-filter robert-asselin
 run --scheme modern --time-filter williams
 run --scheme classic --forcing everywhere --boundary-zone 3 --beta on
+# The numerics added to the modern scheme, each alone and then together.
+run --scheme modern --smoothing off --hyperdiffusion on
+run --scheme modern --hyperdiffusion on
+run --scheme modern --jacobian fourth
+run --scheme modern --sub-steps courant
+run --scheme modern --sub-steps courant --time-filter williams
+run --scheme modern --jacobian fourth --sub-steps courant
+run --scheme modern --smoothing off --hyperdiffusion on --sub-steps courant
+run --scheme modern --smoothing off --hyperdiffusion on --jacobian fourth --sub-steps courant

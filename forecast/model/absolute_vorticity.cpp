@@ -39,6 +39,14 @@ void absolute_vorticity_with_beta_of(const GridField& phi, const GridField& map_
                                      const GridField& coriolis, int columns, int rows,
                                      double grid_spacing_squared, float mean_coriolis,
                                      GridField& eta) {
+    scheme_absolute_vorticity_of(phi, map_factor, coriolis, columns, rows, grid_spacing_squared,
+                                 mean_coriolis, {true, false}, eta);
+}
+
+void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_factor,
+                                  const GridField& coriolis, int columns, int rows,
+                                  double grid_spacing_squared, float mean_coriolis,
+                                  VorticityTerms terms, GridField& eta) {
     const int n = columns;
     const int m = rows;
     GridField zeta;
@@ -48,7 +56,9 @@ void absolute_vorticity_with_beta_of(const GridField& phi, const GridField& map_
                 float(double(phi(i, j + 1)) + double(phi(i + 1, j)) + double(phi(i, j - 1)) +
                       (double(phi(i - 1, j)) - 4.0 * double(phi(i, j))));
             const double mu = map_factor(i, j);
-            const float k = float((mu * mu) / (double(mean_coriolis) * grid_spacing_squared * 1.0));
+            const double f = terms.local_f && coriolis(i, j) > 0.0f ? double(coriolis(i, j))
+                                                                    : double(mean_coriolis);
+            const float k = float((mu * mu) / (f * grid_spacing_squared * 1.0));
             zeta(i, j) = float(double(k) * double(laplacian));
         }
     }
@@ -65,6 +75,9 @@ void absolute_vorticity_with_beta_of(const GridField& phi, const GridField& map_
     zeta(n, 1) = zeta(n - 1, 2);
     zeta(1, m) = zeta(2, m - 1);
     for (int j = 1; j <= m; ++j) {
-        for (int i = 1; i <= n; ++i) eta(i, j) = float(double(zeta(i, j)) + double(coriolis(i, j)));
+        for (int i = 1; i <= n; ++i) {
+            const double planetary = terms.beta ? double(coriolis(i, j)) : double(VORTICITY_OFFSET);
+            eta(i, j) = float(double(zeta(i, j)) + planetary);
+        }
     }
 }

@@ -21,3 +21,19 @@ void absolute_vorticity_with_beta_of(const GridField& geopotential, const GridFi
                                      const GridField& coriolis, int columns, int rows,
                                      double grid_spacing_squared, float mean_coriolis,
                                      GridField& result);
+
+// What the modern scheme may change of the absolute vorticity: the planetary vorticity of each
+// point (beta, else the constant 1e-4 s-1), and the relative vorticity over each point's own
+// Coriolis parameter instead of the grid's mean one (local_f). The geostrophic wind is
+// (1 / f) k x grad(phi) with the f of the place, so its vorticity is Laplacian(phi) / f to
+// within the small term of the gradient of f; the tendency equation keeps its form, the f of
+// the place cancelling between the vorticity's change and its advection. Where the input holds
+// no Coriolis parameter above 0 the mean is taken.
+struct VorticityTerms {
+    bool beta = false;
+    bool local_f = false;
+};
+void scheme_absolute_vorticity_of(const GridField& geopotential, const GridField& map_factor,
+                                  const GridField& coriolis, int columns, int rows,
+                                  double grid_spacing_squared, float mean_coriolis,
+                                  VorticityTerms terms, GridField& result);

@@ -40,6 +40,10 @@ constexpr std::array<std::pair<const char*, JacobianOrder>, 2> JACOBIAN_NAMES{{
     {"second", JacobianOrder::second},
     {"fourth", JacobianOrder::fourth},
 }};
+constexpr std::array<std::pair<const char*, bool>, 2> LOCAL_F_NAMES{{
+    {"mean-f", false},
+    {"local-f", true},
+}};
 constexpr std::array<std::pair<const char*, bool>, 2> SUB_STEP_NAMES{{
     {"off", false},
     {"courant", true},
@@ -75,8 +79,9 @@ std::string choices(const Table& table) {
 }
 
 constexpr const char* SCHEME_OPTION_NAMES[] = {
-    "--scheme",    "--forcing",     "--boundary-zone",  "--beta",     "--corner-rule",
-    "--smoothing", "--time-filter", "--hyperdiffusion", "--jacobian", "--sub-steps",
+    "--scheme",      "--forcing",   "--boundary-zone",      "--beta",
+    "--corner-rule", "--smoothing", "--time-filter",        "--hyperdiffusion",
+    "--jacobian",    "--sub-steps", "--relative-vorticity",
 };
 
 std::string zone_text(int rows) {
@@ -104,7 +109,8 @@ bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
     return a.forcing == b.forcing && a.boundary_zone_rows == b.boundary_zone_rows &&
            a.beta == b.beta && a.corner_rule == b.corner_rule && a.smoother == b.smoother &&
            a.time_filter == b.time_filter && a.hyperdiffusion == b.hyperdiffusion &&
-           a.jacobian == b.jacobian && a.courant_sub_steps == b.courant_sub_steps;
+           a.jacobian == b.jacobian && a.courant_sub_steps == b.courant_sub_steps &&
+           a.local_f_vorticity == b.local_f_vorticity;
 }
 
 bool is_classic(const ForecastScheme& scheme) {
@@ -212,6 +218,11 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
             if (!v)
                 return refuse(choices(SUB_STEP_NAMES));
             result.courant_sub_steps = *v;
+        } else if (name == "--relative-vorticity") {
+            const auto v = value_named(LOCAL_F_NAMES, value);
+            if (!v)
+                return refuse(choices(LOCAL_F_NAMES));
+            result.local_f_vorticity = *v;
         }
     }
     scheme = result;
@@ -252,7 +263,10 @@ std::string scheme_options_help() {
            "  --sub-steps off|courant\n"
            "                         the time step of KOVRA.d as it is, or divided so that the\n"
            "                         initial field's strongest wind crosses at most half a\n"
-           "                         grid length a step\n";
+           "                         grid length a step\n"
+           "  --relative-vorticity mean-f|local-f\n"
+           "                         the geostrophic vorticity over the grid's mean Coriolis\n"
+           "                         parameter, or over each point's own\n";
 }
 
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
@@ -266,6 +280,7 @@ std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
         std::string("hyperdiffusion ") + name_of(HYPERDIFFUSION_NAMES, scheme.hyperdiffusion),
         std::string("jacobian ") + name_of(JACOBIAN_NAMES, scheme.jacobian),
         std::string("sub-steps ") + name_of(SUB_STEP_NAMES, scheme.courant_sub_steps),
+        std::string("relative-vorticity ") + name_of(LOCAL_F_NAMES, scheme.local_f_vorticity),
     };
 }
 

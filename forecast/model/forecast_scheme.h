@@ -28,6 +28,9 @@
 //   --jacobian second|fourth      Arakawa's second- or fourth-order Jacobian for the forcing
 //   --sub-steps off|courant       the time step divided so that the advective Courant number
 //                                 of the initial field's strongest wind is at most 0.5
+//   --relative-vorticity mean-f|local-f
+//                                 the Laplacian of the geopotential over the grid's mean
+//                                 Coriolis parameter, or over each point's own
 #pragma once
 
 #include <string>
@@ -72,6 +75,7 @@ struct ForecastScheme {
     bool hyperdiffusion = false;  // sixth-order damping of the shortest waves
     JacobianOrder jacobian = JacobianOrder::second;
     bool courant_sub_steps = false;  // time step divided by the initial Courant number
+    bool local_f_vorticity = false;  // relative vorticity over the local Coriolis parameter
 };
 
 constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;

@@ -135,9 +135,10 @@ void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme) {
     fill_display_heights(grid.display_heights, phi, n, m);
 
     GridField eta;
-    if (scheme.beta) {
-        absolute_vorticity_with_beta_of(phi, grid.map_factor, grid.coriolis, n, m,
-                                        grid.grid_spacing_squared, grid.mean_coriolis, eta);
+    if (scheme.beta || scheme.local_f_vorticity) {
+        scheme_absolute_vorticity_of(phi, grid.map_factor, grid.coriolis, n, m,
+                                     grid.grid_spacing_squared, grid.mean_coriolis,
+                                     {scheme.beta, scheme.local_f_vorticity}, eta);
     } else {
         absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared,
                               grid.mean_coriolis, eta);
@@ -177,10 +178,11 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         // whatever the sub-steps.
         if (scheme.smoother != SmootherKind::off && grid.steps_taken % sub_steps == 0)
             smooth_when_due(grid, settings, display, scheme);
-        if (scheme.beta) {
-            absolute_vorticity_with_beta_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor,
-                                            grid.coriolis, n, m, grid.grid_spacing_squared,
-                                            grid.mean_coriolis, grid.absolute_vorticity);
+        if (scheme.beta || scheme.local_f_vorticity) {
+            scheme_absolute_vorticity_of(
+                grid.geopotential[LEVEL_CURRENT], grid.map_factor, grid.coriolis, n, m,
+                grid.grid_spacing_squared, grid.mean_coriolis,
+                {scheme.beta, scheme.local_f_vorticity}, grid.absolute_vorticity);
         } else {
             compute_absolute_vorticity(grid, n, m, grid.grid_spacing_squared, grid.mean_coriolis);
         }
