@@ -44,6 +44,10 @@ constexpr std::array<std::pair<const char*, bool>, 2> LOCAL_F_NAMES{{
     {"mean-f", false},
     {"local-f", true},
 }};
+constexpr std::array<std::pair<const char*, bool>, 2> HELMHOLTZ_NAMES{{
+    {"constant", false},
+    {"local-f", true},
+}};
 constexpr std::array<std::pair<const char*, bool>, 2> SUB_STEP_NAMES{{
     {"off", false},
     {"courant", true},
@@ -81,7 +85,7 @@ std::string choices(const Table& table) {
 constexpr const char* SCHEME_OPTION_NAMES[] = {
     "--scheme",      "--forcing",   "--boundary-zone",      "--beta",
     "--corner-rule", "--smoothing", "--time-filter",        "--hyperdiffusion",
-    "--jacobian",    "--sub-steps", "--relative-vorticity",
+    "--jacobian",    "--sub-steps", "--relative-vorticity", "--helmholtz",
 };
 
 std::string zone_text(int rows) {
@@ -102,6 +106,8 @@ ForecastScheme modern_scheme() {
     scheme.corner_rule = CornerRule::linear;
     scheme.smoother = SmootherKind::scale_selective;
     scheme.time_filter = TimeFilter::off;
+    scheme.local_f_vorticity = true;
+    scheme.local_f_helmholtz = true;
     return scheme;
 }
 
@@ -110,7 +116,7 @@ bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
            a.beta == b.beta && a.corner_rule == b.corner_rule && a.smoother == b.smoother &&
            a.time_filter == b.time_filter && a.hyperdiffusion == b.hyperdiffusion &&
            a.jacobian == b.jacobian && a.courant_sub_steps == b.courant_sub_steps &&
-           a.local_f_vorticity == b.local_f_vorticity;
+           a.local_f_vorticity == b.local_f_vorticity && a.local_f_helmholtz == b.local_f_helmholtz;
 }
 
 bool is_classic(const ForecastScheme& scheme) {
@@ -223,6 +229,11 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
             if (!v)
                 return refuse(choices(LOCAL_F_NAMES));
             result.local_f_vorticity = *v;
+        } else if (name == "--helmholtz") {
+            const auto v = value_named(HELMHOLTZ_NAMES, value);
+            if (!v)
+                return refuse(choices(HELMHOLTZ_NAMES));
+            result.local_f_helmholtz = *v;
         }
     }
     scheme = result;
@@ -235,8 +246,9 @@ std::string scheme_options_help() {
            "                         the forecast scheme: classic (the default, the model as\n"
            "                         it has always been) or modern (forcing everywhere, a\n"
            "                         3-row boundary zone, beta, the linear corner rule,\n"
-           "                         scale-selective smoothing); the options below change\n"
-           "                         one ingredient of the chosen scheme\n"
+           "                         scale-selective smoothing, the local Coriolis parameter\n"
+           "                         in the relative vorticity and the Helmholtz term); the\n"
+           "                         options below change one ingredient of the chosen scheme\n"
            "  --forcing core|everywhere\n"
            "                         vorticity advection on the core, copied outward, or at\n"
            "                         every interior point\n"
@@ -266,7 +278,10 @@ std::string scheme_options_help() {
            "                         grid length a step\n"
            "  --relative-vorticity mean-f|local-f\n"
            "                         the geostrophic vorticity over the grid's mean Coriolis\n"
-           "                         parameter, or over each point's own\n";
+           "                         parameter, or over each point's own\n"
+           "  --helmholtz constant|local-f\n"
+           "                         the model's Helmholtz coefficient everywhere, or f^2/(gH)\n"
+           "                         with each point's own f and the model's equivalent depth\n";
 }
 
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
@@ -281,6 +296,7 @@ std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
         std::string("jacobian ") + name_of(JACOBIAN_NAMES, scheme.jacobian),
         std::string("sub-steps ") + name_of(SUB_STEP_NAMES, scheme.courant_sub_steps),
         std::string("relative-vorticity ") + name_of(LOCAL_F_NAMES, scheme.local_f_vorticity),
+        std::string("helmholtz ") + name_of(HELMHOLTZ_NAMES, scheme.local_f_helmholtz),
     };
 }
 

@@ -31,6 +31,8 @@
 //   --relative-vorticity mean-f|local-f
 //                                 the Laplacian of the geopotential over the grid's mean
 //                                 Coriolis parameter, or over each point's own
+//   --helmholtz constant|local-f  the model's Helmholtz coefficient everywhere, or f^2 / (g H)
+//                                 with each point's own f and the model's equivalent depth
 #pragma once
 
 #include <string>
@@ -76,6 +78,7 @@ struct ForecastScheme {
     JacobianOrder jacobian = JacobianOrder::second;
     bool courant_sub_steps = false;  // time step divided by the initial Courant number
     bool local_f_vorticity = false;  // relative vorticity over the local Coriolis parameter
+    bool local_f_helmholtz = false;  // Helmholtz coefficient f^2 / (g H) with the local f
 };
 
 constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;

@@ -43,11 +43,13 @@ void clear_boundary(GridField& chi, int n, int m) {
     }
 }
 
-void form_point_terms(PointTable& terms, const ModelGrid& grid, int n, int m, double d2) {
-    const double lambda = HELMHOLTZ_COEFFICIENT;
+void form_point_terms(PointTable& terms, const ModelGrid& grid, int n, int m, double d2,
+                      const GridField* helmholtz) {
     const double relaxation = OVER_RELAXATION;
     for (int j = 2; j <= m - 1; ++j) {
         for (int i = 2; i <= n - 1; ++i) {
+            const double lambda =
+                helmholtz == nullptr ? HELMHOLTZ_COEFFICIENT : double((*helmholtz)(i, j));
             const double mu = grid.map_factor(i, j);
             const double mu2 = mu * mu;
             const float c = float((d2 / mu2) * lambda);
@@ -108,6 +110,13 @@ bool converged(const SweepResult& result, float tolerance) {
 
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, const ForecastDisplay& display) {
+    return solve_tendency(grid, columns, rows, allowed_error_growth, grid_spacing_squared, display,
+                          nullptr);
+}
+
+ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
+                           double grid_spacing_squared, const ForecastDisplay& display,
+                           const GridField* helmholtz) {
     const int n = columns;
     const int m = rows;
     GridField& chi = grid.geopotential_tendency;
@@ -115,7 +124,7 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
 
     clear_boundary(chi, n, m);
     PointTable terms;
-    form_point_terms(terms, grid, n, m, grid_spacing_squared);
+    form_point_terms(terms, grid, n, m, grid_spacing_squared, helmholtz);
     WideField wide;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= m; ++j) wide[i][j] = double(chi(i, j));
@@ -137,6 +146,18 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
         if (converged(result, tolerance)) {
             narrow();
             return ModelStatus::ok;
+        }
+    }
+}
+
+void local_helmholtz_coefficients(const GridField& coriolis, int columns, int rows,
+                                  float mean_coriolis, GridField& result) {
+    for (int j = 1; j <= rows; ++j) {
+        for (int i = 1; i <= columns; ++i) {
+            const double ratio = double(coriolis(i, j)) / double(mean_coriolis);
+            result(i, j) = coriolis(i, j) > 0.0f && mean_coriolis > 0.0f
+                               ? float(HELMHOLTZ_COEFFICIENT * (ratio * ratio))
+                               : float(HELMHOLTZ_COEFFICIENT);
         }
     }
 }

@@ -13,3 +13,16 @@
 // after sweep FAILING_SWEEP calls display.stop_solver_failed and returns solver_failed.
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, const ForecastDisplay& display);
+
+// The same with a Helmholtz coefficient of each point (m-2) in place of HELMHOLTZ_COEFFICIENT;
+// nullptr takes the constant.
+ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
+                           double grid_spacing_squared, const ForecastDisplay& display,
+                           const GridField* helmholtz);
+
+// The Helmholtz coefficient f^2 / (g H) of each point with the equivalent depth H of the
+// model's own coefficient taken at the grid's mean Coriolis parameter:
+// HELMHOLTZ_COEFFICIENT * (f / mean f)^2. Points without a Coriolis parameter above 0 keep the
+// constant.
+void local_helmholtz_coefficients(const GridField& coriolis, int columns, int rows,
+                                  float mean_coriolis, GridField& result);

@@ -167,6 +167,9 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
                                     : float(double(settings.time_step_seconds) / sub_steps);  // s
     const int steps_per_save =
         sub_steps * int(SECONDS_PER_12_HOURS / double(settings.time_step_seconds));
+    GridField helmholtz;
+    if (scheme.local_f_helmholtz)
+        local_helmholtz_coefficients(grid.coriolis, n, m, grid.mean_coriolis, helmholtz);
     auto warn = [&grid, &display] {
         if (!display.show_warning)
             return;
@@ -208,8 +211,9 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         } else {
             compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
         }
-        const ModelStatus solved = solve_tendency(grid, n, m, settings.allowed_error_growth,
-                                                  grid.grid_spacing_squared, display);
+        const ModelStatus solved =
+            solve_tendency(grid, n, m, settings.allowed_error_growth, grid.grid_spacing_squared,
+                           display, scheme.local_f_helmholtz ? &helmholtz : nullptr);
         if (solved != ModelStatus::ok)
             return solved;
         if (first_pass) {

@@ -76,12 +76,18 @@ TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
 // The modern scheme keeps the same rules, so it too gives the same bits everywhere; every
 // ingredient, the time filters included, takes part in one fingerprint or another.
 TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
-    EXPECT_EQ(run_fingerprint(modern_scheme()), 15959415195156481947ull)
+    EXPECT_EQ(run_fingerprint(modern_scheme()), 7429876885872166887ull)
         << run_fingerprint(modern_scheme());
     ForecastScheme filtered = modern_scheme();
     filtered.time_filter = TimeFilter::williams;
     filtered.smoother = SmootherKind::both_levels;
-    EXPECT_EQ(run_fingerprint(filtered), 4270407816464382633ull) << run_fingerprint(filtered);
+    EXPECT_EQ(run_fingerprint(filtered), 14333969277606570835ull) << run_fingerprint(filtered);
+    ForecastScheme numerics = modern_scheme();
+    numerics.smoother = SmootherKind::off;
+    numerics.hyperdiffusion = true;
+    numerics.jacobian = JacobianOrder::fourth;
+    numerics.courant_sub_steps = true;
+    EXPECT_EQ(run_fingerprint(numerics), 1796840007349473644ull) << run_fingerprint(numerics);
 }
 
 }  // namespace

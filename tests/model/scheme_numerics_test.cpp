@@ -47,6 +47,32 @@ TEST(ModelFourthOrderJacobian, MovesShortWavesNearerTheirSpeed) {
     EXPECT_NEAR(speed_share(8, false), 0.900, 1e-3);
 }
 
+// Arakawa's property: over fields that vanish near the edges, the sums of a J(a, b) and of
+// b J(a, b) are 0 (no energy or enstrophy made by the advection).
+TEST(ModelFourthOrderJacobian, KeepsEnergyAndEnstrophy) {
+    GridField a, b;
+    unsigned state = 2024;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return double(int(state >> 16) % 2000 - 1000) / 1000.0;
+    };
+    for (int i = 5; i <= 21; ++i)
+        for (int j = 5; j <= 16; ++j) {
+            a(i, j) = float(next());
+            b(i, j) = float(next());
+        }
+    double energy = 0, enstrophy = 0, size = 0;
+    for (int i = 3; i <= 23; ++i)
+        for (int j = 3; j <= 18; ++j) {
+            const double jac = fourth_order_jacobian(a, b, i, j);
+            enstrophy += a(i, j) * jac;
+            energy += b(i, j) * jac;
+            size += std::fabs(a(i, j) * jac) + std::fabs(b(i, j) * jac);
+        }
+    EXPECT_LT(std::fabs(enstrophy), 1e-5 * size);
+    EXPECT_LT(std::fabs(energy), 1e-5 * size);
+}
+
 TEST(ModelFourthOrderJacobian, IsAntisymmetricAndFallsBackNextToTheBoundary) {
     const ModelInput input = wave_input();
     ModelGrid grid;
