@@ -1,5 +1,6 @@
 // A whole 36-hour forecast on the 25 x 20 grid with a one-hour step and no display, in the
-// classic and the modern scheme: the model's own cost. The input is the Eta analysis of 1995-10-24
+// classic and the modern scheme (and the modern one with the added numerics): the model's own
+// cost. The input is the Eta analysis of 1995-10-24
 // when it is at hand, else a westerly wave. The sweep counts of the run are reported as counters.
 #include <benchmark/benchmark.h>
 
@@ -18,13 +19,27 @@ ModelInput bench_input() {
     return wave_input();
 }
 
-// state.range(0): 0 the classic scheme, 1 the modern one.
+// The modern scheme with the added numerics (no smoothing but hyperdiffusion, the fourth-order
+// Jacobian, sub-steps by the Courant number).
+ForecastScheme modern_with_numerics() {
+    ForecastScheme scheme = modern_scheme();
+    scheme.smoother = SmootherKind::off;
+    scheme.hyperdiffusion = true;
+    scheme.jacobian = JacobianOrder::fourth;
+    scheme.courant_sub_steps = true;
+    return scheme;
+}
+
+// state.range(0): 0 the classic scheme, 1 the modern one, 2 the modern one with the added
+// numerics.
 void BM_Forecast36Hours(benchmark::State& state) {
     const ModelInput input = bench_input();
     ModelGrid initial;
     load_input(initial, input);
     const RunSettings settings = ordinary_settings();
-    const ForecastScheme scheme = state.range(0) == 0 ? classic_scheme() : modern_scheme();
+    const ForecastScheme scheme = state.range(0) == 0   ? classic_scheme()
+                                  : state.range(0) == 1 ? modern_scheme()
+                                                        : modern_with_numerics();
     state.SetLabel(scheme_summary(scheme));
     const ForecastDisplay no_display;
 
@@ -54,7 +69,7 @@ void BM_Forecast36Hours(benchmark::State& state) {
     state.counters["sweeps_per_step"] = steps ? double(sweeps) / steps : 0.0;
     state.counters["most_sweeps"] = most;
 }
-BENCHMARK(BM_Forecast36Hours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Forecast36Hours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

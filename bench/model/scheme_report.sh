@@ -42,9 +42,13 @@ run --scheme modern --smoothing off
 run --scheme modern --time-filter robert-asselin
 run --scheme modern --time-filter williams
 run --scheme classic --forcing everywhere --boundary-zone 3 --beta on
-# The numerics added to the modern scheme, each alone and then together.
-run --scheme modern --smoothing off --hyperdiffusion on
+# The local Coriolis parameter, and the numerics added to the modern scheme, each alone and
+# then together.
+run --scheme modern --relative-vorticity mean-f
+run --scheme modern --helmholtz constant
+run --scheme modern --relative-vorticity mean-f --helmholtz constant
 run --scheme modern --hyperdiffusion on
+run --scheme modern --smoothing off --hyperdiffusion on
 run --scheme modern --jacobian fourth
 run --scheme modern --sub-steps courant
 run --scheme modern --sub-steps courant --time-filter williams
