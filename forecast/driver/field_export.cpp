@@ -1,5 +1,8 @@
 #include "forecast/driver/field_export.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -30,6 +33,37 @@ std::string formatted_number(double value, const char* format) {
     return text;
 }
 
+// Numbers as printf writes them in the C locale ("%g" is general with 6 digits), without its
+// parsing of a format and its locale at every number.
+void append_number(std::string& out, double value, std::chars_format format, int precision) {
+    char text[48];
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, format, precision);
+    out.append(text, end.ptr);
+}
+
+void append_number(std::string& out, int value) {
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end.ptr);
+}
+
+// The latitude and longitude of every model grid point, worked out once per run: every table
+// has the same points.
+using PointPositions =
+    std::array<std::array<grid_projection::LatLon, MAX_GRID_ROWS + 1>, MAX_GRID_COLUMNS + 1>;
+
+const PointPositions& grid_point_positions() {
+    static const PointPositions positions = [] {
+        PointPositions table{};
+        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i)
+            for (int j = 1; j <= MAX_GRID_ROWS; ++j)
+                table[i][j] = grid_projection::grid_to_latlon({double(i), double(j)});
+        return table;
+    }();
+    return positions;
+}
+
 }  // namespace
 
 bool exporting(const RunExport& run) {
@@ -43,21 +77,38 @@ void write_field_table(const RunExport& run, std::string_view name, std::string_
         return;
     }
     const std::filesystem::path file = run.folder / (std::string(name) + ".csv");
-    std::ostringstream out = open_table(file);
-    out << "i,j,x,y,latitude,longitude," << value_name << "\n";
-    for (int j = 1; j <= rows; ++j) {
-        for (int i = 1; i <= columns; ++i) {
-            const grid_projection::LatLon position =
-                grid_projection::grid_to_latlon({double(i), double(j)});
+    const PointPositions& positions = grid_point_positions();
+    const int shown_columns = std::clamp(columns, 0, MAX_GRID_COLUMNS);
+    const int shown_rows = std::clamp(rows, 0, MAX_GRID_ROWS);
+    std::string out;
+    out.reserve(64 + size_t(shown_columns) * size_t(shown_rows) * 64);
+    out.append("i,j,x,y,latitude,longitude,").append(value_name).append("\n");
+    for (int j = 1; j <= shown_rows; ++j) {
+        for (int i = 1; i <= shown_columns; ++i) {
+            const grid_projection::LatLon& position = positions[i][j];
             const float x = static_cast<size_t>(i) < grid_x.size() ? grid_x[i] : 0.0f;
             const float y = static_cast<size_t>(j) < grid_y.size() ? grid_y[j] : 0.0f;
-            out << i << ',' << j << ',' << formatted_number(x, "%g") << ','
-                << formatted_number(y, "%g") << ',' << formatted_number(position.lat_deg, "%.3f")
-                << ',' << formatted_number(position.lon_deg, "%.3f") << ','
-                << formatted_number(field(i, j), "%.9g") << "\n";
+            append_number(out, i);
+            out += ',';
+            append_number(out, j);
+            out += ',';
+            append_number(out, x, std::chars_format::general, 6);
+            out += ',';
+            append_number(out, y, std::chars_format::general, 6);
+            out += ',';
+            append_number(out, position.lat_deg, std::chars_format::fixed, 3);
+            out += ',';
+            append_number(out, position.lon_deg, std::chars_format::fixed, 3);
+            out += ',';
+            append_number(out, field(i, j), std::chars_format::general, 9);
+            out += '\n';
         }
     }
-    finish_table(out, file);
+    try {
+        write_whole_file(file.string(), out);
+    } catch (const OutputFileError& error) {
+        throw ServiceError("--export: cannot write " + file.string() + ": " + error.cause);
+    }
 }
 
 void write_run_log(const RunExport& run) {
