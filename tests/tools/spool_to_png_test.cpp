@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,14 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes bit_image(const Bytes& columns) {
-    Bytes out = {27, 'K', static_cast<uint8_t>(columns.size() % 256),
-                 static_cast<uint8_t>(columns.size() / 256)};
-    out.insert(out.end(), columns.begin(), columns.end());
+    // Sized once and filled in place: GCC 12 at -O3 takes an insert after a four-byte list for
+    // a write past the list (a false -Warray-bounds).
+    Bytes out(4 + columns.size());
+    out[0] = 27;
+    out[1] = 'K';
+    out[2] = static_cast<uint8_t>(columns.size() % 256);
+    out[3] = static_cast<uint8_t>(columns.size() / 256);
+    std::copy(columns.begin(), columns.end(), out.begin() + 4);
     return out;
 }
 
