@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "forecast/front_ends/png_image.h"
 #include "safe_output/safe_output.h"
 
@@ -44,7 +48,28 @@ uint8_t pack_rows(const Framebuffer& screen, int depth, std::vector<uint8_t>& ro
         }
         if (depth == 4) {
             const int pairs = screen.width / 2;
-            for (int k = 0; k < pairs; ++k) {
+            int k = 0;
+#if defined(__SSE2__)
+            // Sixteen pairs at a time: each pair as a 16-bit lane, left in its low byte.
+            __m128i seen_lanes = _mm_setzero_si128();
+            const __m128i low_bits = _mm_set1_epi16(0x000f);
+            for (; k + 16 <= pairs; k += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k));
+                const __m128i b =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k + 16));
+                seen_lanes = _mm_or_si128(seen_lanes, _mm_or_si128(a, b));
+                const auto pack = [&](__m128i w) {
+                    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(w, low_bits), 4),
+                                        _mm_and_si128(_mm_srli_epi16(w, 8), low_bits));
+                };
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                                 _mm_packus_epi16(pack(a), pack(b)));
+            }
+            alignas(16) uint8_t lanes[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), seen_lanes);
+            for (const uint8_t lane : lanes) seen |= lane;
+#endif
+            for (; k < pairs; ++k) {
                 const uint8_t left = in[2 * k], right = in[2 * k + 1];
                 seen |= left | right;
                 out[k] = static_cast<uint8_t>(left << 4 | (right & 15));
