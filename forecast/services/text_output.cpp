@@ -40,10 +40,14 @@ void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour
     if (x0 < 0 || x0 + CELL_WIDTH > pc.screen.width)
         return;
     const int first = std::max(0, -y0), last = std::min(font.height, pc.screen.height - y0);
+    // A row of the cell is eight pixels, one byte each: written as one 64-bit word.
+    static_assert(CELL_WIDTH == sizeof(uint64_t));
+    const uint64_t inks = uint64_t{ink} * 0x0101010101010101u;
     for (int dy = first; dy < last; ++dy) {
-        uint8_t* line = &pc.screen.at(x0, y0 + dy);
-        const auto& mask = ROW_MASKS[rows[dy]];
-        for (int dx = 0; dx < CELL_WIDTH; ++dx) line[dx] = mask[dx] & ink;
+        uint64_t pixels;
+        std::memcpy(&pixels, ROW_MASKS[rows[dy]].data(), sizeof pixels);
+        pixels &= inks;
+        std::memcpy(&pc.screen.at(x0, y0 + dy), &pixels, sizeof pixels);
     }
 }
 
