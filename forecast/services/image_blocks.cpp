@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "forecast/services/screen_access.h"
 #include "forecast/services/virtual_pc.h"
 
@@ -109,6 +113,18 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
             out[c] = in[c / 2] & 15;
             ++c;
         }
+#if defined(__SSE2__)
+        // Thirty-two pixels at a time: each byte's high nibble, then its low one.
+        const __m128i low_bits = _mm_set1_epi8(15);
+        for (; c + 31 < end_column; c += 32) {
+            const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c / 2));
+            const __m128i high = _mm_and_si128(_mm_srli_epi16(packed, 4), low_bits);
+            const __m128i low = _mm_and_si128(packed, low_bits);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_unpacklo_epi8(high, low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c + 16),
+                             _mm_unpackhi_epi8(high, low));
+        }
+#endif
         for (; c + 1 < end_column; c += 2) {
             out[c] = in[c / 2] >> 4;
             out[c + 1] = in[c / 2] & 15;
