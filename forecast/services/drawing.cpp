@@ -37,10 +37,26 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
         k_first = std::max(k_first, start - high);
         k_last = std::min(k_last, start - low);
     }
+    // The minor coordinate's offset at step k is (2 k minor + major) / (2 major), rounded
+    // down; it is carried from step to step as a quotient and remainder (2 minor is at most
+    // the divisor, so at most one carry a step), the same numbers without a division each.
+    const long divisor = 2 * major;
+    long offset = 0, remainder = 0;
+    if (major != 0 && k_first <= k_last) {
+        const long numerator = 2 * k_first * minor + major;
+        offset = numerator / divisor;
+        remainder = numerator % divisor;
+    }
     for (long k = k_first; k <= k_last; ++k) {
+        if (k != k_first && major != 0) {
+            remainder += 2 * minor;
+            if (remainder >= divisor) {
+                remainder -= divisor;
+                ++offset;
+            }
+        }
         if (!(style & (0x8000u >> (k & 15))))
             continue;
-        long offset = major == 0 ? 0 : (2 * k * minor + major) / (2 * major);
         long x = x_major ? x0 + sx * k : x0 + sx * offset;
         long y = x_major ? y0 + sy * offset : y0 + sy * k;
         if (clip.contains(x, y))
