@@ -221,8 +221,12 @@ void commit_safe_output(SafeOutput& output) {
         fail(WRITE, output.error_number);
     }
     const int fd = fileno(output.file);
-    // On the disk before it takes the old file's place, so a crash leaves one or the other.
-    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+    // A file that replaces another is on the disk before it takes the old one's place, so a
+    // crash leaves one or the other. A new file replaces nothing a crash could take away, and
+    // a run writes dozens of them (pictures, tables): those are left to the system's own
+    // write-back, which spares a disk flush for each.
+    if (output.target_existed && fsync(fd) != 0 && errno != EINVAL && errno != EROFS &&
+        errno != ENOTSUP) {
         fail(WRITE, errno);
     }
     if (output.target_existed && geteuid() == 0 &&

@@ -4,11 +4,12 @@
 // file that gets replaced), refuses an existing output that is a folder, a FIFO, a device or a
 // socket, and one that may not be written, and creates a temporary file beside the target, in
 // the same folder and so on the same file system. Everything is written to the temporary file;
-// commit_safe_output flushes it to the disk, checks every write and the close, gives it the
-// old file's permission bits (a new file gets 0666 less the umask) and only then renames it over
-// the target. On every failure, and when a SafeOutput is dropped without a commit (an early
-// return, an exception), the temporary file is removed and an existing output stays exactly as
-// it was.
+// commit_safe_output checks every write and the close, flushes a file that replaces another to
+// the disk (a new file replaces nothing a crash could take, so it is left to the system's
+// write-back), gives it the old file's permission bits (a new file gets 0666 less the umask)
+// and only then renames it over the target. On every failure, and when a SafeOutput is dropped
+// without a commit (an early return, an exception), the temporary file is removed and an existing
+// output stays exactly as it was.
 //
 // Opening one switches SIGXFSZ to "ignore" for the whole program, so a file-size limit fails
 // the write with EFBIG instead of killing the program half-way.
