@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct BitmapFont {
-    int height;             // pixels
-    const uint8_t* rows;    // 95 glyphs of `height` bytes, character 32 first
+    int height;           // pixels
+    const uint8_t* rows;  // 95 glyphs of `height` bytes, character 32 first
 };
 
 extern const BitmapFont FONT_8X8;
@@ -17,6 +17,7 @@ extern const BitmapFont FONT_8X16;
 // The row bytes of one character's glyph; characters outside 32..126 get the blank glyph.
 inline const uint8_t* glyph_rows(const BitmapFont& font, char ch) {
     int code = static_cast<unsigned char>(ch);
-    if (code < 32 || code > 126) code = 32;
+    if (code < 32 || code > 126)
+        code = 32;
     return font.rows + static_cast<long>(code - 32) * font.height;
 }

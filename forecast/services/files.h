@@ -52,8 +52,8 @@ int open_text_output(FileTable& fs, std::string_view name);  // replaces the fil
 void write_item_text(FileTable& fs, int file, std::string_view text);  // written quoted
 // False for a text a quoted item cannot carry (a quote or a line end in it).
 bool item_text_writable(std::string_view text);
-void write_item_number(FileTable& fs, int file, float value);          // written without blanks
-void end_item_line(FileTable& fs, int file);                           // CR LF
+void write_item_number(FileTable& fs, int file, float value);  // written without blanks
+void end_item_line(FileTable& fs, int file);                   // CR LF
 void close_file(FileTable& fs, int file);
 void close_all_files(FileTable& fs);
 

@@ -18,5 +18,6 @@ struct ServiceError : std::runtime_error {
 
 struct ProgramEnd {
     int status = 0;
-    std::string message;  // shown on standard error when not empty (for example "key script ran out")
+    std::string
+        message;  // shown on standard error when not empty (for example "key script ran out")
 };
