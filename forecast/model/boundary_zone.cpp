@@ -10,8 +10,10 @@ double boundary_zone_rate(int k, int zone_rows, double grid_spacing_m) {
     return fade * fade / crossing_s;
 }
 
-void relax_boundary_zone(GridField& new_level, const GridField& target, int columns, int rows,
-                         int zone_rows, double span_seconds) {
+namespace {
+
+void relax_zone(GridField& new_level, const GridField& target, int columns, int rows, int zone_rows,
+                double span_seconds, const BoundaryFlow* flow) {
     const int n = columns;
     const int m = rows;
     for (int j = 2; j <= m - 1; ++j) {
@@ -19,9 +21,24 @@ void relax_boundary_zone(GridField& new_level, const GridField& target, int colu
             const int k = std::min({i - 1, n - i, j - 1, m - j});
             if (k > zone_rows)
                 continue;
+            if (flow != nullptr && nearest_boundary_outflow(*flow, i, j, n, m))
+                continue;
             const double r = span_seconds * boundary_zone_rate(k, zone_rows, GRID_SPACING_M);
             new_level(i, j) =
                 float((double(new_level(i, j)) + r * double(target(i, j))) / (1.0 + r));
         }
     }
+}
+
+}  // namespace
+
+void relax_boundary_zone(GridField& new_level, const GridField& target, int columns, int rows,
+                         int zone_rows, double span_seconds) {
+    relax_zone(new_level, target, columns, rows, zone_rows, span_seconds, nullptr);
+}
+
+void relax_boundary_zone_at_inflow(GridField& new_level, const GridField& target, int columns,
+                                   int rows, int zone_rows, double span_seconds,
+                                   const BoundaryFlow& flow) {
+    relax_zone(new_level, target, columns, rows, zone_rows, span_seconds, &flow);
 }

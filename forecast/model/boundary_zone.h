@@ -16,6 +16,7 @@
 #pragma once
 
 #include "forecast/model/grid.h"
+#include "forecast/model/outflow_boundary.h"
 
 constexpr double BOUNDARY_SIGNAL_SPEED_M_S = 30.0;  // m/s, the fastest signals of the model
 
@@ -27,3 +28,9 @@ double boundary_zone_rate(int k, int zone_rows, double grid_spacing_m);
 // boundary of the active grid (the boundary itself is left as it is).
 void relax_boundary_zone(GridField& new_level, const GridField& target, int columns, int rows,
                          int zone_rows, double span_seconds);
+
+// The same, but only where the nearest boundary point is an inflow point of flow: where the
+// flow leaves, the open boundary follows the interior and nothing is pulled back.
+void relax_boundary_zone_at_inflow(GridField& new_level, const GridField& target, int columns,
+                                   int rows, int zone_rows, double span_seconds,
+                                   const BoundaryFlow& flow);

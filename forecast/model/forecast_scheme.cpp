@@ -48,6 +48,14 @@ constexpr std::array<std::pair<const char*, bool>, 2> HELMHOLTZ_NAMES{{
     {"constant", false},
     {"local-f", true},
 }};
+constexpr std::array<std::pair<const char*, bool>, 2> OUTFLOW_NAMES{{
+    {"fixed", false},
+    {"radiation", true},
+}};
+constexpr std::array<std::pair<const char*, bool>, 2> ZONE_WHERE_NAMES{{
+    {"all", false},
+    {"inflow", true},
+}};
 constexpr std::array<std::pair<const char*, bool>, 2> SUB_STEP_NAMES{{
     {"off", false},
     {"courant", true},
@@ -83,9 +91,10 @@ std::string choices(const Table& table) {
 }
 
 constexpr const char* SCHEME_OPTION_NAMES[] = {
-    "--scheme",      "--forcing",   "--boundary-zone",      "--beta",
-    "--corner-rule", "--smoothing", "--time-filter",        "--hyperdiffusion",
-    "--jacobian",    "--sub-steps", "--relative-vorticity", "--helmholtz",
+    "--scheme",      "--forcing",    "--boundary-zone",      "--beta",
+    "--corner-rule", "--smoothing",  "--time-filter",        "--hyperdiffusion",
+    "--jacobian",    "--sub-steps",  "--relative-vorticity", "--helmholtz",
+    "--outflow",     "--zone-where",
 };
 
 std::string zone_text(int rows) {
@@ -116,7 +125,9 @@ bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
            a.beta == b.beta && a.corner_rule == b.corner_rule && a.smoother == b.smoother &&
            a.time_filter == b.time_filter && a.hyperdiffusion == b.hyperdiffusion &&
            a.jacobian == b.jacobian && a.courant_sub_steps == b.courant_sub_steps &&
-           a.local_f_vorticity == b.local_f_vorticity && a.local_f_helmholtz == b.local_f_helmholtz;
+           a.local_f_vorticity == b.local_f_vorticity &&
+           a.local_f_helmholtz == b.local_f_helmholtz && a.open_outflow == b.open_outflow &&
+           a.zone_at_inflow_only == b.zone_at_inflow_only;
 }
 
 bool is_classic(const ForecastScheme& scheme) {
@@ -234,6 +245,16 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
             if (!v)
                 return refuse(choices(HELMHOLTZ_NAMES));
             result.local_f_helmholtz = *v;
+        } else if (name == "--outflow") {
+            const auto v = value_named(OUTFLOW_NAMES, value);
+            if (!v)
+                return refuse(choices(OUTFLOW_NAMES));
+            result.open_outflow = *v;
+        } else if (name == "--zone-where") {
+            const auto v = value_named(ZONE_WHERE_NAMES, value);
+            if (!v)
+                return refuse(choices(ZONE_WHERE_NAMES));
+            result.zone_at_inflow_only = *v;
         }
     }
     scheme = result;
@@ -281,7 +302,13 @@ std::string scheme_options_help() {
            "                         parameter, or over each point's own\n"
            "  --helmholtz constant|local-f\n"
            "                         the model's Helmholtz coefficient everywhere, or f^2/(gH)\n"
-           "                         with each point's own f and the model's equivalent depth\n";
+           "                         with each point's own f and the model's equivalent depth\n"
+           "  --outflow fixed|radiation\n"
+           "                         the boundary fixed everywhere, or where the height\n"
+           "                         pattern leaves the grid moving with it (Orlanski)\n"
+           "  --zone-where all|inflow\n"
+           "                         the boundary zone all round, or only where the wind\n"
+           "                         enters the grid\n";
 }
 
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
@@ -297,6 +324,8 @@ std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
         std::string("sub-steps ") + name_of(SUB_STEP_NAMES, scheme.courant_sub_steps),
         std::string("relative-vorticity ") + name_of(LOCAL_F_NAMES, scheme.local_f_vorticity),
         std::string("helmholtz ") + name_of(HELMHOLTZ_NAMES, scheme.local_f_helmholtz),
+        std::string("outflow ") + name_of(OUTFLOW_NAMES, scheme.open_outflow),
+        std::string("zone-where ") + name_of(ZONE_WHERE_NAMES, scheme.zone_at_inflow_only),
     };
 }
 

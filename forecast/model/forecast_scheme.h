@@ -33,6 +33,9 @@
 //                                 Coriolis parameter, or over each point's own
 //   --helmholtz constant|local-f  the model's Helmholtz coefficient everywhere, or f^2 / (g H)
 //                                 with each point's own f and the model's equivalent depth
+//   --outflow fixed|radiation     the boundary fixed everywhere, or where the flow leaves
+//                                 moving by Orlanski's radiation condition
+//   --zone-where all|inflow       the boundary zone all round, or only where the flow enters
 #pragma once
 
 #include <string>
@@ -76,9 +79,11 @@ struct ForecastScheme {
     TimeFilter time_filter = TimeFilter::off;
     bool hyperdiffusion = false;  // sixth-order damping of the shortest waves
     JacobianOrder jacobian = JacobianOrder::second;
-    bool courant_sub_steps = false;  // time step divided by the initial Courant number
-    bool local_f_vorticity = false;  // relative vorticity over the local Coriolis parameter
-    bool local_f_helmholtz = false;  // Helmholtz coefficient f^2 / (g H) with the local f
+    bool courant_sub_steps = false;    // time step divided by the initial Courant number
+    bool local_f_vorticity = false;    // relative vorticity over the local Coriolis parameter
+    bool local_f_helmholtz = false;    // Helmholtz coefficient f^2 / (g H) with the local f
+    bool open_outflow = false;         // radiation condition where the flow leaves
+    bool zone_at_inflow_only = false;  // the boundary zone only where the flow enters
 };
 
 constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;

@@ -294,13 +294,14 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
 
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, const ForecastDisplay& display,
-                           const GridField* helmholtz) {
+                           const GridField* helmholtz, bool boundary_given) {
     const int n = columns;
     const int m = rows;
     GridField& chi = grid.geopotential_tendency;
     const float tolerance = float(double(allowed_error_growth) * double(TOLERANCE_FACTOR));
 
-    clear_boundary(chi, n, m);
+    if (!boundary_given)
+        clear_boundary(chi, n, m);
     // Kept from call to call (filled afresh at every grid point), so that nothing need be
     // cleared: the lanes past a diagonal's end read what is there and count for nothing.
     static thread_local SweepState state;

@@ -15,10 +15,11 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
                            double grid_spacing_squared, const ForecastDisplay& display);
 
 // The same with a Helmholtz coefficient of each point (m-2) in place of HELMHOLTZ_COEFFICIENT;
-// nullptr takes the constant.
+// nullptr takes the constant. With boundary_given the boundary values already in
+// grid.geopotential_tendency are the boundary condition, instead of 0.
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, const ForecastDisplay& display,
-                           const GridField* helmholtz);
+                           const GridField* helmholtz, bool boundary_given = false);
 
 // The Helmholtz coefficient f^2 / (g H) of each point with the equivalent depth H of the
 // model's own coefficient taken at the grid's mean Coriolis parameter:

@@ -17,6 +17,7 @@
 #include "forecast/model/courant_sub_steps.h"
 #include "forecast/model/fourth_order_jacobian.h"
 #include "forecast/model/hyperdiffusion.h"
+#include "forecast/model/outflow_boundary.h"
 #include "forecast/model/smoother.h"
 #include "forecast/model/tendency_solver.h"
 #include "forecast/model/time_filter.h"
@@ -170,6 +171,8 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
     GridField helmholtz;
     if (scheme.local_f_helmholtz)
         local_helmholtz_coefficients(grid.coriolis, n, m, grid.mean_coriolis, helmholtz);
+    BoundaryFlow flow;
+    GridField older_level;  // m2 s-2, the level before the previous one (radiation condition)
     auto warn = [&grid, &display] {
         if (!display.show_warning)
             return;
@@ -211,9 +214,19 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         } else {
             compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
         }
+        // Where the flow leaves, the boundary's tendency by the radiation condition (from the
+        // third step on, once there are three levels to measure the speed from); elsewhere 0.
+        const bool radiating = scheme.open_outflow && grid.steps_taken >= 2;
+        if (radiating) {
+            radiate_boundary(older_level, grid.geopotential[LEVEL_PREVIOUS],
+                             grid.geopotential[LEVEL_CURRENT], n, m, dt, grid.geopotential_tendency,
+                             flow);
+        } else if (scheme.zone_at_inflow_only) {
+            mark_outflow(grid.geopotential[LEVEL_CURRENT], n, m, flow);
+        }
         const ModelStatus solved =
             solve_tendency(grid, n, m, settings.allowed_error_growth, grid.grid_spacing_squared,
-                           display, scheme.local_f_helmholtz ? &helmholtz : nullptr);
+                           display, scheme.local_f_helmholtz ? &helmholtz : nullptr, radiating);
         if (solved != ModelStatus::ok)
             return solved;
         if (first_pass) {
@@ -226,7 +239,10 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         const double span = first_pass ? double(dt) : 2.0 * double(dt);  // s
         if (scheme.hyperdiffusion)
             apply_hyperdiffusion(grid.geopotential[LEVEL_NEXT], n, m, span);
-        if (scheme.boundary_zone_rows > 0) {
+        if (scheme.boundary_zone_rows > 0 && scheme.zone_at_inflow_only) {
+            relax_boundary_zone_at_inflow(grid.geopotential[LEVEL_NEXT], grid.initial_geopotential,
+                                          n, m, scheme.boundary_zone_rows, span, flow);
+        } else if (scheme.boundary_zone_rows > 0) {
             relax_boundary_zone(grid.geopotential[LEVEL_NEXT], grid.initial_geopotential, n, m,
                                 scheme.boundary_zone_rows, span);
         }
@@ -234,6 +250,8 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
             apply_time_filter(grid, n, m, scheme.time_filter);
         grid.forecast_hour = float(double(dt) / 3600.0 + double(grid.forecast_hour));
         check_step(grid.run_checks, grid, grid.forecast_hour);
+        if (scheme.open_outflow)
+            older_level = grid.geopotential[LEVEL_PREVIOUS];
         shift_levels(grid, n, m);
         ++grid.steps_taken;
         if (display.show_hour && grid.steps_taken % sub_steps == 0)

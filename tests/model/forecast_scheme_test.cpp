@@ -50,6 +50,11 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
          true,
          "classic, --relative-vorticity local-f, --helmholtz local-f"},
         {{"--scheme", "modern", "--helmholtz", "constant"}, true, "modern, --helmholtz constant"},
+        {{"--zone-where", "inflow", "--scheme", "modern", "--outflow=radiation"},
+         true,
+         "modern, --outflow radiation, --zone-where inflow"},
+        {{"--outflow", "open"}, false, "--outflow open: it takes fixed or radiation"},
+        {{"--zone-where", "out"}, false, "--zone-where out: it takes all or inflow"},
         {{"--jacobian", "4"}, false, "--jacobian 4: it takes second or fourth"},
         {{"--sub-steps", "on"}, false, "--sub-steps on: it takes off or courant"},
         {{"--helmholtz", "local"}, false, "--helmholtz local: it takes constant or local-f"},
@@ -209,6 +214,26 @@ float largest_change(const ModelInput& input, const ForecastScheme& scheme) {
     return largest;
 }
 
+// The modern scheme with the boundary moving where the flow leaves, with the zone only where it
+// enters, and with both.
+ForecastScheme radiation_scheme() {
+    ForecastScheme scheme = modern_scheme();
+    scheme.open_outflow = true;
+    return scheme;
+}
+
+ForecastScheme inflow_zone_scheme() {
+    ForecastScheme scheme = modern_scheme();
+    scheme.zone_at_inflow_only = true;
+    return scheme;
+}
+
+ForecastScheme open_boundary_scheme() {
+    ForecastScheme scheme = radiation_scheme();
+    scheme.zone_at_inflow_only = true;
+    return scheme;
+}
+
 TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
     ModelInput input = wave_input();
     for (int i = 1; i <= 25; ++i) {
@@ -219,6 +244,9 @@ TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
         }
     }
     EXPECT_LE(largest_change(input, modern_scheme()), 1.0f);
+    EXPECT_LE(largest_change(input, radiation_scheme()), 1.0f);
+    EXPECT_LE(largest_change(input, inflow_zone_scheme()), 1.0f);
+    EXPECT_LE(largest_change(input, open_boundary_scheme()), 1.0f);
     // The classic corners move it (the reason for the linear rule).
     EXPECT_GT(largest_change(input, classic_scheme()), 5.0f);
 }
@@ -235,6 +263,9 @@ TEST(ModelModernScheme, AZonalFlowStaysWithinFiveMetres) {
         }
     }
     EXPECT_LE(largest_change(input, modern_scheme()), 5.0f);
+    // Each boundary option alone keeps it too (both together move it by 5.5 m).
+    EXPECT_LE(largest_change(input, radiation_scheme()), 5.0f);
+    EXPECT_LE(largest_change(input, inflow_zone_scheme()), 5.0f);
 }
 
 struct Budget {
@@ -272,7 +303,8 @@ TEST(ModelModernScheme, NeitherBuildsNorLosesMostOfTheSamplesEnergy) {
         std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
     ASSERT_TRUE(input);
     const Budget start = budget(input->height_analysis, *input);
-    for (const ForecastScheme& scheme : {classic_scheme(), modern_scheme()}) {
+    for (const ForecastScheme& scheme : {classic_scheme(), modern_scheme(), radiation_scheme(),
+                                         inflow_zone_scheme(), open_boundary_scheme()}) {
         ModelGrid grid;
         load_input(grid, *input);
         ASSERT_EQ(run_forecast(grid, bundled_settings(), scheme, ForecastDisplay{}),
@@ -290,7 +322,7 @@ TEST(ModelModernScheme, NeitherBuildsNorLosesMostOfTheSamplesEnergy) {
             EXPECT_LT(energy, 1.1);
             EXPECT_GT(enstrophy, 0.35);
             EXPECT_LT(enstrophy, 1.1);
-        } else {
+        } else if (is_classic(scheme)) {
             EXPECT_GT(energy, 1.3);  // the classic scheme's spurious growth
         }
     }

@@ -88,6 +88,10 @@ TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
     numerics.jacobian = JacobianOrder::fourth;
     numerics.courant_sub_steps = true;
     EXPECT_EQ(run_fingerprint(numerics), 1796840007349473644ull) << run_fingerprint(numerics);
+    ForecastScheme boundary = modern_scheme();
+    boundary.open_outflow = true;
+    boundary.zone_at_inflow_only = true;
+    EXPECT_EQ(run_fingerprint(boundary), 17472989837564198210ull) << run_fingerprint(boundary);
 }
 
 }  // namespace
