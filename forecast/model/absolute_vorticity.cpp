@@ -1,5 +1,7 @@
 #include "forecast/model/absolute_vorticity.h"
 
+#include "forecast/model/flux_form.h"
+
 void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns, int rows,
                            double grid_spacing_squared, float mean_coriolis, GridField& eta) {
     const int n = columns;
@@ -61,6 +63,10 @@ void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_fac
             const float k = float((mu * mu) / (f * grid_spacing_squared * 1.0));
             zeta(i, j) = float(double(k) * double(laplacian));
         }
+    }
+    if (terms.flux_form) {
+        flux_form_relative_vorticity(phi, map_factor, coriolis, n, m, grid_spacing_squared,
+                                     mean_coriolis, zeta);
     }
     for (int i = 2; i <= n - 1; ++i) {
         zeta(i, 1) = zeta(i, 2);

@@ -29,9 +29,11 @@ void absolute_vorticity_with_beta_of(const GridField& geopotential, const GridFi
 // within the small term of the gradient of f; the tendency equation keeps its form, the f of
 // the place cancelling between the vorticity's change and its advection. Where the input holds
 // no Coriolis parameter above 0 the mean is taken.
+// flux_form: div((1 / f) grad(phi)) in full (flux_form.h), the f of the place included.
 struct VorticityTerms {
     bool beta = false;
     bool local_f = false;
+    bool flux_form = false;
 };
 void scheme_absolute_vorticity_of(const GridField& geopotential, const GridField& map_factor,
                                   const GridField& coriolis, int columns, int rows,

@@ -40,10 +40,16 @@ constexpr std::array<std::pair<const char*, JacobianOrder>, 2> JACOBIAN_NAMES{{
     {"second", JacobianOrder::second},
     {"fourth", JacobianOrder::fourth},
 }};
-constexpr std::array<std::pair<const char*, bool>, 2> LOCAL_F_NAMES{{
-    {"mean-f", false},
-    {"local-f", true},
+// The relative vorticity: 0 over the mean f, 1 over the local f, 2 in flux form.
+constexpr std::array<std::pair<const char*, int>, 3> RELATIVE_VORTICITY_NAMES{{
+    {"mean-f", 0},
+    {"local-f", 1},
+    {"flux-form", 2},
 }};
+
+int relative_vorticity_code(const ForecastScheme& scheme) {
+    return scheme.flux_form_vorticity ? 2 : scheme.local_f_vorticity ? 1 : 0;
+}
 constexpr std::array<std::pair<const char*, bool>, 2> HELMHOLTZ_NAMES{{
     {"constant", false},
     {"local-f", true},
@@ -116,6 +122,7 @@ ForecastScheme modern_scheme() {
     scheme.smoother = SmootherKind::scale_selective;
     scheme.time_filter = TimeFilter::off;
     scheme.local_f_vorticity = true;
+    scheme.flux_form_vorticity = true;
     scheme.local_f_helmholtz = true;
     return scheme;
 }
@@ -126,6 +133,7 @@ bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
            a.time_filter == b.time_filter && a.hyperdiffusion == b.hyperdiffusion &&
            a.jacobian == b.jacobian && a.courant_sub_steps == b.courant_sub_steps &&
            a.local_f_vorticity == b.local_f_vorticity &&
+           a.flux_form_vorticity == b.flux_form_vorticity &&
            a.local_f_helmholtz == b.local_f_helmholtz && a.open_outflow == b.open_outflow &&
            a.zone_at_inflow_only == b.zone_at_inflow_only;
 }
@@ -236,10 +244,11 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
                 return refuse(choices(SUB_STEP_NAMES));
             result.courant_sub_steps = *v;
         } else if (name == "--relative-vorticity") {
-            const auto v = value_named(LOCAL_F_NAMES, value);
+            const auto v = value_named(RELATIVE_VORTICITY_NAMES, value);
             if (!v)
-                return refuse(choices(LOCAL_F_NAMES));
-            result.local_f_vorticity = *v;
+                return refuse(choices(RELATIVE_VORTICITY_NAMES));
+            result.local_f_vorticity = *v >= 1;
+            result.flux_form_vorticity = *v == 2;
         } else if (name == "--helmholtz") {
             const auto v = value_named(HELMHOLTZ_NAMES, value);
             if (!v)
@@ -268,8 +277,9 @@ std::string scheme_options_help() {
            "                         it has always been) or modern (forcing everywhere, a\n"
            "                         3-row boundary zone, beta, the linear corner rule,\n"
            "                         scale-selective smoothing, the local Coriolis parameter\n"
-           "                         in the relative vorticity and the Helmholtz term); the\n"
-           "                         options below change one ingredient of the chosen scheme\n"
+           "                         in the relative vorticity, taken in flux form, and in\n"
+           "                         the Helmholtz term); the options below change one\n"
+           "                         ingredient of the chosen scheme\n"
            "  --forcing core|everywhere\n"
            "                         vorticity advection on the core, copied outward, or at\n"
            "                         every interior point\n"
@@ -297,9 +307,10 @@ std::string scheme_options_help() {
            "                         the time step of KOVRA.d as it is, or divided so that the\n"
            "                         initial field's strongest wind crosses at most half a\n"
            "                         grid length a step\n"
-           "  --relative-vorticity mean-f|local-f\n"
+           "  --relative-vorticity mean-f|local-f|flux-form\n"
            "                         the geostrophic vorticity over the grid's mean Coriolis\n"
-           "                         parameter, or over each point's own\n"
+           "                         parameter, or over each point's own, or in full,\n"
+           "                         div(grad(phi) / f), with the tendency in the same form\n"
            "  --helmholtz constant|local-f\n"
            "                         the model's Helmholtz coefficient everywhere, or f^2/(gH)\n"
            "                         with each point's own f and the model's equivalent depth\n"
@@ -322,7 +333,8 @@ std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
         std::string("hyperdiffusion ") + name_of(HYPERDIFFUSION_NAMES, scheme.hyperdiffusion),
         std::string("jacobian ") + name_of(JACOBIAN_NAMES, scheme.jacobian),
         std::string("sub-steps ") + name_of(SUB_STEP_NAMES, scheme.courant_sub_steps),
-        std::string("relative-vorticity ") + name_of(LOCAL_F_NAMES, scheme.local_f_vorticity),
+        std::string("relative-vorticity ") +
+            name_of(RELATIVE_VORTICITY_NAMES, relative_vorticity_code(scheme)),
         std::string("helmholtz ") + name_of(HELMHOLTZ_NAMES, scheme.local_f_helmholtz),
         std::string("outflow ") + name_of(OUTFLOW_NAMES, scheme.open_outflow),
         std::string("zone-where ") + name_of(ZONE_WHERE_NAMES, scheme.zone_at_inflow_only),

@@ -28,9 +28,11 @@
 //   --jacobian second|fourth      Arakawa's second- or fourth-order Jacobian for the forcing
 //   --sub-steps off|courant       the time step divided so that the advective Courant number
 //                                 of the initial field's strongest wind is at most 0.5
-//   --relative-vorticity mean-f|local-f
+//   --relative-vorticity mean-f|local-f|flux-form
 //                                 the Laplacian of the geopotential over the grid's mean
-//                                 Coriolis parameter, or over each point's own
+//                                 Coriolis parameter, or over each point's own, or the
+//                                 divergence of its gradient over the f of the place (the
+//                                 tendency equation then in the same form)
 //   --helmholtz constant|local-f  the model's Helmholtz coefficient everywhere, or f^2 / (g H)
 //                                 with each point's own f and the model's equivalent depth
 //   --outflow fixed|radiation     the boundary fixed everywhere, or where the flow leaves
@@ -81,6 +83,7 @@ struct ForecastScheme {
     JacobianOrder jacobian = JacobianOrder::second;
     bool courant_sub_steps = false;    // time step divided by the initial Courant number
     bool local_f_vorticity = false;    // relative vorticity over the local Coriolis parameter
+    bool flux_form_vorticity = false;  // div((1 / f) grad(phi)), the tendency equation with it
     bool local_f_helmholtz = false;    // Helmholtz coefficient f^2 / (g H) with the local f
     bool open_outflow = false;         // radiation condition where the flow leaves
     bool zone_at_inflow_only = false;  // the boundary zone only where the flow enters

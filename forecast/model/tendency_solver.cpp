@@ -8,6 +8,8 @@
 // rather than in maps of nothing.
 #include "forecast/model/tendency_solver.h"
 
+#include "forecast/model/flux_form.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -44,6 +46,9 @@ struct SweepState {
     Skewed centre{};      // 4 + c
     Skewed relaxation{};  // 1.7 / (4 + c)
     Skewed forcing{};     // (F / m2) * d2
+    // The weights of the four differences in the flux form of the equation (flux_form.h), filled
+    // only for it: toward (i, j+1), (i+1, j), (i, j-1), (i-1, j).
+    Skewed weight_south{}, weight_east{}, weight_north{}, weight_west{};
 };
 
 // The largest residual magnitude of a sweep, and whether every residual was a number.
@@ -64,7 +69,7 @@ void clear_boundary(GridField& chi, int n, int m) {
 }
 
 void form_point_terms(SweepState& state, const ModelGrid& grid, int n, int m, double d2,
-                      const GridField* helmholtz) {
+                      const GridField* helmholtz, bool flux_form) {
     const double relaxation = OVER_RELAXATION;
     for (int j = 2; j <= m - 1; ++j) {
         for (int i = 2; i <= n - 1; ++i) {
@@ -73,8 +78,24 @@ void form_point_terms(SweepState& state, const ModelGrid& grid, int n, int m, do
             const double mu = grid.map_factor(i, j);
             const double mu2 = mu * mu;
             const float c = float((d2 / mu2) * lambda);
-            state.centre[i + j][j] = 4.0 + double(c);
-            state.relaxation[i + j][j] = relaxation / (4.0 + double(c));
+            if (flux_form) {
+                const double mean = grid.mean_coriolis;
+                const double f = grid.coriolis(i, j);
+                const double south = flux_form_weight(f, grid.coriolis(i, j + 1), mean);
+                const double east = flux_form_weight(f, grid.coriolis(i + 1, j), mean);
+                const double north = flux_form_weight(f, grid.coriolis(i, j - 1), mean);
+                const double west = flux_form_weight(f, grid.coriolis(i - 1, j), mean);
+                state.weight_south[i + j][j] = south;
+                state.weight_east[i + j][j] = east;
+                state.weight_north[i + j][j] = north;
+                state.weight_west[i + j][j] = west;
+                const double sum = ((south + east) + north) + west;
+                state.centre[i + j][j] = sum + double(c);
+                state.relaxation[i + j][j] = relaxation / (sum + double(c));
+            } else {
+                state.centre[i + j][j] = 4.0 + double(c);
+                state.relaxation[i + j][j] = relaxation / (4.0 + double(c));
+            }
             state.forcing[i + j][j] = (double(grid.vorticity_advection(i, j)) / mu2) * d2;
         }
     }
@@ -111,16 +132,24 @@ struct LaneResult {
 // from `relaxed` (the diagonal before, this sweep's values), their eastern and southern ones
 // and their own last values from `previous`, and the new values go into `relaxed`. In place
 // when the two are the same. Two lanes to a register; a lane past the end keeps its value.
+// Weighted: each neighbour times its weight first (the flux form).
+template <bool Weighted>
 [[gnu::always_inline]] inline void relax_diagonal_sse2(Skewed& relaxed, const Skewed& previous,
                                                        const SweepState& s, int d, int first,
                                                        int last, LaneResult& result) {
     for (int j = first; j <= last; j += 2) {
         const int outside = 4 - std::min(last - j + 1, 2);
-        const __m128d south = _mm_loadu_pd(&previous[d + 1][j + 1]);
-        const __m128d east = _mm_loadu_pd(&previous[d + 1][j]);
+        __m128d south = _mm_loadu_pd(&previous[d + 1][j + 1]);
+        __m128d east = _mm_loadu_pd(&previous[d + 1][j]);
         const __m128d own = _mm_loadu_pd(&previous[d][j]);
-        const __m128d north = _mm_loadu_pd(&relaxed[d - 1][j - 1]);
-        const __m128d west = _mm_loadu_pd(&relaxed[d - 1][j]);
+        __m128d north = _mm_loadu_pd(&relaxed[d - 1][j - 1]);
+        __m128d west = _mm_loadu_pd(&relaxed[d - 1][j]);
+        if constexpr (Weighted) {
+            south = _mm_mul_pd(_mm_loadu_pd(&s.weight_south[d][j]), south);
+            east = _mm_mul_pd(_mm_loadu_pd(&s.weight_east[d][j]), east);
+            north = _mm_mul_pd(_mm_loadu_pd(&s.weight_north[d][j]), north);
+            west = _mm_mul_pd(_mm_loadu_pd(&s.weight_west[d][j]), west);
+        }
         const __m128d neighbours = _mm_add_pd(_mm_add_pd(south, east), north);
         const __m128d centred =
             _mm_sub_pd(_mm_sub_pd(west, _mm_mul_pd(_mm_loadu_pd(&s.centre[d][j]), own)),
@@ -140,14 +169,24 @@ struct LaneResult {
 }
 #else
 // One point of a sweep, on diagonal d at row j, relaxed as relax_diagonal_sse2 relaxes it.
+template <bool Weighted>
 void relax_diagonal_scalar(Skewed& relaxed, const Skewed& previous, const SweepState& s, int d,
                            int first, int last, LaneResult& result) {
     for (int j = first; j <= last; ++j) {
-        const double neighbours =
-            previous[d + 1][j + 1] + previous[d + 1][j] + relaxed[d - 1][j - 1];
+        double south = previous[d + 1][j + 1];
+        double east = previous[d + 1][j];
+        double north = relaxed[d - 1][j - 1];
+        double west = relaxed[d - 1][j];
+        if constexpr (Weighted) {
+            south = s.weight_south[d][j] * south;
+            east = s.weight_east[d][j] * east;
+            north = s.weight_north[d][j] * north;
+            west = s.weight_west[d][j] * west;
+        }
+        const double neighbours = (south + east) + north;
         const double own = previous[d][j];
         const float residual =
-            float(neighbours + ((relaxed[d - 1][j] - s.centre[d][j] * own) - s.forcing[d][j]));
+            float(neighbours + ((west - s.centre[d][j] * own) - s.forcing[d][j]));
         relaxed[d][j] = double(float(s.relaxation[d][j] * double(residual) + own));
         SweepResult& r = result.scalar;
         r.residuals_finite = r.residuals_finite && std::isfinite(residual);
@@ -158,16 +197,23 @@ void relax_diagonal_scalar(Skewed& relaxed, const Skewed& previous, const SweepS
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same operations four lanes to a register, for processors that have them: the same bits.
+template <bool Weighted>
 [[gnu::target("avx"), gnu::always_inline]] inline void relax_diagonal_avx(
     Skewed& relaxed, const Skewed& previous, const SweepState& s, int d, int first, int last,
     LaneResult& result) {
     for (int j = first; j <= last; j += 4) {
         const int outside = 4 - std::min(last - j + 1, 4);
-        const __m256d south = _mm256_loadu_pd(&previous[d + 1][j + 1]);
-        const __m256d east = _mm256_loadu_pd(&previous[d + 1][j]);
+        __m256d south = _mm256_loadu_pd(&previous[d + 1][j + 1]);
+        __m256d east = _mm256_loadu_pd(&previous[d + 1][j]);
         const __m256d own = _mm256_loadu_pd(&previous[d][j]);
-        const __m256d north = _mm256_loadu_pd(&relaxed[d - 1][j - 1]);
-        const __m256d west = _mm256_loadu_pd(&relaxed[d - 1][j]);
+        __m256d north = _mm256_loadu_pd(&relaxed[d - 1][j - 1]);
+        __m256d west = _mm256_loadu_pd(&relaxed[d - 1][j]);
+        if constexpr (Weighted) {
+            south = _mm256_mul_pd(_mm256_loadu_pd(&s.weight_south[d][j]), south);
+            east = _mm256_mul_pd(_mm256_loadu_pd(&s.weight_east[d][j]), east);
+            north = _mm256_mul_pd(_mm256_loadu_pd(&s.weight_north[d][j]), north);
+            west = _mm256_mul_pd(_mm256_loadu_pd(&s.weight_west[d][j]), west);
+        }
         const __m256d neighbours = _mm256_add_pd(_mm256_add_pd(south, east), north);
         const __m256d centred =
             _mm256_sub_pd(_mm256_sub_pd(west, _mm256_mul_pd(_mm256_loadu_pd(&s.centre[d][j]), own)),
@@ -224,51 +270,62 @@ inline void sweep_pair_body(Relax relax, SweepState& s, int current, int n, int 
 }
 
 #if defined(__SSE2__)
+template <bool Weighted>
 struct RelaxSse2 {
     [[gnu::always_inline]] void operator()(Skewed& relaxed, const Skewed& previous,
                                            const SweepState& s, int d, int first, int last,
                                            LaneResult& result) const {
-        relax_diagonal_sse2(relaxed, previous, s, d, first, last, result);
+        relax_diagonal_sse2<Weighted>(relaxed, previous, s, d, first, last, result);
     }
 };
-using RelaxPlain = RelaxSse2;
+template <bool Weighted>
+using RelaxPlain = RelaxSse2<Weighted>;
 #else
+template <bool Weighted>
 struct RelaxPlain {
     void operator()(Skewed& relaxed, const Skewed& previous, const SweepState& s, int d, int first,
                     int last, LaneResult& result) const {
-        relax_diagonal_scalar(relaxed, previous, s, d, first, last, result);
+        relax_diagonal_scalar<Weighted>(relaxed, previous, s, d, first, last, result);
     }
 };
 #endif
 
+template <bool Weighted>
 [[gnu::flatten]] void sweep_pair_plain(SweepState& s, int current, int n, int m, SweepResult& first,
                                        SweepResult& second) {
-    sweep_pair_body(RelaxPlain{}, s, current, n, m, first, second);
+    sweep_pair_body(RelaxPlain<Weighted>{}, s, current, n, m, first, second);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+template <bool Weighted>
 struct RelaxAvx {
     [[gnu::target("avx")]] void operator()(Skewed& relaxed, const Skewed& previous,
                                            const SweepState& s, int d, int first, int last,
                                            LaneResult& result) const {
-        relax_diagonal_avx(relaxed, previous, s, d, first, last, result);
+        relax_diagonal_avx<Weighted>(relaxed, previous, s, d, first, last, result);
     }
 };
 
+template <bool Weighted>
 [[gnu::target("avx"), gnu::flatten]] void sweep_pair_avx(SweepState& s, int current, int n, int m,
                                                          SweepResult& first, SweepResult& second) {
-    sweep_pair_body(RelaxAvx{}, s, current, n, m, first, second);
+    sweep_pair_body(RelaxAvx<Weighted>{}, s, current, n, m, first, second);
 }
 
 bool use_avx = __builtin_cpu_supports("avx");
 #endif
 
-void sweep_pair(SweepState& s, int current, int n, int m, SweepResult& first, SweepResult& second) {
+void sweep_pair(SweepState& s, int current, int n, int m, bool weighted, SweepResult& first,
+                SweepResult& second) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (use_avx)
-        return sweep_pair_avx(s, current, n, m, first, second);
+    if (use_avx) {
+        return weighted ? sweep_pair_avx<true>(s, current, n, m, first, second)
+                        : sweep_pair_avx<false>(s, current, n, m, first, second);
+    }
 #endif
-    sweep_pair_plain(s, current, n, m, first, second);
+    if (weighted)
+        return sweep_pair_plain<true>(s, current, n, m, first, second);
+    sweep_pair_plain<false>(s, current, n, m, first, second);
 }
 
 bool converged(const SweepResult& result, float tolerance) {
@@ -294,7 +351,7 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
 
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, const ForecastDisplay& display,
-                           const GridField* helmholtz, bool boundary_given) {
+                           const GridField* helmholtz, bool boundary_given, bool flux_form) {
     const int n = columns;
     const int m = rows;
     GridField& chi = grid.geopotential_tendency;
@@ -305,7 +362,7 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
     // Kept from call to call (filled afresh at every grid point), so that nothing need be
     // cleared: the lanes past a diagonal's end read what is there and count for nothing.
     static thread_local SweepState state;
-    form_point_terms(state, grid, n, m, grid_spacing_squared, helmholtz);
+    form_point_terms(state, grid, n, m, grid_spacing_squared, helmholtz, flux_form);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= m; ++j)
             state.chi[0][i + j][j] = state.chi[1][i + j][j] = double(chi(i, j));
@@ -319,7 +376,7 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
     int current = 0;
     for (int sweep_count = 1;; sweep_count += 2) {
         SweepResult results[2];
-        sweep_pair(state, current, n, m, results[0], results[1]);
+        sweep_pair(state, current, n, m, flux_form, results[0], results[1]);
         for (int k = 0; k < 2; ++k) {
             const int which = k == 0 ? current : 1 - current;
             if (display.show_sweep_count)

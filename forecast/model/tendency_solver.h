@@ -16,10 +16,13 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
 
 // The same with a Helmholtz coefficient of each point (m-2) in place of HELMHOLTZ_COEFFICIENT;
 // nullptr takes the constant. With boundary_given the boundary values already in
-// grid.geopotential_tendency are the boundary condition, instead of 0.
+// grid.geopotential_tendency are the boundary condition, instead of 0. With flux_form the
+// equation is the flux form of flux_form.h (each difference to a neighbour weighted by
+// 2 f / (f + f(neighbour)), from grid.coriolis), else the plain one above.
 ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed_error_growth,
                            double grid_spacing_squared, const ForecastDisplay& display,
-                           const GridField* helmholtz, bool boundary_given = false);
+                           const GridField* helmholtz, bool boundary_given = false,
+                           bool flux_form = false);
 
 // The Helmholtz coefficient f^2 / (g H) of each point with the equivalent depth H of the
 // model's own coefficient taken at the grid's mean Coriolis parameter:

@@ -137,9 +137,10 @@ void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme) {
 
     GridField eta;
     if (scheme.beta || scheme.local_f_vorticity) {
-        scheme_absolute_vorticity_of(phi, grid.map_factor, grid.coriolis, n, m,
-                                     grid.grid_spacing_squared, grid.mean_coriolis,
-                                     {scheme.beta, scheme.local_f_vorticity}, eta);
+        scheme_absolute_vorticity_of(
+            phi, grid.map_factor, grid.coriolis, n, m, grid.grid_spacing_squared,
+            grid.mean_coriolis, {scheme.beta, scheme.local_f_vorticity, scheme.flux_form_vorticity},
+            eta);
     } else {
         absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared,
                               grid.mean_coriolis, eta);
@@ -188,7 +189,8 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
             scheme_absolute_vorticity_of(
                 grid.geopotential[LEVEL_CURRENT], grid.map_factor, grid.coriolis, n, m,
                 grid.grid_spacing_squared, grid.mean_coriolis,
-                {scheme.beta, scheme.local_f_vorticity}, grid.absolute_vorticity);
+                {scheme.beta, scheme.local_f_vorticity, scheme.flux_form_vorticity},
+                grid.absolute_vorticity);
         } else {
             compute_absolute_vorticity(grid, n, m, grid.grid_spacing_squared, grid.mean_coriolis);
         }
@@ -224,9 +226,10 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         } else if (scheme.zone_at_inflow_only) {
             mark_outflow(grid.geopotential[LEVEL_CURRENT], n, m, flow);
         }
+        const GridField* coefficients = scheme.local_f_helmholtz ? &helmholtz : nullptr;
         const ModelStatus solved =
             solve_tendency(grid, n, m, settings.allowed_error_growth, grid.grid_spacing_squared,
-                           display, scheme.local_f_helmholtz ? &helmholtz : nullptr, radiating);
+                           display, coefficients, radiating, scheme.flux_form_vorticity);
         if (solved != ModelStatus::ok)
             return solved;
         if (first_pass) {

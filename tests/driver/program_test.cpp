@@ -77,8 +77,8 @@ TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
     EXPECT_EQ(rest,
               "forcing everywhere\nboundary-zone 3\nbeta on\ncorner-rule linear\n"
               "smoothing scale-selective\ntime-filter williams\nhyperdiffusion off\n"
-              "jacobian second\nsub-steps off\nrelative-vorticity local-f\n"
-              "helmholtz local-f\n");
+              "jacobian second\nsub-steps off\nrelative-vorticity flux-form\n"
+              "helmholtz local-f\noutflow fixed\nzone-where all\n");
     EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
 
     // The classic run of the sample warns of its odd/even oscillation, and says so in the log.

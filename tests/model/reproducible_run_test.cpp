@@ -76,22 +76,22 @@ TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
 // The modern scheme keeps the same rules, so it too gives the same bits everywhere; every
 // ingredient, the time filters included, takes part in one fingerprint or another.
 TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
-    EXPECT_EQ(run_fingerprint(modern_scheme()), 7429876885872166887ull)
+    EXPECT_EQ(run_fingerprint(modern_scheme()), 3324742478245528146ull)
         << run_fingerprint(modern_scheme());
     ForecastScheme filtered = modern_scheme();
     filtered.time_filter = TimeFilter::williams;
     filtered.smoother = SmootherKind::both_levels;
-    EXPECT_EQ(run_fingerprint(filtered), 14333969277606570835ull) << run_fingerprint(filtered);
+    EXPECT_EQ(run_fingerprint(filtered), 14997551481790885739ull) << run_fingerprint(filtered);
     ForecastScheme numerics = modern_scheme();
     numerics.smoother = SmootherKind::off;
     numerics.hyperdiffusion = true;
     numerics.jacobian = JacobianOrder::fourth;
     numerics.courant_sub_steps = true;
-    EXPECT_EQ(run_fingerprint(numerics), 1796840007349473644ull) << run_fingerprint(numerics);
+    EXPECT_EQ(run_fingerprint(numerics), 12765058523419431420ull) << run_fingerprint(numerics);
     ForecastScheme boundary = modern_scheme();
     boundary.open_outflow = true;
     boundary.zone_at_inflow_only = true;
-    EXPECT_EQ(run_fingerprint(boundary), 17472989837564198210ull) << run_fingerprint(boundary);
+    EXPECT_EQ(run_fingerprint(boundary), 7474744015181559911ull) << run_fingerprint(boundary);
 }
 
 }  // namespace
