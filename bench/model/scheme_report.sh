@@ -45,6 +45,7 @@ run --scheme classic --forcing everywhere --boundary-zone 3 --beta on
 # The local Coriolis parameter, and the numerics added to the modern scheme, each alone and
 # then together.
 run --scheme modern --relative-vorticity mean-f
+run --scheme modern --relative-vorticity local-f
 run --scheme modern --helmholtz constant
 run --scheme modern --relative-vorticity mean-f --helmholtz constant
 run --scheme modern --hyperdiffusion on
@@ -55,3 +56,9 @@ run --scheme modern --sub-steps courant --time-filter williams
 run --scheme modern --jacobian fourth --sub-steps courant
 run --scheme modern --smoothing off --hyperdiffusion on --sub-steps courant
 run --scheme modern --smoothing off --hyperdiffusion on --jacobian fourth --sub-steps courant
+# The boundary: the radiation condition where the flow leaves, the zone only where it comes
+# in, each alone and together.
+run --scheme modern --outflow radiation
+run --scheme modern --zone-where inflow
+run --scheme modern --outflow radiation --zone-where inflow
+run --scheme modern --outflow radiation --boundary-zone 0
