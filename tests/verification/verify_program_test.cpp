@@ -173,10 +173,10 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
             }
             return text;
         };
-        for (const std::string& spec : c.files) {
-            const size_t colon = spec.find(':');
-            const std::string kind = colon == std::string::npos ? "" : spec.substr(0, colon);
-            const fs::path path = dir.path / spec.substr(colon + 1);
+        for (const std::string& entry : c.files) {
+            const size_t colon = entry.find(':');
+            const std::string kind = colon == std::string::npos ? "" : entry.substr(0, colon);
+            const fs::path path = dir.path / entry.substr(colon + 1);
             ModelInput input = wave_input();
             if (kind == "missing")
                 input.height_analysis(25, 20) = MISSING_VALUE;
