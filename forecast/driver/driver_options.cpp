@@ -11,36 +11,20 @@ bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
             options.help = true;
             continue;
         }
-        std::string* folder = nullptr;
-        std::string name;
-        std::string value;
-        bool has_value = false;
-        for (const char* option : {"--init", "--export"}) {
-            const std::string prefix = std::string(option) + "=";
-            if (arg == option) {
-                name = option;
-                if (at + 1 < args.size()) {
-                    value = args[++at];
-                    has_value = true;
-                }
-            } else if (arg.rfind(prefix, 0) == 0) {
-                name = option;
-                value = arg.substr(prefix.size());
-                has_value = true;
-            }
-        }
-        if (name.empty()) {
+        static constexpr const char* FOLDER_OPTIONS[] = {"--init", "--export"};
+        OptionWithValue option;
+        if (!take_option_with_value(args, at, FOLDER_OPTIONS, option)) {
             rest.push_back(arg);
             continue;
         }
-        folder = name == "--init" ? &options.init_folder : &options.export_folder;
-        if (!has_value || value.empty()) {
+        const std::string& name = option.name;
+        if (!option.has_value || option.value.empty()) {
             if (error != nullptr) {
                 *error = name + " needs a folder (" + name + " DIR)";
             }
             return false;
         }
-        *folder = value;
+        (name == "--init" ? options.init_folder : options.export_folder) = option.value;
     }
     args = rest;
     return true;

@@ -2,6 +2,26 @@
 
 #include "forecast/model/flux_form.h"
 
+namespace {
+
+// Each edge point takes its inner neighbour's value, each corner its diagonal neighbour's.
+void copy_to_edges(GridField& field, int n, int m) {
+    for (int i = 2; i <= n - 1; ++i) {
+        field(i, 1) = field(i, 2);
+        field(i, m) = field(i, m - 1);
+    }
+    for (int j = 2; j <= m - 1; ++j) {
+        field(1, j) = field(2, j);
+        field(n, j) = field(n - 1, j);
+    }
+    field(1, 1) = field(2, 2);
+    field(n, m) = field(n - 1, m - 1);
+    field(n, 1) = field(n - 1, 2);
+    field(1, m) = field(2, m - 1);
+}
+
+}  // namespace
+
 void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns, int rows,
                            double grid_spacing_squared, float mean_coriolis, GridField& eta) {
     const int n = columns;
@@ -17,18 +37,7 @@ void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, in
             eta(i, j) = float(double(k) * double(laplacian) + double(VORTICITY_OFFSET));
         }
     }
-    for (int i = 2; i <= n - 1; ++i) {
-        eta(i, 1) = eta(i, 2);
-        eta(i, m) = eta(i, m - 1);
-    }
-    for (int j = 2; j <= m - 1; ++j) {
-        eta(1, j) = eta(2, j);
-        eta(n, j) = eta(n - 1, j);
-    }
-    eta(1, 1) = eta(2, 2);
-    eta(n, m) = eta(n - 1, m - 1);
-    eta(n, 1) = eta(n - 1, 2);
-    eta(1, m) = eta(2, m - 1);
+    copy_to_edges(eta, n, m);
 }
 
 void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double grid_spacing_squared,
@@ -68,18 +77,7 @@ void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_fac
         flux_form_relative_vorticity(phi, map_factor, coriolis, n, m, grid_spacing_squared,
                                      mean_coriolis, zeta);
     }
-    for (int i = 2; i <= n - 1; ++i) {
-        zeta(i, 1) = zeta(i, 2);
-        zeta(i, m) = zeta(i, m - 1);
-    }
-    for (int j = 2; j <= m - 1; ++j) {
-        zeta(1, j) = zeta(2, j);
-        zeta(n, j) = zeta(n - 1, j);
-    }
-    zeta(1, 1) = zeta(2, 2);
-    zeta(n, m) = zeta(n - 1, m - 1);
-    zeta(n, 1) = zeta(n - 1, 2);
-    zeta(1, m) = zeta(2, m - 1);
+    copy_to_edges(zeta, n, m);
     for (int j = 1; j <= m; ++j) {
         for (int i = 1; i <= n; ++i) {
             const double planetary = terms.beta ? double(coriolis(i, j)) : double(VORTICITY_OFFSET);

@@ -142,6 +142,27 @@ bool is_classic(const ForecastScheme& scheme) {
     return scheme == classic_scheme();
 }
 
+bool take_option_with_value(const std::vector<std::string>& args, size_t& at,
+                            std::span<const char* const> names, OptionWithValue& found) {
+    const std::string& arg = args[at];
+    for (const char* option : names) {
+        const std::string prefix = std::string(option) + "=";
+        if (arg == option) {
+            found.name = option;
+            found.has_value = at + 1 < args.size();
+            found.value = found.has_value ? args[++at] : std::string();
+            return true;
+        }
+        if (arg.rfind(prefix, 0) == 0) {
+            found.name = option;
+            found.value = arg.substr(prefix.size());
+            found.has_value = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
                          std::string* error) {
     auto fail = [error](const std::string& line) {
@@ -153,31 +174,15 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
     std::vector<std::pair<std::string, std::string>> given;
     std::vector<std::string> rest;
     for (size_t at = 0; at < args.size(); ++at) {
-        const std::string& arg = args[at];
-        std::string name;
-        std::string value;
-        bool has_value = false;
-        for (const char* option : SCHEME_OPTION_NAMES) {
-            const std::string prefix = std::string(option) + "=";
-            if (arg == option) {
-                name = option;
-                if (at + 1 < args.size()) {
-                    value = args[++at];
-                    has_value = true;
-                }
-            } else if (arg.rfind(prefix, 0) == 0) {
-                name = option;
-                value = arg.substr(prefix.size());
-                has_value = true;
-            }
-        }
-        if (name.empty()) {
-            rest.push_back(arg);
+        OptionWithValue option;
+        if (!take_option_with_value(args, at, SCHEME_OPTION_NAMES, option)) {
+            rest.push_back(args[at]);
             continue;
         }
-        if (!has_value || value.empty())
+        const std::string& name = option.name;
+        if (!option.has_value || option.value.empty())
             return fail(name + " needs a value (" + name + " VALUE; --help lists them)");
-        given.emplace_back(name, value);
+        given.emplace_back(name, option.value);
     }
     // The preset first, wherever it was given, then the ingredients over it.
     ForecastScheme result = scheme;

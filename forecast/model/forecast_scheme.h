@@ -40,6 +40,7 @@
 //   --zone-where all|inflow       the boundary zone all round, or only where the flow enters
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,3 +114,14 @@ std::string scheme_summary(const ForecastScheme& scheme);
 
 // Every ingredient as "name value" pairs, one per line, for logs and exports.
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme);
+
+// A command-line option that takes a value, given as "NAME VALUE" or "NAME=VALUE". When
+// args[at] is one of names: name is set, value and has_value from what follows (has_value false
+// when nothing does), at moves past a separate value, and the result is true.
+struct OptionWithValue {
+    std::string name;
+    std::string value;
+    bool has_value = false;
+};
+bool take_option_with_value(const std::vector<std::string>& args, size_t& at,
+                            std::span<const char* const> names, OptionWithValue& found);

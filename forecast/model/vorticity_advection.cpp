@@ -38,8 +38,10 @@ float arakawa_jacobian(const GridField& a, const GridField& b, int i, int j) {
     return float((D(j1) + D(j2) + D(j3)) / 3.0);
 }
 
-void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
-                                 double grid_spacing_squared) {
+namespace {
+
+// F = mu^2 J / (4 d^2) at every interior point of the active grid.
+void compute_interior_forcing(ModelGrid& grid, int columns, int rows, double grid_spacing_squared) {
     const int n = columns;
     const int m = rows;
     const GridField& a = grid.absolute_vorticity;
@@ -53,25 +55,20 @@ void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
             f(i, j) = float((mu * mu * double(mean)) / (grid_spacing_squared * 4.0));
         }
     }
-    copy_forcing_outward_from_core(f, n, m);
+}
+
+}  // namespace
+
+void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
+                                 double grid_spacing_squared) {
+    compute_interior_forcing(grid, columns, rows, grid_spacing_squared);
+    copy_forcing_outward_from_core(grid.vorticity_advection, columns, rows);
 }
 
 void compute_vorticity_advection_everywhere(ModelGrid& grid, int columns, int rows,
                                             double grid_spacing_squared) {
-    const int n = columns;
-    const int m = rows;
-    const GridField& a = grid.absolute_vorticity;
-    const GridField& b = grid.geopotential[LEVEL_CURRENT];
-    GridField& f = grid.vorticity_advection;
-
-    for (int j = 2; j <= m - 1; ++j) {
-        for (int i = 2; i <= n - 1; ++i) {
-            const float mean = arakawa_jacobian(a, b, i, j);
-            const double mu = grid.map_factor(i, j);
-            f(i, j) = float((mu * mu * double(mean)) / (grid_spacing_squared * 4.0));
-        }
-    }
-    copy_forcing_to_boundary(f, n, m);
+    compute_interior_forcing(grid, columns, rows, grid_spacing_squared);
+    copy_forcing_to_boundary(grid.vorticity_advection, columns, rows);
 }
 
 void copy_forcing_outward_from_core(GridField& f, int columns, int rows) {
