@@ -19,12 +19,6 @@ RunSettings height_analysis_settings() {
     return s;
 }
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
 // Map factors of one placement written by different programs agree to a few units of the
 // last place of a float; a grid moved by even one point differs by a percent or more.
 constexpr double SAME_GRID_TOLERANCE = 1e-4;
@@ -62,7 +56,7 @@ AnalysisFile read_analysis_file(const std::string& path) {
     std::string refusal;
     ForecastDisplay display;
     display.stop_unusable_heights = [&](const std::string& first, const std::string&) {
-        refusal = trimmed(first);
+        refusal = unpadded_message_line(first);
     };
     if (set_initial_state(grid, height_analysis_settings(), analysis.input, path, display) !=
         ModelStatus::ok) {

@@ -6,23 +6,17 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
-void check_initial_heights(const RunSettings& settings, int columns, int rows,
-                           const ModelInput& input, const std::string& name) {
-    ModelGrid grid;
+// Sets the grid's size and its initial state from input, as a KOVRA run does; the model's
+// refusal of the heights, settings or grid size is a VerifyError naming the file. refusal
+// receives the text of a later stop of the run.
+void start_case(ModelGrid& grid, ForecastDisplay& display, std::string& refusal,
+                const RunSettings& settings, int columns, int rows, const ModelInput& input,
+                const std::string& name) {
     grid.grid_columns = columns;
     grid.grid_rows = rows;
-    std::string refusal;
-    ForecastDisplay display;
-    display.stop_unusable_heights = [&](const std::string& first, const std::string& second) {
-        refusal = trimmed(first) + " (" + trimmed(second) + ")";
+    display.stop_unusable_heights = [&refusal](const std::string& first,
+                                               const std::string& second) {
+        refusal = unpadded_message_line(first) + " (" + unpadded_message_line(second) + ")";
     };
     const ModelStatus status = set_initial_state(grid, settings, input, name, display);
     if (status == ModelStatus::settings_refused) {
@@ -32,18 +26,23 @@ void check_initial_heights(const RunSettings& settings, int columns, int rows,
         throw VerifyError(name + ": " + refusal);
 }
 
+}  // namespace
+
+void check_initial_heights(const RunSettings& settings, int columns, int rows,
+                           const ModelInput& input, const std::string& name) {
+    ModelGrid grid;
+    ForecastDisplay display;
+    std::string refusal;
+    start_case(grid, display, refusal, settings, columns, rows, input, name);
+}
+
 ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme& scheme,
                                int columns, int rows, const ModelInput& input,
                                const std::string& name) {
     ForecastCase result;
     ModelGrid grid;
-    grid.grid_columns = columns;
-    grid.grid_rows = rows;
     std::string refusal;
     ForecastDisplay display;
-    display.stop_unusable_heights = [&](const std::string& first, const std::string& second) {
-        refusal = trimmed(first) + " (" + trimmed(second) + ")";
-    };
     display.stop_solver_failed = [&] { refusal = "relaxation scheme failed convergence test!!!"; };
     // The save of each map has just set previous_height to the heights reached.
     display.show_forecast_frame = [&](int hour) {
@@ -52,16 +51,10 @@ ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme
             result.heights[size_t(k)] = grid.previous_height;
     };
 
-    ModelStatus status = set_initial_state(grid, settings, input, name, display);
-    if (status == ModelStatus::settings_refused) {
-        throw VerifyError(name + ": the model refuses the run settings or the grid size");
-    }
-    if (status != ModelStatus::ok)
-        throw VerifyError(name + ": " + refusal);
+    start_case(grid, display, refusal, settings, columns, rows, input, name);
     result.initial_heights = grid.analysis_height;
     display.show_warning = [&](const std::string& warning) { result.warnings.push_back(warning); };
-    status = run_forecast(grid, settings, scheme, display);
-    if (status != ModelStatus::ok)
+    if (run_forecast(grid, settings, scheme, display) != ModelStatus::ok)
         throw VerifyError(name + ": " + refusal);
     return result;
 }

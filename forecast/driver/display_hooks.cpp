@@ -9,14 +9,9 @@
 #include "forecast/driver/map_display.h"
 #include "forecast/driver/map_panels.h"
 #include "forecast/driver/screen_table.h"
+#include "forecast/model/initial_state.h"
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    const size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
 
 // A progress text where the screen's table puts it; a screen without a place for it shows
 // nothing.
@@ -87,7 +82,8 @@ ForecastDisplay make_forecast_display(KovraRun& run) {
         put_text(pc, first_line, true);
         move_cursor(pc, 11, 10);
         put_text(pc, second_line, true);
-        end_program_failed(pc, "KOVRA: " + run.driver.input_file_name + ": " + trimmed(first_line));
+        end_program_failed(
+            pc, "KOVRA: " + run.driver.input_file_name + ": " + unpadded_message_line(first_line));
     };
     display.show_warning = [&run](const std::string& warning) {
         std::cerr << "KOVRA: warning: " << warning << "\n";

@@ -29,6 +29,12 @@ void copy_block(const GridField& from, GridField& to) {
 
 }  // namespace
 
+std::string unpadded_message_line(const std::string& line) {
+    const size_t first = line.find_first_not_of(' ');
+    const size_t last = line.find_last_not_of(' ');
+    return first == std::string::npos ? "" : line.substr(first, last - first + 1);
+}
+
 UnusableHeightsMessage unusable_heights_message(float initial_field_source,
                                                 const std::string& input_file_name) {
     if (initial_field_source == 1.0f) {

@@ -22,6 +22,9 @@ struct UnusableHeightsMessage {
 };
 UnusableHeightsMessage unusable_heights_message(float initial_field_source,
                                                 const std::string& input_file_name);
+// A line of that message as a line of text (for standard error, a log): without the blanks
+// that set it on the screen.
+std::string unpadded_message_line(const std::string& line);
 
 // Sets the initial state from the fields of an input file named input_file_name: the initial
 // heights chosen by initial_field_source (the height analysis, or the balance heights for 1),
