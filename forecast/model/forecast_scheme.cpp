@@ -204,50 +204,42 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
         auto refuse = [&](const std::string& allowed) {
             return fail(name + " " + value + ": it takes " + allowed);
         };
-        if (name == "--forcing") {
-            const auto v = value_named(FORCING_NAMES, value);
+        // The value of a named choice into field; false (refused) for a name not in names.
+        auto choose = [&](const auto& names, auto& field) {
+            const auto v = value_named(names, value);
             if (!v)
-                return refuse(choices(FORCING_NAMES));
-            result.forcing = *v;
+                return refuse(choices(names));
+            field = *v;
+            return true;
+        };
+        if (name == "--forcing") {
+            if (!choose(FORCING_NAMES, result.forcing))
+                return false;
         } else if (name == "--boundary-zone") {
             if (value.size() != 1 || value[0] < '0' || value[0] > '0' + MAX_BOUNDARY_ZONE_ROWS)
                 return refuse("a number of rows from 0 to " + zone_text(MAX_BOUNDARY_ZONE_ROWS));
             result.boundary_zone_rows = value[0] - '0';
         } else if (name == "--beta") {
-            const auto v = value_named(BETA_NAMES, value);
-            if (!v)
-                return refuse(choices(BETA_NAMES));
-            result.beta = *v;
+            if (!choose(BETA_NAMES, result.beta))
+                return false;
         } else if (name == "--corner-rule") {
-            const auto v = value_named(CORNER_NAMES, value);
-            if (!v)
-                return refuse(choices(CORNER_NAMES));
-            result.corner_rule = *v;
+            if (!choose(CORNER_NAMES, result.corner_rule))
+                return false;
         } else if (name == "--smoothing") {
-            const auto v = value_named(SMOOTHER_NAMES, value);
-            if (!v)
-                return refuse(choices(SMOOTHER_NAMES));
-            result.smoother = *v;
+            if (!choose(SMOOTHER_NAMES, result.smoother))
+                return false;
         } else if (name == "--time-filter") {
-            const auto v = value_named(FILTER_NAMES, value);
-            if (!v)
-                return refuse(choices(FILTER_NAMES));
-            result.time_filter = *v;
+            if (!choose(FILTER_NAMES, result.time_filter))
+                return false;
         } else if (name == "--hyperdiffusion") {
-            const auto v = value_named(HYPERDIFFUSION_NAMES, value);
-            if (!v)
-                return refuse(choices(HYPERDIFFUSION_NAMES));
-            result.hyperdiffusion = *v;
+            if (!choose(HYPERDIFFUSION_NAMES, result.hyperdiffusion))
+                return false;
         } else if (name == "--jacobian") {
-            const auto v = value_named(JACOBIAN_NAMES, value);
-            if (!v)
-                return refuse(choices(JACOBIAN_NAMES));
-            result.jacobian = *v;
+            if (!choose(JACOBIAN_NAMES, result.jacobian))
+                return false;
         } else if (name == "--sub-steps") {
-            const auto v = value_named(SUB_STEP_NAMES, value);
-            if (!v)
-                return refuse(choices(SUB_STEP_NAMES));
-            result.courant_sub_steps = *v;
+            if (!choose(SUB_STEP_NAMES, result.courant_sub_steps))
+                return false;
         } else if (name == "--relative-vorticity") {
             const auto v = value_named(RELATIVE_VORTICITY_NAMES, value);
             if (!v)
@@ -255,20 +247,14 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
             result.local_f_vorticity = *v >= 1;
             result.flux_form_vorticity = *v == 2;
         } else if (name == "--helmholtz") {
-            const auto v = value_named(HELMHOLTZ_NAMES, value);
-            if (!v)
-                return refuse(choices(HELMHOLTZ_NAMES));
-            result.local_f_helmholtz = *v;
+            if (!choose(HELMHOLTZ_NAMES, result.local_f_helmholtz))
+                return false;
         } else if (name == "--outflow") {
-            const auto v = value_named(OUTFLOW_NAMES, value);
-            if (!v)
-                return refuse(choices(OUTFLOW_NAMES));
-            result.open_outflow = *v;
+            if (!choose(OUTFLOW_NAMES, result.open_outflow))
+                return false;
         } else if (name == "--zone-where") {
-            const auto v = value_named(ZONE_WHERE_NAMES, value);
-            if (!v)
-                return refuse(choices(ZONE_WHERE_NAMES));
-            result.zone_at_inflow_only = *v;
+            if (!choose(ZONE_WHERE_NAMES, result.zone_at_inflow_only))
+                return false;
         }
     }
     scheme = result;
