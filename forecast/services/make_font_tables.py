@@ -47,8 +47,10 @@ def main():
     print("// Made by make_font_tables.py from the console fonts Lat15-VGA8, Lat15-VGA14 and")
     print("// Lat15-VGA16 of Debian's console-setup-linux (see docs/services.md for the credit).")
     print("// One byte per glyph row, the leftmost pixel in bit 7; characters 32..126.")
-    print('#include "bitmap_fonts.h"')
+    print('#include "forecast/services/bitmap_fonts.h"')
     print()
+    print("// One glyph a line, as made: the layout tool leaves the tables alone.")
+    print("// clang-format off")
     for path, name in zip(sys.argv[1:], ("FONT_8X8", "FONT_8X14", "FONT_8X16")):
         height, rows = read_psf1(path)
         print(f"static const uint8_t {name}_ROWS[95 * {height}] = {{")
@@ -59,6 +61,7 @@ def main():
         print("};")
         print(f"const BitmapFont {name} = {{{height}, {name}_ROWS}};")
         print()
+    print("// clang-format on")
 
 
 main()
