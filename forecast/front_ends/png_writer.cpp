@@ -30,17 +30,16 @@ size_t row_bytes(int width, int depth) {
     return (static_cast<size_t>(width) * depth + 7) / 8;
 }
 
-// The rows as the picture stores them, each a filter byte 0 (none) and then the pixels packed
-// from the high bits of each byte. Returns every pixel's bits or'ed together, so the caller
+// The rows as the picture stores them, the pixels packed from the high bits of each byte (libpng
+// adds each row's filter byte). Returns every pixel's bits or'ed together, so the caller
 // can see at once that all colours are below a power of two.
 uint8_t pack_rows(const Framebuffer& screen, int depth, std::vector<uint8_t>& rows) {
-    const size_t stride = 1 + row_bytes(screen.width, depth);
+    const size_t stride = row_bytes(screen.width, depth);
     rows.resize(stride * static_cast<size_t>(screen.height));
     uint8_t seen = 0;
     for (int y = 0; y < screen.height; ++y) {
         const uint8_t* in = screen.pixels.data() + static_cast<size_t>(y) * screen.width;
-        uint8_t* out = rows.data() + stride * static_cast<size_t>(y) + 1;
-        out[-1] = 0;  // no filter
+        uint8_t* out = rows.data() + stride * static_cast<size_t>(y);
         if (depth == 8) {
             std::memcpy(out, in, static_cast<size_t>(screen.width));
             for (int x = 0; x < screen.width; ++x) seen |= in[x];
@@ -80,7 +79,7 @@ uint8_t pack_rows(const Framebuffer& screen, int depth, std::vector<uint8_t>& ro
             }
             continue;
         }
-        std::fill(out, out + stride - 1, uint8_t{0});
+        std::fill(out, out + stride, uint8_t{0});
         const int per_byte = 8 / depth;
         const uint8_t mask = static_cast<uint8_t>((1 << depth) - 1);
         for (int x = 0; x < screen.width; ++x) {
@@ -148,10 +147,10 @@ bool write_with_libpng(const PngPlan& plan) {
 // there that the runs do not). false when libpng fails (it has no memory).
 bool encode_png(const Framebuffer& screen, int depth, std::span<const Rgb> palette,
                 const std::vector<uint8_t>& rows, std::vector<uint8_t>& image) {
-    const size_t stride = 1 + row_bytes(screen.width, depth);
+    const size_t stride = row_bytes(screen.width, depth);
     std::vector<png_bytep> row_pointers(static_cast<size_t>(screen.height));
     for (size_t y = 0; y < row_pointers.size(); ++y)
-        row_pointers[y] = const_cast<png_bytep>(rows.data() + stride * y + 1);
+        row_pointers[y] = const_cast<png_bytep>(rows.data() + stride * y);
     std::vector<png_color> colours(palette.size());
     for (size_t k = 0; k < palette.size(); ++k)
         colours[k] = {palette[k].r, palette[k].g, palette[k].b};
