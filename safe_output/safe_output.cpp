@@ -164,6 +164,8 @@ SafeOutput open_safe_output(const std::string& path) {
         output.target_gid = status.st_gid;
     } else if (errno != ENOENT) {
         throw system_error(CREATE, path, errno);
+    } else {
+        output.target_mode = 0666 & ~current_umask();
     }
 
     const int fd = create_temporary(output.target, output.temporary);
@@ -234,8 +236,7 @@ void commit_safe_output(SafeOutput& output) {
         // Replacing a user's file as root keeps it theirs; a failure leaves it root's.
         (void)!fchown(fd, output.target_uid, output.target_gid);
     }
-    const mode_t mode = output.target_existed ? output.target_mode : (0666 & ~current_umask());
-    if (fchmod(fd, mode) != 0) {
+    if (fchmod(fd, output.target_mode) != 0) {
         fail(WRITE, errno);
     }
     std::FILE* file = std::exchange(output.file, nullptr);

@@ -15,6 +15,9 @@
 // the write with EFBIG instead of killing the program half-way.
 //
 // Replacing a file gives it a new inode: other hard links to the old one keep the old content.
+//
+// The umask is read (which means setting it for a moment) only when an output is opened, so an
+// output opened on one thread may be written and committed on another while the first goes on.
 #pragma once
 
 #include <sys/types.h>
@@ -42,7 +45,7 @@ struct SafeOutput {
     std::FILE* file = nullptr;  // open on temporary; write through write_safe_output or directly
     int error_number = 0;       // errno of the first failed write_safe_output
     bool target_existed = false;
-    mode_t target_mode = 0;  // permission bits of the existing target
+    mode_t target_mode = 0;  // permission bits of the existing target, or of a new file
     uid_t target_uid = 0;    // and its owner
     gid_t target_gid = 0;
 

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
+#include "forecast/front_ends/picture_queue.h"
 #include "forecast/front_ends/snapshot.h"
 
 namespace {
@@ -19,15 +21,31 @@ struct HeadlessRun {
     int snapshots = 0;            // snapshots written so far
     bool line_wait_open = false;  // one hook of an answer line's pair has been called
     bool ended = false;
+    PictureQueue pictures;  // the snapshots' pictures being written
 };
+
+void stop_on_failed_picture(const std::string& error) {
+    if (!error.empty())
+        throw ServiceError("snapshot: " + error);
+}
 
 void take_snapshot(HeadlessRun& run, const VirtualPc& pc, const char* kind) {
     if (run.settings.snapshot_folder.empty())
         return;
+    if (!run.ended)  // the end snapshot is taken whatever went wrong before it
+        stop_on_failed_picture(take_failure(run.pictures));
     std::string error;
-    if (!write_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, &error))
+    PngPicture picture;
+    if (!start_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, picture, &error))
         throw ServiceError("snapshot: " + error);
+    queue_picture(run.pictures, std::move(picture));
     ++run.snapshots;
+}
+
+// Every picture on the disk before the run may be kept waiting for a stream.
+void finish_before_reading(HeadlessRun& run) {
+    if (run.settings.script.items.empty() && run.settings.script.more)
+        stop_on_failed_picture(finish_pictures(run.pictures));
 }
 
 void begin_wait(HeadlessRun& run, const VirtualPc& pc, WaitKind kind) {
@@ -36,6 +54,7 @@ void begin_wait(HeadlessRun& run, const VirtualPc& pc, WaitKind kind) {
             return;
         run.ended = true;
         take_snapshot(run, pc, "end");
+        stop_on_failed_picture(finish_pictures(run.pictures));
         return;
     }
     if (kind == WaitKind::answer_line) {
@@ -59,6 +78,7 @@ void begin_wait(HeadlessRun& run, const VirtualPc& pc, WaitKind kind) {
 }
 
 void fetch_key(HeadlessRun& run, VirtualPc& pc, WaitKind kind) {
+    finish_before_reading(run);
     KeyScriptItem item;
     if (!next_script_item(run.settings.script, item)) {
         if (!run.settings.batch)
@@ -80,6 +100,8 @@ void fetch_key(HeadlessRun& run, VirtualPc& pc, WaitKind kind) {
 bool answer_line(HeadlessRun& run, VirtualPc& pc, std::string& line) {
     begin_wait(run, pc, WaitKind::answer_line);
     // Keys typed ahead of the wait, or keys next in the script, are typed into the line.
+    if (pc.keys.pending.empty())
+        finish_before_reading(run);
     const KeyScriptItem* next =
         pc.keys.pending.empty() ? peek_script_item(run.settings.script) : nullptr;
     if (!pc.keys.pending.empty() || (next && next->kind == KeyScriptItem::Kind::key))

@@ -3,15 +3,17 @@
 // The file holds the colour numbers themselves as palette indices, so a tool or a test reads
 // back exactly the colours that were drawn; the palette only says how a viewer shows them.
 // Pictures are packed as tightly as the palette allows (4 bits a pixel for 16 colours, 1 bit
-// for two) and written for speed: no row filters, runs along a row and repeats of the row
-// above as the only compression, so a 640 x 480 map screen is written in about 0.1 ms.
+// for two) and written for speed: no row filters, zlib's run-length strategy at its fastest
+// level.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "forecast/services/virtual_pc.h"
+#include "safe_output/safe_output.h"
 
 // Colour 0 black and colour 1 white: how the two-colour screen of mode 2 looks.
 extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;
@@ -22,6 +24,23 @@ extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;
 // removed.
 bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::string* error,
                        std::span<const Rgb> palette = STANDARD_PALETTE);
+
+// The same in two halves, so that the slow one (deflating) can run on another thread while the
+// screen goes on changing. start_png_picture checks the picture, packs its pixels into picture
+// and creates the file (all the errors a caller can do something about come here, at once);
+// finish_png_picture deflates and writes it and gives it its name. Each returns false with
+// the same one-line errors as write_indexed_png; after a failure nothing is left on the disk.
+struct PngPicture {
+    std::string path;
+    int width = 0, height = 0;
+    int depth = 8;  // bits a pixel
+    std::vector<Rgb> palette;
+    std::vector<uint8_t> rows;  // the packed rows, top to bottom
+    SafeOutput output;          // the file being made
+};
+bool start_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
+                       std::span<const Rgb> palette, PngPicture& picture);
+bool finish_png_picture(PngPicture& picture, std::string* error);
 
 // Reads a palette PNG (any bit depth) into screen: its size and the palette index of every
 // pixel. Files that are not palette PNGs, or are larger than MAX_PNG_SIDE either way, are

@@ -142,23 +142,22 @@ bool write_with_libpng(const PngPlan& plan) {
     return true;
 }
 
-// The picture through libpng: palette colour at depth bits a pixel, rows unfiltered, zlib's
-// run-length strategy (screens are long runs of one colour, and the row filters find nothing
-// there that the runs do not). false when libpng fails (it has no memory).
-bool encode_png(const Framebuffer& screen, int depth, std::span<const Rgb> palette,
-                const std::vector<uint8_t>& rows, std::vector<uint8_t>& image) {
-    const size_t stride = row_bytes(screen.width, depth);
-    std::vector<png_bytep> row_pointers(static_cast<size_t>(screen.height));
+// The picture through libpng: palette colour at its depth, rows unfiltered, zlib's run-length
+// strategy (screens are long runs of one colour, and the row filters find nothing there that
+// the runs do not). false when libpng fails (it has no memory).
+bool encode_png(const PngPicture& picture, std::vector<uint8_t>& image) {
+    const size_t stride = row_bytes(picture.width, picture.depth);
+    std::vector<png_bytep> row_pointers(static_cast<size_t>(picture.height));
     for (size_t y = 0; y < row_pointers.size(); ++y)
-        row_pointers[y] = const_cast<png_bytep>(rows.data() + stride * y);
-    std::vector<png_color> colours(palette.size());
-    for (size_t k = 0; k < palette.size(); ++k)
-        colours[k] = {palette[k].r, palette[k].g, palette[k].b};
+        row_pointers[y] = const_cast<png_bytep>(picture.rows.data() + stride * y);
+    std::vector<png_color> colours(picture.palette.size());
+    for (size_t k = 0; k < picture.palette.size(); ++k)
+        colours[k] = {picture.palette[k].r, picture.palette[k].g, picture.palette[k].b};
     image.clear();
     PngPlan plan;
-    plan.width = static_cast<png_uint_32>(screen.width);
-    plan.height = static_cast<png_uint_32>(screen.height);
-    plan.depth = depth;
+    plan.width = static_cast<png_uint_32>(picture.width);
+    plan.height = static_cast<png_uint_32>(picture.height);
+    plan.depth = picture.depth;
     plan.colours = colours.data();
     plan.colour_count = static_cast<int>(colours.size());
     plan.rows = row_pointers.data();
@@ -173,8 +172,8 @@ void set_error(std::string* error, const std::string& path, const std::string& c
 
 }  // namespace
 
-bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::string* error,
-                       std::span<const Rgb> palette) {
+bool start_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
+                       std::span<const Rgb> palette, PngPicture& picture) {
     if (screen.width <= 0 || screen.height <= 0 || screen.width > MAX_PNG_SIDE ||
         screen.height > MAX_PNG_SIDE ||
         screen.pixels.size() != static_cast<size_t>(screen.width) * screen.height) {
@@ -187,10 +186,12 @@ bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::
         set_error(error, path, "a palette needs 1 to 256 colours");
         return false;
     }
-    const int depth = bits_per_pixel(palette.size());
-    // Scratch space kept from picture to picture: a run writes a dozen of the same size.
-    thread_local std::vector<uint8_t> rows, file;
-    if (pack_rows(screen, depth, rows) >= palette.size()) {
+    picture.path = path;
+    picture.width = screen.width;
+    picture.height = screen.height;
+    picture.depth = bits_per_pixel(palette.size());
+    picture.palette.assign(palette.begin(), palette.end());
+    if (pack_rows(screen, picture.depth, picture.rows) >= palette.size()) {
         // Some bits lie above the palette; find the colour that is not in it.
         const uint8_t highest = *std::max_element(screen.pixels.begin(), screen.pixels.end());
         if (highest >= palette.size()) {
@@ -200,32 +201,43 @@ bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::
             return false;
         }
     }
-
-    if (!encode_png(screen, depth, palette, rows, file)) {
-        set_error(error, path, "cannot encode the PNG picture (out of memory)");
-        return false;
-    }
-    const size_t end = file.size();
-
     // Written whole or not at all: a failure keeps an older picture of the name as it was.
-    SafeOutput out;
     try {
-        out = open_safe_output(path);
+        picture.output = open_safe_output(path);
     } catch (const OutputFileError& failure) {
         set_error(error, path, "cannot create the file (" + failure.cause + ")");
         return false;
     }
+    return true;
+}
+
+bool finish_png_picture(PngPicture& picture, std::string* error) {
+    std::vector<uint8_t> file;
+    if (!encode_png(picture, file)) {
+        discard_safe_output(picture.output);
+        set_error(error, picture.path, "cannot encode the PNG picture (out of memory)");
+        return false;
+    }
     try {
-        if (!write_safe_output(out, {reinterpret_cast<const char*>(file.data()), end})) {
-            throw OutputFileError("", path, std::strerror(out.error_number), out.error_number);
+        if (!write_safe_output(picture.output,
+                               {reinterpret_cast<const char*>(file.data()), file.size()})) {
+            throw OutputFileError("", picture.path, std::strerror(picture.output.error_number),
+                                  picture.output.error_number);
         }
-        commit_safe_output(out);
+        commit_safe_output(picture.output);
     } catch (const OutputFileError& failure) {
-        discard_safe_output(out);
-        set_error(error, path, "cannot write the PNG file (" + failure.cause + ")");
+        discard_safe_output(picture.output);
+        set_error(error, picture.path, "cannot write the PNG file (" + failure.cause + ")");
         return false;
     }
     return true;
+}
+
+bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::string* error,
+                       std::span<const Rgb> palette) {
+    PngPicture picture;
+    return start_png_picture(path, screen, error, palette, picture) &&
+           finish_png_picture(picture, error);
 }
 
 std::span<const Rgb> picture_palette(const Framebuffer& screen) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "forecast/front_ends/png_image.h"
 #include "forecast/services/virtual_pc.h"
 
 // The text grid as plain text: one line per row, each ending with a line feed, trailing blanks
@@ -28,3 +29,9 @@ Framebuffer visible_picture(const VirtualPc& pc);
 // file.
 bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
                     std::string_view kind, std::string* error);
+
+// write_snapshot but for the deflating and writing of the picture, which is left in picture for
+// finish_png_picture (on another thread, for one): the text is written, the picture's pixels are
+// packed and its file is made. false with the same errors.
+bool start_snapshot(const VirtualPc& pc, const std::string& directory, int number,
+                    std::string_view kind, PngPicture& picture, std::string* error);

@@ -278,6 +278,23 @@ TEST(Program, ExportsAndSnapshotsAreWrittenWholeOrNotAtAll) {
         blocked.output.find("folders/001-answer.png: cannot create the file (it is a folder)"),
         std::string::npos)
         << blocked.output;
+    // A picture that cannot be written whole (deflated and written while the run goes on) stops
+    // the run with its file named, and leaves no part of itself.
+    const ProgramRun limited = run_program(KOVRA, {"--batch", "--snapshots", "limited"}, work, "",
+                                           {}, {.file_size_limit = 8192});
+    EXPECT_EQ(limited.exit_status, 1);
+    EXPECT_NE(limited.errors.find("snapshot: limited/002-key.png: cannot write the PNG file (File "
+                                  "too large)"),
+              std::string::npos)
+        << limited.errors;
+    for (const auto& entry : fs::directory_iterator(work / "limited")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+        if (entry.path().extension() == ".png")
+            EXPECT_EQ(read_bytes(entry.path()).substr(1, 3), "PNG") << name;
+    }
+    EXPECT_TRUE(fs::exists(work / "limited" / "001-answer.png"));
+    EXPECT_FALSE(fs::exists(work / "limited" / "002-key.png"));
 }
 
 TEST(Program, AConsoleReaderThatGoesAwayEndsNothingHalfWay) {

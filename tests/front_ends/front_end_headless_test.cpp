@@ -150,11 +150,14 @@ TEST(FrontEndHeadless, AnswerLinesFromKeysAndLines) {
     EXPECT_EQ(input_text(pc), "abc");
     EXPECT_EQ(input_text(pc), "123") << "a line item finishes a line begun with keys";
 
-    // A line typed key by key is one wait, with one snapshot.
+    // A line typed key by key is one wait, with one snapshot. (The pictures are all on the
+    // disk once the front end is gone.)
     const std::string folder = scratch.file("typed");
-    HeadlessPc counted("ab{Enter}c", false, folder);
-    EXPECT_EQ(input_text(counted.pc), "ab");
-    EXPECT_EQ(wait_for_key(counted.pc), "c");
+    {
+        HeadlessPc counted("ab{Enter}c", false, folder);
+        EXPECT_EQ(input_text(counted.pc), "ab");
+        EXPECT_EQ(wait_for_key(counted.pc), "c");
+    }
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"001-answer.png", "001-answer.txt",
                                                               "002-key.png", "002-key.txt"}));
 
