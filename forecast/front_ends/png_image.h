@@ -25,18 +25,18 @@ extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;
 bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::string* error,
                        std::span<const Rgb> palette = STANDARD_PALETTE);
 
-// The same in two halves, so that the slow one (deflating) can run on another thread while the
-// screen goes on changing. start_png_picture checks the picture, packs its pixels into picture
-// and creates the file (all the errors a caller can do something about come here, at once);
-// finish_png_picture deflates and writes it and gives it its name. Each returns false with
-// the same one-line errors as write_indexed_png; after a failure nothing is left on the disk.
+// The same in two halves, so that the slow one (packing and deflating) can run on another
+// thread while the screen goes on changing. start_png_picture checks the picture's size and
+// palette, copies its pixels into picture and creates the file (so that the errors of a name
+// come at once); finish_png_picture packs, deflates and writes it and gives it its name. Each
+// returns false with the same one-line errors as write_indexed_png; after a failure nothing is
+// left on the disk.
 struct PngPicture {
     std::string path;
-    int width = 0, height = 0;
-    int depth = 8;  // bits a pixel
+    Framebuffer screen;  // a copy, as it was
+    int depth = 8;       // bits a pixel
     std::vector<Rgb> palette;
-    std::vector<uint8_t> rows;  // the packed rows, top to bottom
-    SafeOutput output;          // the file being made
+    SafeOutput output;  // the file being made
 };
 bool start_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
                        std::span<const Rgb> palette, PngPicture& picture);

@@ -145,18 +145,19 @@ bool write_with_libpng(const PngPlan& plan) {
 // The picture through libpng: palette colour at its depth, rows unfiltered, zlib's run-length
 // strategy (screens are long runs of one colour, and the row filters find nothing there that
 // the runs do not). false when libpng fails (it has no memory).
-bool encode_png(const PngPicture& picture, std::vector<uint8_t>& image) {
-    const size_t stride = row_bytes(picture.width, picture.depth);
-    std::vector<png_bytep> row_pointers(static_cast<size_t>(picture.height));
+bool encode_png(const PngPicture& picture, const std::vector<uint8_t>& rows,
+                std::vector<uint8_t>& image) {
+    const size_t stride = row_bytes(picture.screen.width, picture.depth);
+    std::vector<png_bytep> row_pointers(static_cast<size_t>(picture.screen.height));
     for (size_t y = 0; y < row_pointers.size(); ++y)
-        row_pointers[y] = const_cast<png_bytep>(picture.rows.data() + stride * y);
+        row_pointers[y] = const_cast<png_bytep>(rows.data() + stride * y);
     std::vector<png_color> colours(picture.palette.size());
     for (size_t k = 0; k < picture.palette.size(); ++k)
         colours[k] = {picture.palette[k].r, picture.palette[k].g, picture.palette[k].b};
     image.clear();
     PngPlan plan;
-    plan.width = static_cast<png_uint_32>(picture.width);
-    plan.height = static_cast<png_uint_32>(picture.height);
+    plan.width = static_cast<png_uint_32>(picture.screen.width);
+    plan.height = static_cast<png_uint_32>(picture.screen.height);
     plan.depth = picture.depth;
     plan.colours = colours.data();
     plan.colour_count = static_cast<int>(colours.size());
@@ -187,20 +188,9 @@ bool start_png_picture(const std::string& path, const Framebuffer& screen, std::
         return false;
     }
     picture.path = path;
-    picture.width = screen.width;
-    picture.height = screen.height;
+    picture.screen = screen;
     picture.depth = bits_per_pixel(palette.size());
     picture.palette.assign(palette.begin(), palette.end());
-    if (pack_rows(screen, picture.depth, picture.rows) >= palette.size()) {
-        // Some bits lie above the palette; find the colour that is not in it.
-        const uint8_t highest = *std::max_element(screen.pixels.begin(), screen.pixels.end());
-        if (highest >= palette.size()) {
-            set_error(error, path,
-                      "colour " + std::to_string(highest) + " is not in the palette of " +
-                          std::to_string(palette.size()) + " colours");
-            return false;
-        }
-    }
     // Written whole or not at all: a failure keeps an older picture of the name as it was.
     try {
         picture.output = open_safe_output(path);
@@ -212,8 +202,20 @@ bool start_png_picture(const std::string& path, const Framebuffer& screen, std::
 }
 
 bool finish_png_picture(PngPicture& picture, std::string* error) {
-    std::vector<uint8_t> file;
-    if (!encode_png(picture, file)) {
+    std::vector<uint8_t> rows, file;
+    if (pack_rows(picture.screen, picture.depth, rows) >= picture.palette.size()) {
+        // Some bits lie above the palette; find the colour that is not in it.
+        const Framebuffer& screen = picture.screen;
+        const uint8_t highest = *std::max_element(screen.pixels.begin(), screen.pixels.end());
+        if (highest >= picture.palette.size()) {
+            discard_safe_output(picture.output);
+            set_error(error, picture.path,
+                      "colour " + std::to_string(highest) + " is not in the palette of " +
+                          std::to_string(picture.palette.size()) + " colours");
+            return false;
+        }
+    }
+    if (!encode_png(picture, rows, file)) {
         discard_safe_output(picture.output);
         set_error(error, picture.path, "cannot encode the PNG picture (out of memory)");
         return false;
