@@ -30,8 +30,15 @@ ForecastScheme modern_with_numerics() {
     return scheme;
 }
 
+// The modern scheme with the smoother acting on the change since the analysis.
+ForecastScheme modern_smoothing_change() {
+    ForecastScheme scheme = modern_scheme();
+    scheme.smoother = SmootherKind::change;
+    return scheme;
+}
+
 // state.range(0): 0 the classic scheme, 1 the modern one, 2 the modern one with the added
-// numerics.
+// numerics, 3 the modern one smoothing the change.
 void BM_Forecast36Hours(benchmark::State& state) {
     const ModelInput input = bench_input();
     ModelGrid initial;
@@ -39,7 +46,8 @@ void BM_Forecast36Hours(benchmark::State& state) {
     const RunSettings settings = ordinary_settings();
     const ForecastScheme scheme = state.range(0) == 0   ? classic_scheme()
                                   : state.range(0) == 1 ? modern_scheme()
-                                                        : modern_with_numerics();
+                                  : state.range(0) == 2 ? modern_with_numerics()
+                                                        : modern_smoothing_change();
     state.SetLabel(scheme_summary(scheme));
     const ForecastDisplay no_display;
 
@@ -69,7 +77,7 @@ void BM_Forecast36Hours(benchmark::State& state) {
     state.counters["sweeps_per_step"] = steps ? double(sweeps) / steps : 0.0;
     state.counters["most_sweeps"] = most;
 }
-BENCHMARK(BM_Forecast36Hours)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Forecast36Hours)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

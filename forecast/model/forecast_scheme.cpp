@@ -20,10 +20,12 @@ constexpr std::array<std::pair<const char*, CornerRule>, 2> CORNER_NAMES{{
     {"classic", CornerRule::classic},
     {"linear", CornerRule::linear},
 }};
-constexpr std::array<std::pair<const char*, SmootherKind>, 4> SMOOTHER_NAMES{{
+constexpr std::array<std::pair<const char*, SmootherKind>, 6> SMOOTHER_NAMES{{
     {"current-level", SmootherKind::current_level},
     {"both-levels", SmootherKind::both_levels},
     {"scale-selective", SmootherKind::scale_selective},
+    {"change", SmootherKind::change},
+    {"change-scale-selective", SmootherKind::change_scale_selective},
     {"off", SmootherKind::off},
 }};
 constexpr Names<TimeFilter> FILTER_NAMES{{
@@ -280,11 +282,15 @@ std::string scheme_options_help() {
            "  --corner-rule classic|linear\n"
            "                         the smoother's corners from their two neighbours, or a\n"
            "                         rule that leaves a uniform flow unchanged\n"
-           "  --smoothing current-level|both-levels|scale-selective|off\n"
+           "  --smoothing current-level|both-levels|scale-selective|change|\n"
+           "              change-scale-selective|off\n"
            "                         the smoother of KOVRA.d on the current time level only,\n"
            "                         on both levels of the leapfrog, on both levels as a\n"
            "                         smoother-desmoother of the interior (damps the shortest\n"
-           "                         waves, spares the long ones), or not at all\n"
+           "                         waves, spares the long ones), on both levels applied to\n"
+           "                         the change since the analysis instead of the field\n"
+           "                         (change: the plain smoother; change-scale-selective: the\n"
+           "                         smoother-desmoother), or not at all\n"
            "  --time-filter off|robert-asselin|williams\n"
            "                         a filter of the leapfrog's odd/even-step oscillation\n"
            "  --hyperdiffusion off|on\n"

@@ -15,13 +15,14 @@
 //                                 vorticity instead of the constant 1e-4 s-1
 //   --corner-rule classic|linear  the smoother's corners from their two boundary neighbours,
 //                                 or by a rule that keeps a linear field (a uniform flow)
-//   --smoothing current-level|both-levels|scale-selective|off
+//   --smoothing current-level|both-levels|scale-selective|change|change-scale-selective|off
 //                                 the smoother of the settings file (every smooth_every steps
 //                                 with its parameter) on the current level only, or on both
 //                                 levels of the leapfrog so that they stay a consistent pair;
 //                                 or on both levels as a smoother-desmoother of the interior,
 //                                 which damps the shortest waves and spares the long ones;
-//                                 or none
+//                                 or, on both levels, either of the two applied to the
+//                                 change since the analysis instead of the field; or none
 //   --time-filter off|robert-asselin|williams
 //                                 a filter of the leapfrog's computational mode
 //   --hyperdiffusion off|on       a sixth-order damping of the shortest waves at every step
@@ -60,6 +61,10 @@ enum class SmootherKind {
     both_levels,      // the current and the older level alike
     scale_selective,  // both levels, smoother-desmoother of the interior (Shuman)
     off,              // no smoothing
+    // Both levels, the change since the analysis smoothed instead of the field: with the
+    // plain smoother (the settings' corner rule) or the smoother-desmoother.
+    change,
+    change_scale_selective,
 };
 
 enum class TimeFilter {

@@ -14,6 +14,7 @@
 
 #include "forecast/model/absolute_vorticity.h"
 #include "forecast/model/boundary_zone.h"
+#include "forecast/model/change_smoother.h"
 #include "forecast/model/courant_sub_steps.h"
 #include "forecast/model/fourth_order_jacobian.h"
 #include "forecast/model/hyperdiffusion.h"
@@ -77,10 +78,28 @@ void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const Forecas
                      const ForecastScheme& scheme) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
-    auto smooth_current =
-        scheme.smoother == SmootherKind::scale_selective ? smooth_and_desmooth_interior
-        : scheme.corner_rule == CornerRule::linear       ? smooth_geopotential_linear_corners
-                                                         : smooth_geopotential;
+    const bool of_change = scheme.smoother == SmootherKind::change ||
+                           scheme.smoother == SmootherKind::change_scale_selective;
+    // The change is smoothed with the plain corners, which take a corner from its two boundary
+    // neighbours only: where the boundary is fixed its change is 0 and stays 0. The linear
+    // rule is for fields (it keeps a uniform flow); on a change it would draw the corners
+    // toward the interior's change and move the fixed boundary.
+    const LevelSmoother smooth_field =
+        scheme.smoother == SmootherKind::scale_selective ||
+                scheme.smoother == SmootherKind::change_scale_selective
+            ? smooth_and_desmooth_interior
+        : scheme.corner_rule == CornerRule::linear && !of_change
+            ? smooth_geopotential_linear_corners
+            : smooth_geopotential;
+    // Smoothing the change needs the start, which the loop keeps from its first pass on;
+    // before the first step there is no change to smooth.
+    auto smooth_current = [&](ModelGrid& g, int columns, int rows, float s) {
+        if (!of_change) {
+            smooth_field(g, columns, rows, s);
+        } else if (g.steps_taken > 0) {
+            smooth_change_from_start(g, g.initial_geopotential, columns, rows, s, smooth_field);
+        }
+    };
     // With both levels, the older level is smoothed too (once there is one), so the leapfrog
     // starts its next step from a pair of the same smoothness and no odd/even step is kicked.
     auto smooth = [&](ModelGrid& g, int columns, int rows, float s) {

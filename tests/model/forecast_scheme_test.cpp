@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "forecast/model/boundary_zone.h"
+#include "forecast/model/change_smoother.h"
 #include "forecast/model/forecast_scheme.h"
 #include "forecast/model/run_checks.h"
 #include "forecast/model/smoother.h"
@@ -50,6 +51,14 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
          true,
          "classic, --relative-vorticity local-f, --helmholtz local-f"},
         {{"--scheme", "modern", "--helmholtz", "constant"}, true, "modern, --helmholtz constant"},
+        {{"--scheme", "modern", "--smoothing", "change"}, true, "modern, --smoothing change"},
+        {{"--smoothing=change-scale-selective", "--scheme", "modern"},
+         true,
+         "modern, --smoothing change-scale-selective"},
+        {{"--smoothing", "field"},
+         false,
+         "--smoothing field: it takes current-level, both-levels, scale-selective, change, "
+         "change-scale-selective or off"},
         {{"--zone-where", "inflow", "--scheme", "modern", "--outflow=radiation"},
          true,
          "modern, --outflow radiation, --zone-where inflow"},
@@ -113,6 +122,39 @@ TEST(ModelSchemeSmoother, LinearCornersKeepALinearFieldAndDampTheCheckerboard) {
     smooth_geopotential_linear_corners(grid, 25, 20, 0.5f);
     EXPECT_EQ(grid.geopotential[2](1, 1), 0.0f);
     EXPECT_EQ(grid.geopotential[2](25, 20), 0.0f);
+}
+
+// Smoothing the change keeps the start to the bit, however rough it is, and takes out a
+// two-grid-length change (which the plain weights at s = 0.5 remove exactly) without touching
+// the boundary, whose change is 0.
+TEST(ModelSchemeSmoother, SmoothingTheChangeKeepsTheStartAndRemovesACheckerboardChange) {
+    GridField start;
+    for (int i = 1; i <= 25; ++i)
+        for (int j = 1; j <= 20; ++j) start(i, j) = float(55000.0 + 40.0 * ((i * 7 + j * 3) % 5));
+    for (const LevelSmoother smooth :
+         {LevelSmoother(smooth_geopotential), LevelSmoother(smooth_and_desmooth_interior)}) {
+        ModelGrid grid;
+        grid.geopotential[2] = start;
+        smooth_change_from_start(grid, start, 25, 20, 0.5f, smooth);
+        for (int i = 1; i <= 25; ++i)
+            for (int j = 1; j <= 20; ++j) ASSERT_EQ(grid.geopotential[2](i, j), start(i, j));
+
+        for (int i = 2; i <= 24; ++i)
+            for (int j = 2; j <= 19; ++j)
+                grid.geopotential[2](i, j) = start(i, j) + ((i + j) % 2 ? -30.0f : 30.0f);
+        smooth_change_from_start(grid, start, 25, 20, 0.5f, smooth);
+        // Within two points of the boundary the change meets the boundary's zero and is only
+        // damped (the desmoother spreads that one point further).
+        for (int i = 1; i <= 25; ++i) {
+            for (int j = 1; j <= 20; ++j) {
+                const bool boundary = i == 1 || i == 25 || j == 1 || j == 20;
+                const bool inner = i >= 4 && i <= 22 && j >= 4 && j <= 17;
+                if (boundary || inner) {
+                    ASSERT_EQ(grid.geopotential[2](i, j), start(i, j)) << i << ", " << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(ModelSchemeBoundaryZone, RelaxesTheRowsNextToTheBoundaryAndFadesInward) {
@@ -241,6 +283,13 @@ ForecastScheme open_boundary_scheme() {
     return scheme;
 }
 
+// The modern scheme with the smoother acting on the forecast's change since the analysis.
+ForecastScheme change_smoothing_scheme(SmootherKind kind) {
+    ForecastScheme scheme = modern_scheme();
+    scheme.smoother = kind;
+    return scheme;
+}
+
 TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
     ModelInput input = wave_input();
     for (int i = 1; i <= 25; ++i) {
@@ -254,6 +303,9 @@ TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
     EXPECT_LE(largest_change(input, radiation_scheme()), 1.0f);
     EXPECT_LE(largest_change(input, inflow_zone_scheme()), 1.0f);
     EXPECT_LE(largest_change(input, open_boundary_scheme()), 1.0f);
+    EXPECT_LE(largest_change(input, change_smoothing_scheme(SmootherKind::change)), 1.0f);
+    EXPECT_LE(largest_change(input, change_smoothing_scheme(SmootherKind::change_scale_selective)),
+              1.0f);
     // The classic corners move it (the reason for the linear rule).
     EXPECT_GT(largest_change(input, classic_scheme()), 5.0f);
 }
@@ -270,6 +322,12 @@ TEST(ModelModernScheme, AZonalFlowStaysWithinFiveMetres) {
         }
     }
     EXPECT_LE(largest_change(input, modern_scheme()), 5.0f);
+    // Smoothing the change leaves a steady flow's start alone (0.06 m), smoothing the field on
+    // both levels moves it by 9 m.
+    EXPECT_LE(largest_change(input, change_smoothing_scheme(SmootherKind::change)), 0.5f);
+    EXPECT_LE(largest_change(input, change_smoothing_scheme(SmootherKind::change_scale_selective)),
+              0.5f);
+    EXPECT_GT(largest_change(input, change_smoothing_scheme(SmootherKind::both_levels)), 5.0f);
     // Each boundary option alone keeps it too (both together move it by 5.5 m).
     EXPECT_LE(largest_change(input, radiation_scheme()), 5.0f);
     EXPECT_LE(largest_change(input, inflow_zone_scheme()), 5.0f);
@@ -303,15 +361,19 @@ Budget budget(const GridField& h, const ModelInput& input) {
 
 // The classic scheme's odd/even oscillation builds energy (a closed high forms over Alabama);
 // the modern one does not, and its smoothing, which removes the two-grid-length waves the
-// Jacobian cannot carry, takes a part of the compact cut-off low's enstrophy. The figures are
-// printed for docs/model.md.
+// Jacobian cannot carry, takes a part of the compact cut-off low's enstrophy; smoothing only
+// the change since the analysis takes less of it. The figures are printed for docs/model.md.
 TEST(ModelModernScheme, NeitherBuildsNorLosesMostOfTheSamplesEnergy) {
     const auto input = analysis_input(
         std::string(SOURCE_ROOT) + "/tools/data_sources/analyses/eta_1995102400_grid6_500hpa.txt");
     ASSERT_TRUE(input);
     const Budget start = budget(input->height_analysis, *input);
-    for (const ForecastScheme& scheme : {classic_scheme(), modern_scheme(), radiation_scheme(),
-                                         inflow_zone_scheme(), open_boundary_scheme()}) {
+    double modern_energy = 0, modern_enstrophy = 0;  // modern_scheme() comes before the others
+    for (const ForecastScheme& scheme :
+         {classic_scheme(), modern_scheme(), radiation_scheme(), inflow_zone_scheme(),
+          open_boundary_scheme(), change_smoothing_scheme(SmootherKind::both_levels),
+          change_smoothing_scheme(SmootherKind::change),
+          change_smoothing_scheme(SmootherKind::change_scale_selective)}) {
         ModelGrid grid;
         load_input(grid, *input);
         ASSERT_EQ(run_forecast(grid, bundled_settings(), scheme, ForecastDisplay{}),
@@ -329,6 +391,23 @@ TEST(ModelModernScheme, NeitherBuildsNorLosesMostOfTheSamplesEnergy) {
             EXPECT_LT(energy, 1.1);
             EXPECT_GT(enstrophy, 0.35);
             EXPECT_LT(enstrophy, 1.1);
+            modern_energy = energy;
+            modern_enstrophy = enstrophy;
+        } else if (scheme.smoother == SmootherKind::change ||
+                   scheme.smoother == SmootherKind::change_scale_selective) {
+            // Smoothing only what the forecast added keeps more of the analysed waves, and the
+            // fixed boundary (corners too) keeps its start to the bit.
+            EXPECT_GE(energy, modern_energy);
+            EXPECT_GT(enstrophy, modern_enstrophy);
+            EXPECT_LT(enstrophy, 1.1);
+            const GridField& phi = grid.geopotential[LEVEL_CURRENT];
+            for (int i = 1; i <= 25; ++i) {
+                for (int j = 1; j <= 20; ++j) {
+                    if (i == 1 || i == 25 || j == 1 || j == 20) {
+                        ASSERT_EQ(phi(i, j), grid.initial_geopotential(i, j)) << i << ", " << j;
+                    }
+                }
+            }
         } else if (is_classic(scheme)) {
             EXPECT_GT(energy, 1.3);  // the classic scheme's spurious growth
         }
