@@ -62,3 +62,8 @@ run --scheme modern --outflow radiation
 run --scheme modern --zone-where inflow
 run --scheme modern --outflow radiation --zone-where inflow
 run --scheme modern --outflow radiation --boundary-zone 0
+# The smoother on the forecast's change since the analysis instead of the field, plain and
+# scale-selective, and without the boundary zone.
+run --scheme modern --smoothing change
+run --scheme modern --smoothing change-scale-selective
+run --scheme modern --smoothing change --boundary-zone 0

@@ -92,6 +92,11 @@ TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
     boundary.open_outflow = true;
     boundary.zone_at_inflow_only = true;
     EXPECT_EQ(run_fingerprint(boundary), 7474744015181559911ull) << run_fingerprint(boundary);
+    ForecastScheme change = modern_scheme();
+    change.smoother = SmootherKind::change;
+    EXPECT_EQ(run_fingerprint(change), 610767217969620289ull) << run_fingerprint(change);
+    change.smoother = SmootherKind::change_scale_selective;
+    EXPECT_EQ(run_fingerprint(change), 8489638323146039356ull) << run_fingerprint(change);
 }
 
 }  // namespace
