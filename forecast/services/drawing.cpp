@@ -3,15 +3,47 @@
 // Lines are Bresenham lines between the two rounded end pixels, both of which are drawn. Along
 // the major axis, step k (0 at the first end) puts its pixel on the minor axis at
 // floor((2k|d_minor| + d_major) / (2 d_major)) from the start, so every pixel of a line can be
-// found without walking the steps before it: a line reaching far off the screen is cut to the
-// part whose major coordinate lies on the clip rectangle, and its pattern still runs as if the
-// whole line had been walked. Pixel k of the line is drawn when bit 15 - (k mod 16) of the
-// style is set: the pattern starts with its most significant bit at the first end.
+// found without walking the steps before it: a line is cut once to the steps whose pixels lie
+// on the clip rectangle (its major coordinate and its minor one), and its pattern still runs as
+// if the whole line had been walked; the pixels between are stepped to without a test. Pixel k of
+// the line is drawn when bit 15 - (k mod 16) of the style is set: the pattern starts with its most
+// significant bit at the first end.
 #include <algorithm>
 #include <cstdlib>
 
 #include "forecast/services/screen_access.h"
 #include "forecast/services/virtual_pc.h"
+
+namespace {
+
+// The steps k of a line whose pixels lie on the clip rectangle: from first to last, none when
+// first > last.
+struct StepRange {
+    long first, last;
+};
+
+// Step k of a line runs k pixels along its major axis and offset(k) = floor((2 k minor +
+// major) / (2 major)) along its minor one; offset never decreases, from 0 at k = 0 to minor at
+// k = major. The steps whose offset lies in [low, high]: offset(k) >= low exactly when
+// 2 k minor >= (2 low - 1) major, and offset(k) <= high exactly when 2 k minor < (2 high + 1)
+// major. Offsets past minor are cut off first, so no product exceeds 2 minor * 2 major.
+StepRange steps_with_offset_in(long low, long high, long major, long minor) {
+    low = std::max(low, 0L);
+    high = std::min(high, minor);
+    if (low > high)
+        return {0, -1};
+    if (minor == 0)
+        return {0, major};
+    auto first_step_reaching = [&](long offset) {
+        if (offset <= 0)
+            return 0L;
+        const long numerator = (2 * offset - 1) * major, divisor = 2 * minor;
+        return (numerator + divisor - 1) / divisor;
+    };
+    return {first_step_reaching(low), high == minor ? major : first_step_reaching(high + 1) - 1};
+}
+
+}  // namespace
 
 static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, uint8_t colour,
                             uint16_t style) {
@@ -22,45 +54,55 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
     const ClipRect clip = clip_rect(pc);
     if (clip.x1 > clip.x2 || clip.y1 > clip.y2)
         return;
-    long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
-    long sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-    bool x_major = dx >= dy;
-    long major = x_major ? dx : dy, minor = x_major ? dy : dx;
-    long start = x_major ? x0 : y0, step = x_major ? sx : sy;
-    long low = x_major ? clip.x1 : clip.y1, high = x_major ? clip.x2 : clip.y2;
-    // The steps whose major coordinate start + step * k lies in [low, high].
-    long k_first = 0, k_last = major;
-    if (step > 0) {
-        k_first = std::max(k_first, low - start);
-        k_last = std::min(k_last, high - start);
-    } else {
-        k_first = std::max(k_first, start - high);
-        k_last = std::min(k_last, start - low);
-    }
-    // The minor coordinate's offset at step k is (2 k minor + major) / (2 major), rounded
-    // down; it is carried from step to step as a quotient and remainder (2 minor is at most
-    // the divisor, so at most one carry a step), the same numbers without a division each.
-    const long divisor = 2 * major;
+    const long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
+    const long sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const bool x_major = dx >= dy;
+    const long major = x_major ? dx : dy, minor = x_major ? dy : dx;
+
+    // The major coordinate start + step * k lies on the clip rectangle for the steps from
+    // (low - start) * step to (high - start) * step, and the minor coordinate likewise.
+    auto steps_between = [](long start, long step, long low, long high) {
+        return step > 0 ? StepRange{low - start, high - start}
+                        : StepRange{start - high, start - low};
+    };
+    const StepRange along =
+        x_major ? steps_between(x0, sx, clip.x1, clip.x2) : steps_between(y0, sy, clip.y1, clip.y2);
+    const StepRange across =
+        x_major ? steps_between(y0, sy, clip.y1, clip.y2) : steps_between(x0, sx, clip.x1, clip.x2);
+    const StepRange crossing = steps_with_offset_in(across.first, across.last, major, minor);
+    const long k_first = std::max({0L, along.first, crossing.first});
+    const long k_last = std::min({major, along.last, crossing.last});
+    if (k_first > k_last)
+        return;
+
+    // The minor offset is carried from step to step as a quotient and remainder of
+    // 2 k minor + major by 2 major (2 minor is at most the divisor, so at most one carry a
+    // step): the same pixels as the formula, without a division at each.
     long offset = 0, remainder = 0;
-    if (major != 0 && k_first <= k_last) {
+    const long divisor = 2 * major;
+    if (major != 0) {
         const long numerator = 2 * k_first * minor + major;
         offset = numerator / divisor;
         remainder = numerator % divisor;
     }
-    for (long k = k_first; k <= k_last; ++k) {
-        if (k != k_first && major != 0) {
-            remainder += 2 * minor;
-            if (remainder >= divisor) {
-                remainder -= divisor;
-                ++offset;
-            }
+    const long width = pc.screen.width;
+    const long major_step = x_major ? sx : sy * width;
+    const long minor_step = x_major ? sy * width : sx;
+    const long x = x_major ? x0 + sx * k_first : x0 + sx * offset;
+    const long y = x_major ? y0 + sy * offset : y0 + sy * k_first;
+    uint8_t* const pixels = pc.screen.pixels.data();
+    long index = y * width + x;
+    for (long k = k_first;; ++k) {
+        if (style & (0x8000u >> (k & 15)))
+            pixels[index] = colour;
+        if (k == k_last)
+            break;
+        index += major_step;
+        remainder += 2 * minor;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            index += minor_step;
         }
-        if (!(style & (0x8000u >> (k & 15))))
-            continue;
-        long x = x_major ? x0 + sx * k : x0 + sx * offset;
-        long y = x_major ? y0 + sy * offset : y0 + sy * k;
-        if (clip.contains(x, y))
-            pc.screen.at(static_cast<int>(x), static_cast<int>(y)) = colour;
     }
 }
 

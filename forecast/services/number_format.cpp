@@ -12,6 +12,7 @@
 // (halves to even), right-aligned in the # positions; a "-" takes one of the positions before
 // the point; a zero stands before the point when a position is free (0.5 -> " 0.5"). A value
 // too wide for the picture is written whole, in as many positions as it needs, after a "%".
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,14 @@ std::string format_number_text(float value) {
     std::string sign = value < 0 ? "-" : " ";
     if (value == 0)
         return " 0";
+    // A whole number of at most seven digits comes out of the rules below as its own digits;
+    // counts and contour levels are such numbers, and printf is slow for them.
+    if (std::fabs(value) < 1e7f && value == std::trunc(value)) {
+        char digits[8];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long>(std::fabs(value)));
+        return sign.append(digits, end.ptr);
+    }
     char scientific[32];
     std::snprintf(scientific, sizeof scientific, "%.6e", std::fabs(double(value)));
     // scientific: "d.dddddde+XX"

@@ -26,11 +26,16 @@ struct ClipRect {
 };
 ClipRect clip_rect(const VirtualPc& pc);
 
-// World position to pixel: the device value rounded half to even (std::nearbyint). Values that
-// are not finite or lie far off the screen come back as PIXEL_FAR_AWAY, which every clip test
-// rejects; nothing here overflows an int.
+// World position to pixel: the device value rounded half to even (std::rint, which rounds as
+// std::nearbyint does in the default rounding mode, the only one the program uses, and which
+// the compiler can inline). Values that are not finite or lie far off the screen come back as
+// PIXEL_FAR_AWAY, which every clip test rejects; nothing here overflows an int.
 constexpr long PIXEL_FAR_AWAY = 1L << 40;
-long device_pixel(double device);
+inline long device_pixel(double device) {
+    if (!std::isfinite(device) || std::fabs(device) > 1e9)
+        return PIXEL_FAR_AWAY;
+    return static_cast<long>(std::rint(device));
+}
 inline long pixel_x(const VirtualPc& pc, float x) {
     return device_pixel(world_to_device_x(pc, x));
 }

@@ -59,12 +59,6 @@ ClipRect clip_rect(const VirtualPc& pc) {
     return {0, 0, pc.screen.width - 1, pc.screen.height - 1};
 }
 
-long device_pixel(double device) {
-    if (!std::isfinite(device) || std::fabs(device) > 1e9)
-        return PIXEL_FAR_AWAY;
-    return static_cast<long>(std::nearbyint(device));
-}
-
 static void reset_text_grid(TextScreen& text, int rows) {
     text.rows = rows;
     text.columns = 80;
@@ -153,22 +147,6 @@ void set_world_window(VirtualPc& pc, float x1, float y1, float x2, float y2) {
 
 void reset_world_window(VirtualPc& pc) {
     pc.window = WorldWindow{};
-}
-
-float world_to_device_x(const VirtualPc& pc, float x) {
-    if (!pc.window.set)
-        return x;
-    double span = std::max(pc.screen.width - 1, 0);
-    return static_cast<float>((double(x) - pc.window.x1) * span /
-                              (double(pc.window.x2) - pc.window.x1));
-}
-
-float world_to_device_y(const VirtualPc& pc, float y) {
-    if (!pc.window.set)
-        return y;
-    double span = std::max(pc.screen.height - 1, 0);
-    return static_cast<float>((double(y) - pc.window.y1) * span /
-                              (double(pc.window.y2) - pc.window.y1));
 }
 
 void set_viewport(VirtualPc& pc, int x1, int y1, int x2, int y2) {

@@ -43,11 +43,14 @@ void draw_glyph_cell(VirtualPc& pc, int row, int column, char ch, uint8_t colour
     // A row of the cell is eight pixels, one byte each: written as one 64-bit word.
     static_assert(CELL_WIDTH == sizeof(uint64_t));
     const uint64_t inks = uint64_t{ink} * 0x0101010101010101u;
-    for (int dy = first; dy < last; ++dy) {
+    uint8_t* const screen = pc.screen.pixels.data();
+    const size_t width = static_cast<size_t>(pc.screen.width);
+    size_t at = static_cast<size_t>(y0 + first) * width + static_cast<size_t>(x0);
+    for (int dy = first; dy < last; ++dy, at += width) {
         uint64_t pixels;
         std::memcpy(&pixels, ROW_MASKS[rows[dy]].data(), sizeof pixels);
         pixels &= inks;
-        std::memcpy(&pc.screen.at(x0, y0 + dy), &pixels, sizeof pixels);
+        std::memcpy(screen + at, &pixels, sizeof pixels);
     }
 }
 

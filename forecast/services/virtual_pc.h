@@ -9,6 +9,7 @@
 // Pixels outside the screen (or the viewport, while one is set) are clipped.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -143,8 +144,21 @@ float input_number(VirtualPc& pc);      // the same, read as a number (0 when it
 // World windows and viewports.
 void set_world_window(VirtualPc& pc, float x1, float y1, float x2, float y2);
 void reset_world_window(VirtualPc& pc);
-float world_to_device_x(const VirtualPc& pc, float x);  // not rounded
-float world_to_device_y(const VirtualPc& pc, float y);
+// The device position of a world position, not rounded (inline: every pixel drawn takes one).
+inline float world_to_device_x(const VirtualPc& pc, float x) {
+    if (!pc.window.set)
+        return x;
+    const double span = std::max(pc.screen.width - 1, 0);
+    return static_cast<float>((double(x) - pc.window.x1) * span /
+                              (double(pc.window.x2) - pc.window.x1));
+}
+inline float world_to_device_y(const VirtualPc& pc, float y) {
+    if (!pc.window.set)
+        return y;
+    const double span = std::max(pc.screen.height - 1, 0);
+    return static_cast<float>((double(y) - pc.window.y1) * span /
+                              (double(pc.window.y2) - pc.window.y1));
+}
 void set_viewport(VirtualPc& pc, int x1, int y1, int x2, int y2);
 void reset_viewport(VirtualPc& pc);
 

@@ -91,8 +91,61 @@ TEST(ServicesDrawing, LinesFarOffTheScreenAreClippedWithTheirPatternInStep) {
     // Pixel x of the line is step x + 1000000 of the pattern: 1000000 mod 16 = 0.
     for (int x = 0; x < 640; ++x) ASSERT_EQ(pc.screen.at(x, 5), (x % 16) < 8 ? 3 : 0) << x;
     EXPECT_EQ(count_colour(pc, 3), 320);
+    // A diagonal from near the far limit of pixel positions to the other: its steps' products
+    // stay within range, its pixels on the screen are (x, x).
+    VirtualPc diagonal = screen(12);
+    draw_line(diagonal, -9e8f, -9e8f, 9e8f, 9e8f, 2, SOLID_LINE);
+    EXPECT_EQ(count_colour(diagonal, 2), 480);
+    for (int x = 0; x < 480; ++x) ASSERT_EQ(diagonal.screen.at(x, x), 2) << x;
     draw_line(pc, 0, 0, 1e30f, 1e30f, 3, SOLID_LINE);  // nothing drawable: no hang, no fault
     draw_line(pc, 0, 0, std::nanf(""), 4, 3, SOLID_LINE);
+}
+
+// Lines crossing the edges of viewports at every angle and from every side, some starting
+// far off the screen, against the rule itself: step k of the line, k pixels along its major
+// axis, floor((2k minor + major) / (2 major)) along the other, drawn when its pattern bit is
+// set and its pixel lies inside the viewport.
+TEST(ServicesDrawing, ClippedLinesDrawExactlyTheRulesPixelsInsideTheViewport) {
+    struct Clip {
+        int x1, y1, x2, y2;
+    };
+    const Clip clips[] = {{0, 0, 639, 479},
+                          {100, 50, 300, 200},
+                          {7, 300, 7, 420},
+                          {200, 9, 560, 9},
+                          {638, 470, 639, 479}};
+    uint32_t seed = 12345;
+    auto next = [&](long span) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<long>((seed >> 8) % static_cast<uint32_t>(span));
+    };
+    for (const Clip& c : clips) {
+        for (int n = 0; n < 250; ++n) {
+            // Mostly ends near the viewport; one line in eight reaches far off the screen.
+            const long reach = n % 8 == 0 ? 200000 : 700;
+            const long x0 = next(2 * reach) - reach + 320, y0 = next(2 * reach) - reach + 240;
+            const long x1 = next(1400) - 380, y1 = next(1000) - 260;
+            const uint16_t style = n % 3 == 0 ? SOLID_LINE : static_cast<uint16_t>(next(65536));
+            VirtualPc pc = screen(12);
+            set_viewport(pc, c.x1, c.y1, c.x2, c.y2);
+            draw_line(pc, float(x0), float(y0), float(x1), float(y1), 6, style);
+            std::vector<uint8_t> expected(pc.screen.pixels.size(), 0);
+            const long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
+            const long major = std::max(dx, dy), minor = std::min(dx, dy);
+            for (long k = 0; k <= major; ++k) {
+                const long offset = major == 0 ? 0 : (2 * k * minor + major) / (2 * major);
+                const long along = dx >= dy ? k : offset, across = dx >= dy ? offset : k;
+                const long x = x0 + (x1 >= x0 ? along : -along);
+                const long y = y0 + (y1 >= y0 ? across : -across);
+                if ((style & (0x8000u >> (k & 15))) && x >= c.x1 && x <= c.x2 && y >= c.y1 &&
+                    y <= c.y2)
+                    expected[static_cast<size_t>(y) * 640 + x] = 6;
+            }
+            ASSERT_EQ(pc.screen.pixels, expected)
+                << "(" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ") style " << style
+                << " in (" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")";
+        }
+    }
 }
 
 TEST(ServicesDrawing, ModeTwoDrawsEveryColourAboveZeroAsOne) {
