@@ -57,7 +57,7 @@ void absolute_vorticity_with_beta_of(const GridField& phi, const GridField& map_
 void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_factor,
                                   const GridField& coriolis, int columns, int rows,
                                   double grid_spacing_squared, float mean_coriolis,
-                                  VorticityTerms terms, GridField& eta) {
+                                  VorticityTerms terms, GridField& eta, GridField* unweighted) {
     const int n = columns;
     const int m = rows;
     GridField zeta;
@@ -81,7 +81,10 @@ void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_fac
     for (int j = 1; j <= m; ++j) {
         for (int i = 1; i <= n; ++i) {
             const double planetary = terms.beta ? double(coriolis(i, j)) : double(VORTICITY_OFFSET);
-            eta(i, j) = float(double(zeta(i, j)) + planetary);
+            // At weight 1 the product is the relative vorticity exactly.
+            eta(i, j) = float(double(terms.relative_weight) * double(zeta(i, j)) + planetary);
+            if (unweighted != nullptr)
+                (*unweighted)(i, j) = float(double(zeta(i, j)) + planetary);
         }
     }
 }

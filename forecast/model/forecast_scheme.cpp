@@ -64,6 +64,10 @@ constexpr std::array<std::pair<const char*, bool>, 2> ZONE_WHERE_NAMES{{
     {"all", false},
     {"inflow", true},
 }};
+constexpr std::array<std::pair<const char*, bool>, 2> EQUIVALENT_BAROTROPIC_NAMES{{
+    {"off", false},
+    {"on", true},
+}};
 constexpr std::array<std::pair<const char*, bool>, 2> SUB_STEP_NAMES{{
     {"off", false},
     {"courant", true},
@@ -99,10 +103,10 @@ std::string choices(const Table& table) {
 }
 
 constexpr const char* SCHEME_OPTION_NAMES[] = {
-    "--scheme",      "--forcing",    "--boundary-zone",      "--beta",
-    "--corner-rule", "--smoothing",  "--time-filter",        "--hyperdiffusion",
-    "--jacobian",    "--sub-steps",  "--relative-vorticity", "--helmholtz",
-    "--outflow",     "--zone-where",
+    "--scheme",      "--forcing",    "--boundary-zone",         "--beta",
+    "--corner-rule", "--smoothing",  "--time-filter",           "--hyperdiffusion",
+    "--jacobian",    "--sub-steps",  "--relative-vorticity",    "--helmholtz",
+    "--outflow",     "--zone-where", "--equivalent-barotropic",
 };
 
 std::string zone_text(int rows) {
@@ -137,7 +141,8 @@ bool operator==(const ForecastScheme& a, const ForecastScheme& b) {
            a.local_f_vorticity == b.local_f_vorticity &&
            a.flux_form_vorticity == b.flux_form_vorticity &&
            a.local_f_helmholtz == b.local_f_helmholtz && a.open_outflow == b.open_outflow &&
-           a.zone_at_inflow_only == b.zone_at_inflow_only;
+           a.zone_at_inflow_only == b.zone_at_inflow_only &&
+           a.equivalent_barotropic == b.equivalent_barotropic;
 }
 
 bool is_classic(const ForecastScheme& scheme) {
@@ -257,6 +262,9 @@ bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
         } else if (name == "--zone-where") {
             if (!choose(ZONE_WHERE_NAMES, result.zone_at_inflow_only))
                 return false;
+        } else if (name == "--equivalent-barotropic") {
+            if (!choose(EQUIVALENT_BAROTROPIC_NAMES, result.equivalent_barotropic))
+                return false;
         }
     }
     scheme = result;
@@ -316,7 +324,13 @@ std::string scheme_options_help() {
            "                         pattern leaves the grid moving with it (Orlanski)\n"
            "  --zone-where all|inflow\n"
            "                         the boundary zone all round, or only where the wind\n"
-           "                         enters the grid\n";
+           "                         enters the grid\n"
+           "  --equivalent-barotropic off|on\n"
+           "                         the 500 hPa flow as a level of an atmosphere whose wind\n"
+           "                         grows linearly from 0 at the ground to the tropopause:\n"
+           "                         its relative vorticity carried 1.022 times faster than\n"
+           "                         the planetary vorticity, as at the equivalent-barotropic\n"
+           "                         level (489 hPa)\n";
 }
 
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
@@ -335,6 +349,8 @@ std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {
         std::string("helmholtz ") + name_of(HELMHOLTZ_NAMES, scheme.local_f_helmholtz),
         std::string("outflow ") + name_of(OUTFLOW_NAMES, scheme.open_outflow),
         std::string("zone-where ") + name_of(ZONE_WHERE_NAMES, scheme.zone_at_inflow_only),
+        std::string("equivalent-barotropic ") +
+            name_of(EQUIVALENT_BAROTROPIC_NAMES, scheme.equivalent_barotropic),
     };
 }
 

@@ -39,6 +39,11 @@
 //   --outflow fixed|radiation     the boundary fixed everywhere, or where the flow leaves
 //                                 moving by Orlanski's radiation condition
 //   --zone-where all|inflow       the boundary zone all round, or only where the flow enters
+//   --equivalent-barotropic off|on
+//                                 the 500 hPa flow as a level of an equivalent-barotropic
+//                                 atmosphere: its relative vorticity carried by the wind of
+//                                 the equivalent-barotropic level, the planetary vorticity by
+//                                 the level's own (equivalent_barotropic.h)
 #pragma once
 
 #include <span>
@@ -87,12 +92,13 @@ struct ForecastScheme {
     TimeFilter time_filter = TimeFilter::off;
     bool hyperdiffusion = false;  // sixth-order damping of the shortest waves
     JacobianOrder jacobian = JacobianOrder::second;
-    bool courant_sub_steps = false;    // time step divided by the initial Courant number
-    bool local_f_vorticity = false;    // relative vorticity over the local Coriolis parameter
-    bool flux_form_vorticity = false;  // div((1 / f) grad(phi)), the tendency equation with it
-    bool local_f_helmholtz = false;    // Helmholtz coefficient f^2 / (g H) with the local f
-    bool open_outflow = false;         // radiation condition where the flow leaves
-    bool zone_at_inflow_only = false;  // the boundary zone only where the flow enters
+    bool courant_sub_steps = false;      // time step divided by the initial Courant number
+    bool local_f_vorticity = false;      // relative vorticity over the local Coriolis parameter
+    bool flux_form_vorticity = false;    // div((1 / f) grad(phi)), the tendency equation with it
+    bool local_f_helmholtz = false;      // Helmholtz coefficient f^2 / (g H) with the local f
+    bool open_outflow = false;           // radiation condition where the flow leaves
+    bool zone_at_inflow_only = false;    // the boundary zone only where the flow enters
+    bool equivalent_barotropic = false;  // relative vorticity carried by the level p*'s wind
 };
 
 constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;

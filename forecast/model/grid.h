@@ -52,7 +52,7 @@ struct ModelGrid {
 
     std::array<GridField, 4> geopotential{};   // m2 s-2, levels 1..3 (LEVEL_*), index 0 spare
     GridField geopotential_tendency{};         // m2 s-3, zero on the boundary once solved
-    GridField absolute_vorticity{};            // s-1
+    GridField absolute_vorticity{};            // s-1, as the forcing carries it
     GridField vorticity_advection{};           // s-3, the Jacobian forcing
     GridField coriolis{};                      // s-1, from the input file
     GridField map_factor{};                    // 1, from the input file

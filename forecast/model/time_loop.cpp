@@ -16,6 +16,7 @@
 #include "forecast/model/boundary_zone.h"
 #include "forecast/model/change_smoother.h"
 #include "forecast/model/courant_sub_steps.h"
+#include "forecast/model/equivalent_barotropic.h"
 #include "forecast/model/fourth_order_jacobian.h"
 #include "forecast/model/hyperdiffusion.h"
 #include "forecast/model/outflow_boundary.h"
@@ -155,7 +156,7 @@ void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme) {
     fill_display_heights(grid.display_heights, phi, n, m);
 
     GridField eta;
-    if (scheme.beta || scheme.local_f_vorticity) {
+    if (scheme.beta || scheme.local_f_vorticity || scheme.equivalent_barotropic) {
         scheme_absolute_vorticity_of(
             phi, grid.map_factor, grid.coriolis, n, m, grid.grid_spacing_squared,
             grid.mean_coriolis, {scheme.beta, scheme.local_f_vorticity, scheme.flux_form_vorticity},
@@ -204,16 +205,27 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         // whatever the sub-steps.
         if (scheme.smoother != SmootherKind::off && grid.steps_taken % sub_steps == 0)
             smooth_when_due(grid, settings, display, scheme);
-        if (scheme.beta || scheme.local_f_vorticity) {
+        if (scheme.equivalent_barotropic) {
+            // The forcing carries the relative vorticity weighted, the map shows it as it is.
+            GridField shown;
+            scheme_absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor,
+                                         grid.coriolis, n, m, grid.grid_spacing_squared,
+                                         grid.mean_coriolis,
+                                         {scheme.beta, scheme.local_f_vorticity,
+                                          scheme.flux_form_vorticity, EQUIVALENT_BAROTROPIC_FACTOR},
+                                         grid.absolute_vorticity, &shown);
+            fill_display_vorticity(grid.display_vorticity, shown, n, m);
+        } else if (scheme.beta || scheme.local_f_vorticity) {
             scheme_absolute_vorticity_of(
                 grid.geopotential[LEVEL_CURRENT], grid.map_factor, grid.coriolis, n, m,
                 grid.grid_spacing_squared, grid.mean_coriolis,
                 {scheme.beta, scheme.local_f_vorticity, scheme.flux_form_vorticity},
                 grid.absolute_vorticity);
+            fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, n, m);
         } else {
             compute_absolute_vorticity(grid, n, m, grid.grid_spacing_squared, grid.mean_coriolis);
+            fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, n, m);
         }
-        fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, n, m);
 
         const bool first_pass = grid.steps_taken == 0;
         if (first_pass) {

@@ -78,7 +78,7 @@ TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
               "forcing everywhere\nboundary-zone 3\nbeta on\ncorner-rule linear\n"
               "smoothing scale-selective\ntime-filter williams\nhyperdiffusion off\n"
               "jacobian second\nsub-steps off\nrelative-vorticity flux-form\n"
-              "helmholtz local-f\noutflow fixed\nzone-where all\n");
+              "helmholtz local-f\noutflow fixed\nzone-where all\nequivalent-barotropic off\n");
     EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
 
     // The classic run of the sample warns of its odd/even oscillation, and says so in the log.

@@ -69,6 +69,12 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
         {{"--relative-vorticity", "flux"},
          false,
          "--relative-vorticity flux: it takes mean-f, local-f or flux-form"},
+        {{"--equivalent-barotropic", "on", "--scheme", "modern"},
+         true,
+         "modern, --equivalent-barotropic on"},
+        {{"--equivalent-barotropic", "yes"},
+         false,
+         "--equivalent-barotropic yes: it takes off or on"},
         {{"--outflow", "open"}, false, "--outflow open: it takes fixed or radiation"},
         {{"--zone-where", "out"}, false, "--zone-where out: it takes all or inflow"},
         {{"--jacobian", "4"}, false, "--jacobian 4: it takes second or fourth"},
@@ -290,6 +296,13 @@ ForecastScheme change_smoothing_scheme(SmootherKind kind) {
     return scheme;
 }
 
+// The modern scheme with the relative vorticity carried by the equivalent-barotropic wind.
+ForecastScheme equivalent_barotropic_scheme() {
+    ForecastScheme scheme = modern_scheme();
+    scheme.equivalent_barotropic = true;
+    return scheme;
+}
+
 TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
     ModelInput input = wave_input();
     for (int i = 1; i <= 25; ++i) {
@@ -306,6 +319,7 @@ TEST(ModelModernScheme, AUniformFlowStaysWithinOneMetre) {
     EXPECT_LE(largest_change(input, change_smoothing_scheme(SmootherKind::change)), 1.0f);
     EXPECT_LE(largest_change(input, change_smoothing_scheme(SmootherKind::change_scale_selective)),
               1.0f);
+    EXPECT_LE(largest_change(input, equivalent_barotropic_scheme()), 1.0f);
     // The classic corners move it (the reason for the linear rule).
     EXPECT_GT(largest_change(input, classic_scheme()), 5.0f);
 }
@@ -331,6 +345,7 @@ TEST(ModelModernScheme, AZonalFlowStaysWithinFiveMetres) {
     // Each boundary option alone keeps it too (both together move it by 5.5 m).
     EXPECT_LE(largest_change(input, radiation_scheme()), 5.0f);
     EXPECT_LE(largest_change(input, inflow_zone_scheme()), 5.0f);
+    EXPECT_LE(largest_change(input, equivalent_barotropic_scheme()), 5.0f);
 }
 
 struct Budget {
@@ -373,7 +388,8 @@ TEST(ModelModernScheme, NeitherBuildsNorLosesMostOfTheSamplesEnergy) {
          {classic_scheme(), modern_scheme(), radiation_scheme(), inflow_zone_scheme(),
           open_boundary_scheme(), change_smoothing_scheme(SmootherKind::both_levels),
           change_smoothing_scheme(SmootherKind::change),
-          change_smoothing_scheme(SmootherKind::change_scale_selective)}) {
+          change_smoothing_scheme(SmootherKind::change_scale_selective),
+          equivalent_barotropic_scheme()}) {
         ModelGrid grid;
         load_input(grid, *input);
         ASSERT_EQ(run_forecast(grid, bundled_settings(), scheme, ForecastDisplay{}),
