@@ -67,3 +67,6 @@ run --scheme modern --outflow radiation --boundary-zone 0
 run --scheme modern --smoothing change
 run --scheme modern --smoothing change-scale-selective
 run --scheme modern --smoothing change --boundary-zone 0
+# The 500 hPa flow as a level of an equivalent-barotropic atmosphere: the relative vorticity
+# carried by the wind of that level, the planetary vorticity by the 500 hPa wind.
+run --scheme modern --equivalent-barotropic on
