@@ -20,10 +20,11 @@ constexpr std::array<std::pair<const char*, CornerRule>, 2> CORNER_NAMES{{
     {"classic", CornerRule::classic},
     {"linear", CornerRule::linear},
 }};
-constexpr std::array<std::pair<const char*, SmootherKind>, 6> SMOOTHER_NAMES{{
+constexpr std::array<std::pair<const char*, SmootherKind>, 7> SMOOTHER_NAMES{{
     {"current-level", SmootherKind::current_level},
     {"both-levels", SmootherKind::both_levels},
     {"scale-selective", SmootherKind::scale_selective},
+    {"interior", SmootherKind::interior},
     {"change", SmootherKind::change},
     {"change-scale-selective", SmootherKind::change_scale_selective},
     {"off", SmootherKind::off},
@@ -125,7 +126,7 @@ ForecastScheme modern_scheme() {
     scheme.boundary_zone_rows = 3;
     scheme.beta = true;
     scheme.corner_rule = CornerRule::linear;
-    scheme.smoother = SmootherKind::scale_selective;
+    scheme.smoother = SmootherKind::interior;
     scheme.time_filter = TimeFilter::off;
     scheme.local_f_vorticity = true;
     scheme.flux_form_vorticity = true;
@@ -277,7 +278,8 @@ std::string scheme_options_help() {
            "                         the forecast scheme: classic (the default, the model as\n"
            "                         it has always been) or modern (forcing everywhere, a\n"
            "                         3-row boundary zone, beta, the linear corner rule,\n"
-           "                         scale-selective smoothing, the local Coriolis parameter\n"
+           "                         smoothing of the interior on both time levels, the local\n"
+           "                         Coriolis parameter\n"
            "                         in the relative vorticity, taken in flux form, and in\n"
            "                         the Helmholtz term); the options below change one\n"
            "                         ingredient of the chosen scheme\n"
@@ -290,10 +292,12 @@ std::string scheme_options_help() {
            "  --corner-rule classic|linear\n"
            "                         the smoother's corners from their two neighbours, or a\n"
            "                         rule that leaves a uniform flow unchanged\n"
-           "  --smoothing current-level|both-levels|scale-selective|change|\n"
-           "              change-scale-selective|off\n"
+           "  --smoothing current-level|both-levels|interior|scale-selective|\n"
+           "              change|change-scale-selective|off\n"
            "                         the smoother of KOVRA.d on the current time level only,\n"
-           "                         on both levels of the leapfrog, on both levels as a\n"
+           "                         on both levels of the leapfrog, on both levels at the\n"
+           "                         interior points only (the fixed boundary kept as it is),\n"
+           "                         on both levels as a\n"
            "                         smoother-desmoother of the interior (damps the shortest\n"
            "                         waves, spares the long ones), on both levels applied to\n"
            "                         the change since the analysis instead of the field\n"

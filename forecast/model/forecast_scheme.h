@@ -65,6 +65,7 @@ enum class SmootherKind {
     current_level,    // the current level only: the older one keeps its roughness
     both_levels,      // the current and the older level alike
     scale_selective,  // both levels, smoother-desmoother of the interior (Shuman)
+    interior,         // both levels, the plain smoother at the interior points only
     off,              // no smoothing
     // Both levels, the change since the analysis smoothed instead of the field: with the
     // plain smoother (the settings' corner rule) or the smoother-desmoother.

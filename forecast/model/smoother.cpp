@@ -98,8 +98,6 @@ void smooth_geopotential_linear_corners(ModelGrid& grid, int columns, int rows, 
     grid.smooth_result(n, m) = phi(n, m);
 }
 
-namespace {
-
 void smooth_interior(ModelGrid& grid, int n, int m, float s) {
     smooth_geopotential(grid, n, m, s);
     GridField& phi = grid.geopotential[LEVEL_CURRENT];
@@ -113,8 +111,6 @@ void smooth_interior(ModelGrid& grid, int n, int m, float s) {
         phi(n, j) = src(n, j);
     }
 }
-
-}  // namespace
 
 void smooth_and_desmooth_interior(ModelGrid& grid, int columns, int rows, float s) {
     smooth_interior(grid, columns, rows, s);

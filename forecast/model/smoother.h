@@ -23,10 +23,15 @@ void smooth_geopotential(ModelGrid& grid, int columns, int rows, float s);
 // as along the edges. Every other point is as above.
 void smooth_geopotential_linear_corners(ModelGrid& grid, int columns, int rows, float s);
 
+// The nine-point filter at the interior points only; the boundary (and so its corners) is kept
+// as it is, as a fixed boundary condition must be.
+void smooth_interior(ModelGrid& grid, int columns, int rows, float s);
+
 // Shuman's smoother-desmoother on the interior: the nine-point filter with s, then with -s,
 // the boundary left as it was (it is the fixed boundary of the run). In each direction the
 // three-point weights (s/2, 1 - s, s/2) damp a wave by 1 - s (1 - cos kd); the pair damps it
 // by 1 - s^2 (1 - cos kd)^2, a fourth-order filter: with s = 0.5 the two-grid-length wave is
 // still removed, but a wave of 4 grid lengths keeps 75 % (50 % with s alone) and one of 8 grid
 // lengths (2000 km) 98 % (85 %) at each smoothing.
+
 void smooth_and_desmooth_interior(ModelGrid& grid, int columns, int rows, float s);

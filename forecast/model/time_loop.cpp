@@ -89,6 +89,7 @@ void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const Forecas
         scheme.smoother == SmootherKind::scale_selective ||
                 scheme.smoother == SmootherKind::change_scale_selective
             ? smooth_and_desmooth_interior
+        : scheme.smoother == SmootherKind::interior ? smooth_interior
         : scheme.corner_rule == CornerRule::linear && !of_change
             ? smooth_geopotential_linear_corners
             : smooth_geopotential;
