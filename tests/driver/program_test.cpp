@@ -76,7 +76,7 @@ TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
     std::getline(notes, rest, '\0');
     EXPECT_EQ(rest,
               "forcing everywhere\nboundary-zone 3\nbeta on\ncorner-rule linear\n"
-              "smoothing scale-selective\ntime-filter williams\nhyperdiffusion off\n"
+              "smoothing interior\ntime-filter williams\nhyperdiffusion off\n"
               "jacobian second\nsub-steps off\nrelative-vorticity flux-form\n"
               "helmholtz local-f\noutflow fixed\nzone-where all\nequivalent-barotropic off\n");
     EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
@@ -290,8 +290,9 @@ TEST(Program, ExportsAndSnapshotsAreWrittenWholeOrNotAtAll) {
     for (const auto& entry : fs::directory_iterator(work / "limited")) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
-        if (entry.path().extension() == ".png")
+        if (entry.path().extension() == ".png") {
             EXPECT_EQ(read_bytes(entry.path()).substr(1, 3), "PNG") << name;
+        }
     }
     EXPECT_TRUE(fs::exists(work / "limited" / "001-answer.png"));
     EXPECT_FALSE(fs::exists(work / "limited" / "002-key.png"));

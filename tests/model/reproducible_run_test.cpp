@@ -76,8 +76,12 @@ TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
 // The modern scheme keeps the same rules, so it too gives the same bits everywhere; every
 // ingredient, the time filters included, takes part in one fingerprint or another.
 TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
-    EXPECT_EQ(run_fingerprint(modern_scheme()), 3324742478245528146ull)
+    EXPECT_EQ(run_fingerprint(modern_scheme()), 8302259425912660907ull)
         << run_fingerprint(modern_scheme());
+    // The preset of before, with the smoother-desmoother, to the bit as it was.
+    ForecastScheme sparing = modern_scheme();
+    sparing.smoother = SmootherKind::scale_selective;
+    EXPECT_EQ(run_fingerprint(sparing), 3324742478245528146ull) << run_fingerprint(sparing);
     ForecastScheme filtered = modern_scheme();
     filtered.time_filter = TimeFilter::williams;
     filtered.smoother = SmootherKind::both_levels;
@@ -88,7 +92,7 @@ TEST(ModelReproducibleRun, TheModernSchemeKeepsItsFingerprint) {
     numerics.jacobian = JacobianOrder::fourth;
     numerics.courant_sub_steps = true;
     EXPECT_EQ(run_fingerprint(numerics), 12765058523419431420ull) << run_fingerprint(numerics);
-    ForecastScheme boundary = modern_scheme();
+    ForecastScheme boundary = sparing;
     boundary.open_outflow = true;
     boundary.zone_at_inflow_only = true;
     EXPECT_EQ(run_fingerprint(boundary), 7474744015181559911ull) << run_fingerprint(boundary);

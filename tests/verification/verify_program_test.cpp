@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -239,7 +240,8 @@ TEST(VerifyProgram, ACommandLineItCannotUseIsAUsageError) {
 }
 
 // The modern scheme on the same series: better than persistence at every lead on the means of
-// RMS error and S1, clearly so in S1 at 36 h, with no run stopped and no warning.
+// RMS error and S1, and at 36 h by the project's goals (RMS at most 0.8 of persistence's, S1 at
+// most 0.85, better on RMS in nine cases of ten), with no run stopped and no warning.
 TEST(VerifyProgram, TheModernSchemeBeatsPersistenceOnTheJanuary1996Series) {
     ScratchFolder dir;
     const Result r = verify({"--out", dir.path.string(), "--no-maps", "--leave-out", "011412Z",
@@ -267,6 +269,14 @@ TEST(VerifyProgram, TheModernSchemeBeatsPersistenceOnTheJanuary1996Series) {
         EXPECT_LT(rms[k][0], 0.9 * rms[k][1]);
         EXPECT_LT(s1[k][0], 0.85 * s1[k][1]);
     }
+    EXPECT_LE(rms[3][0], 0.8 * rms[3][1]);
+    int wins = 0, cases = 0;
+    const size_t at = r.out.find("36 h: forecast beats persistence in ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "36 h: forecast beats persistence in %d of %d", &wins,
+                          &cases),
+              2);
+    EXPECT_GE(wins, 0.9 * cases) << wins << " of " << cases;
 }
 
 // The January 1996 series with the bundled settings: the means of the series' own table,
