@@ -38,6 +38,7 @@ run --scheme modern --boundary-zone 4
 run --scheme modern --beta off
 run --scheme modern --smoothing current-level
 run --scheme modern --smoothing both-levels
+run --scheme modern --smoothing scale-selective
 run --scheme modern --smoothing off
 run --scheme modern --time-filter robert-asselin
 run --scheme modern --time-filter williams
@@ -70,3 +71,6 @@ run --scheme modern --smoothing change --boundary-zone 0
 # The 500 hPa flow as a level of an equivalent-barotropic atmosphere: the relative vorticity
 # carried by the wind of that level, the planetary vorticity by the 500 hPa wind.
 run --scheme modern --equivalent-barotropic on
+# The preset's smoothing (the interior on both levels) with the smoother-desmoother's boundary
+# options, for comparison with the rows above.
+run --scheme modern --smoothing scale-selective --outflow radiation
