@@ -54,6 +54,7 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
     const ClipRect clip = clip_rect(pc);
     if (clip.x1 > clip.x2 || clip.y1 > clip.y2)
         return;
+    ++pc.screen.graphics_drawn;
     const long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
     const long sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
     const bool x_major = dx >= dy;
@@ -78,9 +79,10 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
     // The minor offset is carried from step to step as a quotient and remainder of
     // 2 k minor + major by 2 major (2 minor is at most the divisor, so at most one carry a
     // step): the same pixels as the formula, without a division at each.
-    long offset = 0, remainder = 0;
+    // A line drawn from its first end starts at offset 0 with remainder major, no division.
+    long offset = 0, remainder = major;
     const long divisor = 2 * major;
-    if (major != 0) {
+    if (k_first > 0) {
         const long numerator = 2 * k_first * minor + major;
         offset = numerator / divisor;
         remainder = numerator % divisor;
@@ -125,8 +127,10 @@ void draw_box(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour)
 void plot_point(VirtualPc& pc, float x, float y, int colour) {
     uint8_t ink = screen_colour(pc, colour, "plot_point");
     long px = pixel_x(pc, x), py = pixel_y(pc, y);
-    if (clip_rect(pc).contains(px, py))
+    if (clip_rect(pc).contains(px, py)) {
+        ++pc.screen.graphics_drawn;
         pc.screen.at(static_cast<int>(px), static_cast<int>(py)) = ink;
+    }
 }
 
 void plot_point(VirtualPc& pc, float x, float y) {

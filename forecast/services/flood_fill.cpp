@@ -25,6 +25,7 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
     Framebuffer& fb = pc.screen;
     if (fb.at(static_cast<int>(start_x), static_cast<int>(start_y)) == edge)
         return;
+    ++fb.graphics_drawn;
 
     constexpr uint8_t PAINTED = 0x80;
     const int width = fb.width;

@@ -94,6 +94,7 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
                            std::to_string(top) + ") does not fit the " + screen_text(pc));
     }
     // Only the part of the block inside the clip rectangle is drawn, row by row.
+    ++pc.screen.graphics_drawn;
     const ClipRect clip = clip_rect(pc);
     size_t per_row = row_bytes(pc.video_mode, width);
     const int first_column = static_cast<int>(std::max<long>(0, clip.x1 - left));

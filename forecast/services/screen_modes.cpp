@@ -99,6 +99,7 @@ void set_video_mode(VirtualPc& pc, int mode) {
                                " does not exist (the screens are 2, 9 and 12)");
     }
     pc.video_mode = mode;
+    ++pc.screen.graphics_drawn;
     pc.screen.width = width;
     pc.screen.height = height;
     pc.screen.pixels.assign(static_cast<size_t>(width) * height, 0);
@@ -109,6 +110,7 @@ void set_video_mode(VirtualPc& pc, int mode) {
 
 void clear_screen(VirtualPc& pc) {
     TextScreen& text = pc.text;
+    ++pc.screen.graphics_drawn;
     if (pc.viewport.set && is_graphics_mode(pc.video_mode)) {
         const Viewport& v = pc.viewport;
         for (int y = v.y1; y <= v.y2; ++y) {

@@ -80,6 +80,7 @@ void move_cursor(VirtualPc& pc, int row, int column) {
 
 static void scroll_text_window(VirtualPc& pc) {
     TextScreen& text = pc.text;
+    ++pc.screen.graphics_drawn;
     int top = text.window_top, bottom = text.window_bottom;
     for (int row = top; row < bottom; ++row) {
         std::copy_n(&cell_at(text, row + 1, 1), text.columns, &cell_at(text, row, 1));
@@ -112,8 +113,15 @@ void put_text(VirtualPc& pc, std::string_view characters, bool newline) {
         if (text.wrap_pending)
             next_row(pc);
         char shown = (ch >= 32 && ch <= 126) ? ch : '?';
-        cell_at(text, text.cursor_row, text.cursor_column) = TextCell{shown, text.colour};
-        draw_glyph_cell(pc, text.cursor_row, text.cursor_column, shown, text.colour);
+        // The same character in the same colour, its glyph untouched since it was drawn, is
+        // already on the screen as drawing it again would leave it: progress texts rewrite
+        // their unchanged captions and digits at every step.
+        TextCell& cell = cell_at(text, text.cursor_row, text.cursor_column);
+        const uint64_t now = pc.screen.graphics_drawn;
+        if (cell.ch != shown || cell.colour != text.colour || cell.glyph_drawn_at != now) {
+            cell = TextCell{shown, text.colour, now};
+            draw_glyph_cell(pc, text.cursor_row, text.cursor_column, shown, text.colour);
+        }
         if (text.cursor_column == text.columns) {
             text.wrap_pending = true;
         } else {

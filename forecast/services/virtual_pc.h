@@ -25,11 +25,15 @@
 
 struct VirtualPc;
 
-// One colour number (0..15) per pixel. Mode 2 uses colours 0 and 1 only.
+// One colour number (0..15) per pixel. Mode 2 uses colours 0 and 1 only. Only the services
+// below write the pixels.
 struct Framebuffer {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height, row by row from the top
+    // How many times the screen has been drawn on other than by text cells: lines, points,
+    // fills, image blocks, clearing, scrolling, a mode change.
+    uint64_t graphics_drawn = 0;
     uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     uint8_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
@@ -43,6 +47,9 @@ extern const std::array<Rgb, 16> STANDARD_PALETTE;
 struct TextCell {
     char ch = ' ';
     uint8_t colour = 7;
+    // Framebuffer::graphics_drawn when the cell's glyph was drawn: while the two are equal,
+    // nothing but other text cells has been drawn since, so the glyph is still on the screen.
+    uint64_t glyph_drawn_at = 0;
 };
 
 // The text grid: on the text screen it is what is shown; on a graphics screen it records what

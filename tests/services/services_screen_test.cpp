@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "forecast/services/bitmap_fonts.h"
 #include "forecast/services/virtual_pc.h"
@@ -119,6 +120,60 @@ TEST(ServicesScreen, TextCellsAreOpaqueAndBlanksErase) {
         put_text(pc, " ", false);
         for (int y = 0; y < font.height; ++y) {
             for (int x = 0; x < 8; ++x) ASSERT_EQ(pc.screen.at(16 + x, font.height + y), 0);
+        }
+    }
+}
+
+// Writing a text again where it stands leaves the screen as drawing it afresh would, whatever
+// was drawn over it in between: each screen is compared with one where the text's cells were
+// blanked before the second writing, which always draws every glyph. Each drawing touches the
+// text's row (y is the middle of it).
+TEST(ServicesScreen, TextWrittenAgainOverAnyDrawingIsDrawnAgain) {
+    struct Drawing {
+        const char* name;
+        void (*draw)(VirtualPc&, float y);
+    };
+    const Drawing drawings[] = {
+        {"only other text",
+         [](VirtualPc& pc, float) { move_cursor(pc, 9, 1), put_text(pc, "X", false); }},
+        {"a line", [](VirtualPc& pc, float y) { draw_line(pc, 0, y - 9, 200, y + 9, 12, 0xF0F0); }},
+        {"a point", [](VirtualPc& pc, float y) { plot_point(pc, 34, y, 10); }},
+        {"a fill", [](VirtualPc& pc, float) { paint_region(pc, 300, 150, 3, 15); }},
+        {"an image block",
+         [](VirtualPc& pc, float y) {
+             std::vector<uint8_t> block(image_block_size(pc.video_mode, 40, 30));
+             get_image(pc, 100, 100, 139, 129, block);
+             put_image(pc, 20, y - 15, block);
+         }},
+        {"clearing a viewport",
+         [](VirtualPc& pc, float y) {
+             set_viewport(pc, 0, static_cast<int>(y) - 2, 60, static_cast<int>(y) + 2);
+             clear_screen(pc);
+             reset_viewport(pc);
+         }},
+        {"scrolling",
+         [](VirtualPc& pc, float) { move_cursor(pc, pc.text.rows, 1), put_text(pc, "", true); }},
+    };
+    for (int mode : {2, 9, 12}) {
+        const int cell_height = mode == 2 ? 8 : mode == 9 ? 14 : 16;
+        for (const Drawing& d : drawings) {
+            VirtualPc again = fresh(mode), afresh = fresh(mode);
+            for (VirtualPc* pc : {&again, &afresh}) {
+                draw_box(*pc, 90, 90, 160, 140, 15);
+                set_colour(*pc, 14);
+                move_cursor(*pc, 6, 3);
+                put_text(*pc, "Iteration 12", false);
+                d.draw(*pc, 5.5f * cell_height);
+                set_colour(*pc, 14);
+            }
+            move_cursor(afresh, 6, 3);
+            put_text(afresh, "            ", false);
+            for (VirtualPc* pc : {&again, &afresh}) {
+                move_cursor(*pc, 6, 3);
+                put_text(*pc, "Iteration 12", false);
+            }
+            ASSERT_EQ(again.screen.pixels, afresh.screen.pixels) << d.name << ", mode " << mode;
+            EXPECT_EQ(row_text(again, 6), row_text(afresh, 6));
         }
     }
 }
