@@ -35,7 +35,7 @@ void take_snapshot(HeadlessRun& run, const VirtualPc& pc, const char* kind) {
     if (!run.ended)  // the end snapshot is taken whatever went wrong before it
         stop_on_failed_picture(take_failure(run.pictures));
     std::string error;
-    PngPicture picture;
+    PngPicture picture = reusable_picture(run.pictures);
     if (!start_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, picture, &error))
         throw ServiceError("snapshot: " + error);
     queue_picture(run.pictures, std::move(picture));

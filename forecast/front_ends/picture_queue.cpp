@@ -1,13 +1,12 @@
 #include "forecast/front_ends/picture_queue.h"
 
 #include <algorithm>
-#include <chrono>
-#include <memory>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 namespace {
+
+constexpr unsigned MOST_THREADS = 4;  // a run makes a picture every millisecond or so
 
 std::string write_picture(PngPicture& picture) {
     std::string error;
@@ -16,50 +15,95 @@ std::string write_picture(PngPicture& picture) {
     return "";
 }
 
-// Collects the oldest picture once it has ended; with wait, waits for it first.
-bool collect_oldest(PictureQueue& queue, bool wait) {
-    if (queue.running.empty())
-        return false;
-    std::future<std::string>& oldest = queue.running.front();
-    if (!wait && oldest.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
-    std::string error = oldest.get();
-    queue.running.pop_front();
-    if (queue.failure.empty())
+// Called with the lock held.
+void note_end(PictureQueue& queue, long number, std::string error, PngPicture picture) {
+    if (!error.empty() && (queue.failed_number < 0 || number < queue.failed_number)) {
+        queue.failed_number = number;
         queue.failure = std::move(error);
-    return true;
+    }
+    ++queue.ended;
+    queue.spare.push_back(std::move(picture));
 }
 
-unsigned running_limit(const PictureQueue& queue) {
-    if (queue.max_running > 0)
-        return queue.max_running;
-    return std::max(1u, std::thread::hardware_concurrency());
+void write_pictures(PictureQueue& queue) {
+    std::unique_lock<std::mutex> held(queue.lock);
+    for (;;) {
+        queue.work_waiting.wait(held, [&] { return queue.closing || !queue.waiting.empty(); });
+        if (queue.waiting.empty())
+            return;  // closing, and nothing is left
+        auto [number, picture] = std::move(queue.waiting.front());
+        queue.waiting.pop_front();
+        held.unlock();
+        std::string error = write_picture(picture);
+        held.lock();
+        note_end(queue, number, std::move(error), std::move(picture));
+        queue.work_ended.notify_all();
+    }
+}
+
+unsigned thread_limit(const PictureQueue& queue) {
+    if (queue.max_threads > 0)
+        return queue.max_threads;
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, MOST_THREADS);
+}
+
+std::string take_kept_failure(PictureQueue& queue) {
+    queue.failed_number = -1;
+    return std::exchange(queue.failure, std::string());
 }
 
 }  // namespace
 
-void queue_picture(PictureQueue& queue, PngPicture picture) {
-    while (queue.running.size() >= running_limit(queue)) collect_oldest(queue, true);
-    const auto shared = std::make_shared<PngPicture>(std::move(picture));
-    try {
-        queue.running.push_back(
-            std::async(std::launch::async, [shared] { return write_picture(*shared); }));
-    } catch (const std::system_error&) {
-        // No thread to be had: the picture is written here and now.
-        std::promise<std::string> written;
-        written.set_value(write_picture(*shared));
-        queue.running.push_back(written.get_future());
+PictureQueue::~PictureQueue() {
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        closing = true;
     }
+    work_waiting.notify_all();
+    for (std::thread& thread : threads) thread.join();
+}
+
+PngPicture reusable_picture(PictureQueue& queue) {
+    const std::lock_guard<std::mutex> held(queue.lock);
+    if (queue.spare.empty())
+        return PngPicture{};
+    PngPicture picture = std::move(queue.spare.back());
+    queue.spare.pop_back();
+    return picture;
+}
+
+void queue_picture(PictureQueue& queue, PngPicture picture) {
+    std::unique_lock<std::mutex> held(queue.lock);
+    const long number = ++queue.handed_over;
+    const bool more_threads_wanted =
+        queue.threads.size() < thread_limit(queue) &&
+        queue.handed_over - queue.ended > static_cast<long>(queue.threads.size());
+    if (more_threads_wanted) {
+        try {
+            queue.threads.emplace_back(write_pictures, std::ref(queue));
+        } catch (const std::system_error&) {
+            // No thread to be had now: the ones there are (if any) do the work.
+        }
+    }
+    if (queue.threads.empty()) {
+        held.unlock();
+        std::string error = write_picture(picture);
+        held.lock();
+        note_end(queue, number, std::move(error), std::move(picture));
+        return;
+    }
+    queue.waiting.emplace_back(number, std::move(picture));
+    queue.work_waiting.notify_one();
 }
 
 std::string take_failure(PictureQueue& queue) {
-    while (collect_oldest(queue, false)) {
-    }
-    return std::exchange(queue.failure, std::string());
+    const std::lock_guard<std::mutex> held(queue.lock);
+    return take_kept_failure(queue);
 }
 
 std::string finish_pictures(PictureQueue& queue) {
-    while (collect_oldest(queue, true)) {
-    }
-    return std::exchange(queue.failure, std::string());
+    std::unique_lock<std::mutex> held(queue.lock);
+    queue.work_ended.wait(held, [&] { return queue.ended == queue.handed_over; });
+    return take_kept_failure(queue);
 }

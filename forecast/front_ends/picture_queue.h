@@ -1,30 +1,54 @@
-// Pictures deflated and written on threads of their own while the run goes on: a snapshot
-// costs the run only the packing of its pixels and the making of its file, not the deflating.
+// Pictures deflated and written by a few threads of their own while the run goes on: a snapshot
+// costs the run only a copy of its pixels and the making of its file, not the deflating.
 //
-// Each picture handed over is written by its own thread, at most max_running at a time (more
-// wait for the oldest to end first). The first failure is kept, in the order the pictures were
-// handed over, and given back by take_failure or finish_pictures; the pictures after a failed
-// one are still written. A queue that goes out of scope waits for its pictures.
+// The threads are started with the first picture and kept until the queue goes out of scope,
+// which waits for every picture handed over. Each thread keeps its working memory from picture
+// to picture, and a written picture's copy of the screen is handed back for the next one, so a
+// run of a dozen pictures asks the system for memory only for the first few. The first failure,
+// in the order the pictures were handed over, is kept and given back by take_failure or
+// finish_pictures; the pictures after a failed one are still written.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
-#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "forecast/front_ends/png_image.h"
 
 struct PictureQueue {
-    std::deque<std::future<std::string>> running;  // each gives its error, empty when written
-    std::string failure;                           // the first error of the ended ones
-    unsigned max_running = 0;                      // 0: the processor count, at least 1
+    std::mutex lock;  // guards everything below but the threads themselves
+    std::condition_variable work_waiting, work_ended;
+    std::deque<std::pair<long, PngPicture>> waiting;  // handed over (with their numbers), not
+                                                      // yet taken by a thread
+    std::vector<PngPicture> spare;  // written ones, their copies of a screen to be reused
+    long handed_over = 0;           // pictures handed over so far
+    long ended = 0;                 // pictures written, or failed, so far
+    long failed_number = -1;        // hand-over number of the first failure kept, -1: none
+    std::string failure;            // its error
+    bool closing = false;
+    unsigned max_threads = 0;  // 0: one a processor less the run's own, at least 1, at most 4
+    std::vector<std::thread> threads;
+
+    PictureQueue() = default;
+    PictureQueue(const PictureQueue&) = delete;
+    PictureQueue& operator=(const PictureQueue&) = delete;
+    ~PictureQueue();
 };
 
-// Writes picture on a thread of its own (on this one when no thread can be started).
+// A picture record to fill with start_png_picture: a written one's, whose pixel memory can be
+// reused, or a new one.
+PngPicture reusable_picture(PictureQueue& queue);
+
+// Hands picture over to be written (here and now when no thread can be started).
 void queue_picture(PictureQueue& queue, PngPicture picture);
 
 // The first error of the pictures that have ended so far, taken out of the queue (empty when
 // none failed); does not wait.
 std::string take_failure(PictureQueue& queue);
 
-// Waits until every picture has ended; returns the first error as take_failure does.
+// Waits until every picture handed over has ended; returns the first error as take_failure.
 std::string finish_pictures(PictureQueue& queue);

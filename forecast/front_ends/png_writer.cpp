@@ -202,7 +202,8 @@ bool start_png_picture(const std::string& path, const Framebuffer& screen, std::
 }
 
 bool finish_png_picture(PngPicture& picture, std::string* error) {
-    std::vector<uint8_t> rows, file;
+    // Working memory kept from picture to picture: a run writes a dozen of the same size.
+    thread_local std::vector<uint8_t> rows, file;
     if (pack_rows(picture.screen, picture.depth, rows) >= picture.palette.size()) {
         // Some bits lie above the palette; find the colour that is not in it.
         const Framebuffer& screen = picture.screen;

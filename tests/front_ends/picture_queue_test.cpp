@@ -1,0 +1,60 @@
+// Pictures written by the queue's threads: every one on the disk, with its own pixels, once the
+// queue is finished; the first failure in the order they were handed over, whichever thread
+// met it first; the same with one thread and with the picture memory handed back for reuse.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "forecast/front_ends/picture_queue.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+Framebuffer screen_with(uint8_t colour) {
+    Framebuffer screen;
+    screen.width = 64;
+    screen.height = 48;
+    screen.pixels.assign(64 * 48, 0);
+    for (int x = 0; x < 64; ++x) screen.at(x, x % 48) = colour;
+    return screen;
+}
+
+}  // namespace
+
+TEST(PictureQueue, EveryPictureIsWrittenAndTheFirstFailureInHandOverOrderIsKept) {
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        const ScratchFolder scratch;
+        // Colours 20 and 30 are not in the 16-colour palette: pictures 3 and 5 fail when
+        // they are packed, on a thread of the queue.
+        const uint8_t colours[] = {1, 2, 20, 4, 30, 6};
+        {
+            PictureQueue queue;
+            queue.max_threads = threads;
+            for (int n = 0; n < 6; ++n) {
+                PngPicture picture = reusable_picture(queue);
+                std::string error;
+                ASSERT_TRUE(start_png_picture(scratch.file(std::to_string(n + 1) + ".png"),
+                                              screen_with(colours[n]), &error, STANDARD_PALETTE,
+                                              picture))
+                    << error;
+                queue_picture(queue, std::move(picture));
+            }
+            EXPECT_EQ(finish_pictures(queue),
+                      scratch.file("3.png") + ": colour 20 is not in the palette of 16 colours");
+            EXPECT_EQ(take_failure(queue), "") << "a failure is given back once";
+        }
+        for (int n = 0; n < 6; ++n) {
+            const std::string path = scratch.file(std::to_string(n + 1) + ".png");
+            Framebuffer read;
+            if (colours[n] >= 16) {
+                EXPECT_FALSE(std::filesystem::exists(path)) << path;
+                continue;
+            }
+            ASSERT_TRUE(read_indexed_png(path, read, nullptr)) << path;
+            EXPECT_EQ(read.pixels, screen_with(colours[n]).pixels) << path;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path))
+            EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos);
+    }
+}
