@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "forecast/driver/screen_table.h"
 #include "forecast/driver/settings_check.h"
@@ -35,13 +36,27 @@ int open_state_file(FileTable& files, const char* name) {
     return open_text_input(files, name);
 }
 
+// Whether the file at path holds exactly these bytes.
+bool file_holds(const std::string& path, const std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    std::string held(bytes.size() + 1, '\0');  // one more, to see a longer file
+    file.read(held.data(), static_cast<std::streamsize>(held.size()));
+    held.resize(static_cast<size_t>(file.gcount()));
+    return file.eof() && held == bytes;
+}
+
 // The hand-over line goes into a temporary file beside the one read, which is then renamed over
-// it: the file holds the old line or the new one, never a part, whatever stops the write.
+// it: the file holds the old line or the new one, never a part, whatever stops the write. A
+// hand-over that already holds the line (as the last run left it) is left as it is:
+// writing it again would change nothing and cost a flush to the disk.
 void write_handover(const std::string& path, const std::string& last_input_file) {
     std::string flag = format_number_text(0);
     flag.erase(0, 1);  // the number without its sign position
+    const std::string line = "\"" + last_input_file + "\"," + flag + "\r\n";
+    if (file_holds(path, line))
+        return;
     try {
-        write_whole_file(path, "\"" + last_input_file + "\"," + flag + "\r\n");
+        write_whole_file(path, line);
     } catch (const OutputFileError& error) {
         throw ServiceError(std::string("FILE2: ") + error.what() + "; the hand-over is as it was");
     }

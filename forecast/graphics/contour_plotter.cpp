@@ -14,6 +14,7 @@
 // where the segment meets it.
 #include "forecast/graphics/contour_plotter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -242,12 +243,15 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
             Cell cell = cell_at(field, column_x, row_y, i, j);
             if (lowest > cell.highest || highest < cell.lowest)
                 continue;
-            for (int k = 0; k < level_count; ++k) {
+            // The levels increase: the cell's run of them starts at the first one not below
+            // its lowest corner and ends before the first one above its highest.
+            const int k_first = static_cast<int>(
+                std::lower_bound(levels.begin(), levels.begin() + level_count, cell.lowest) -
+                levels.begin());
+            for (int k = k_first; k < level_count; ++k) {
                 const float level = levels[k];
                 if (level > cell.highest)
-                    break;  // the levels increase: none further lies in the cell
-                if (level < cell.lowest)
-                    continue;
+                    break;
                 classify_vertices(cell, level);
                 for (int t = 1; t <= 4; ++t) {
                     Point p{}, q{};

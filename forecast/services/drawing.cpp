@@ -66,15 +66,20 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
         return step > 0 ? StepRange{low - start, high - start}
                         : StepRange{start - high, start - low};
     };
-    const StepRange along =
-        x_major ? steps_between(x0, sx, clip.x1, clip.x2) : steps_between(y0, sy, clip.y1, clip.y2);
-    const StepRange across =
-        x_major ? steps_between(y0, sy, clip.y1, clip.y2) : steps_between(x0, sx, clip.x1, clip.x2);
-    const StepRange crossing = steps_with_offset_in(across.first, across.last, major, minor);
-    const long k_first = std::max({0L, along.first, crossing.first});
-    const long k_last = std::min({major, along.last, crossing.last});
-    if (k_first > k_last)
-        return;
+    // Every pixel of a line lies in the rectangle its two ends span, so a line whose ends are
+    // both on the clip rectangle (most are) is drawn whole.
+    long k_first = 0, k_last = major;
+    if (!clip.contains(x0, y0) || !clip.contains(x1, y1)) {
+        const StepRange along = x_major ? steps_between(x0, sx, clip.x1, clip.x2)
+                                        : steps_between(y0, sy, clip.y1, clip.y2);
+        const StepRange across = x_major ? steps_between(y0, sy, clip.y1, clip.y2)
+                                         : steps_between(x0, sx, clip.x1, clip.x2);
+        const StepRange crossing = steps_with_offset_in(across.first, across.last, major, minor);
+        k_first = std::max({0L, along.first, crossing.first});
+        k_last = std::min({major, along.last, crossing.last});
+        if (k_first > k_last)
+            return;
+    }
 
     // The minor offset is carried from step to step as a quotient and remainder of
     // 2 k minor + major by 2 major (2 minor is at most the divisor, so at most one carry a

@@ -16,7 +16,15 @@ const BitmapFont& mode_font(int video_mode);
 
 // A colour number 0..15 as it is stored on this screen: mode 2 keeps 0 and turns 1..15 into 1.
 // A number outside 0..15 is a ServiceError naming the operation.
-uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operation);
+// (Inline, with the refusal out of line: every line and point drawn asks for its colour.)
+[[noreturn]] void refuse_colour(int colour, const char* operation);
+inline uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operation) {
+    if (colour < 0 || colour > 15)
+        refuse_colour(colour, operation);
+    if (pc.video_mode == 2)
+        return colour > 0 ? 1 : 0;
+    return static_cast<uint8_t>(colour);
+}
 
 // The inclusive pixel rectangle that drawing may touch: the viewport while one is set, else the
 // screen. Empty (x1 > x2) on the text screen.
@@ -24,7 +32,11 @@ struct ClipRect {
     int x1, y1, x2, y2;
     bool contains(long x, long y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
-ClipRect clip_rect(const VirtualPc& pc);
+inline ClipRect clip_rect(const VirtualPc& pc) {
+    if (pc.viewport.set)
+        return {pc.viewport.x1, pc.viewport.y1, pc.viewport.x2, pc.viewport.y2};
+    return {0, 0, pc.screen.width - 1, pc.screen.height - 1};
+}
 
 // World position to pixel: the device value rounded half to even (std::rint, which rounds as
 // std::nearbyint does in the default rounding mode, the only one the program uses, and which

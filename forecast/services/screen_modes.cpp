@@ -43,20 +43,9 @@ const BitmapFont& mode_font(int video_mode) {
     return FONT_8X16;
 }
 
-uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operation) {
-    if (colour < 0 || colour > 15) {
-        throw ServiceError(std::string(operation) + ": colour " + std::to_string(colour) +
-                           " is outside 0..15");
-    }
-    if (pc.video_mode == 2)
-        return colour > 0 ? 1 : 0;
-    return static_cast<uint8_t>(colour);
-}
-
-ClipRect clip_rect(const VirtualPc& pc) {
-    if (pc.viewport.set)
-        return {pc.viewport.x1, pc.viewport.y1, pc.viewport.x2, pc.viewport.y2};
-    return {0, 0, pc.screen.width - 1, pc.screen.height - 1};
+void refuse_colour(int colour, const char* operation) {
+    throw ServiceError(std::string(operation) + ": colour " + std::to_string(colour) +
+                       " is outside 0..15");
 }
 
 static void reset_text_grid(TextScreen& text, int rows) {

@@ -69,12 +69,19 @@ TEST(HandOver, AnAutomaticStartIsUsedOnceAndTheSameFileIsRewritten) {
     const std::string handover_name = fs::exists(folder.path / "file2") ? "file2" : "FILE2";
     EXPECT_EQ(folder.read(handover_name), "\"102400Z.50R\",0\r\n");
 
-    // The next run asks, offering the same name; Enter takes it.
+    // The next run asks, offering the same name; Enter takes it. The hand-over already holds
+    // the line it would write, so it is the same file afterwards, not a new one renamed over it.
+    struct stat kept {};
+    ASSERT_EQ(::stat((folder.path / handover_name).c_str(), &kept), 0);
     const ScriptedRun second = run_scripted(folder.path, Script{line("")} + batch_keys(8));
     EXPECT_EQ(second.status, 0) << second.error_output;
     ASSERT_FALSE(second.waits.empty());
     EXPECT_EQ(second.waits[0].kind, WaitKind::answer_line);
     EXPECT_EQ(text_row(second.waits[0].text, 10), " INPUT FILE OF INITIALIZED DATA ? 102400Z.50R");
+    struct stat now {};
+    ASSERT_EQ(::stat((folder.path / handover_name).c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, kept.st_ino);
+    EXPECT_EQ(folder.read(handover_name), "\"102400Z.50R\",0\r\n");
 }
 
 TEST(HandOver, WithBothLetterCasesOnDiskTheFileReadIsTheFileRewritten) {
