@@ -12,6 +12,7 @@
 // Writing: items of a line are separated by commas; a text item is written in quotes (a text
 // holding a quote cannot be written back as one item and is refused); a number is written in
 // the default form without its blanks; a line ends with CR LF.
+#include <stdio.h>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -71,8 +72,10 @@ int open_text_output(FileTable& fs, std::string_view name) {
     return add_file(fs, std::move(entry));
 }
 
+// Files are read by the program's own thread only, so the stream's lock is not taken for every
+// byte (getc_unlocked; ungetc has no such form).
 static int next_byte(std::FILE* handle) {
-    int ch = std::getc(handle);
+    int ch = getc_unlocked(handle);
     if (ch == END_OF_FILE_BYTE) {
         std::ungetc(ch, handle);
         return EOF;
