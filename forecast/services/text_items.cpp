@@ -115,10 +115,12 @@ static void take_item_end(std::FILE* handle) {
 // Skips what stands before an item; false when the file has ended first.
 static bool reach_item(OpenFile& file) {
     int ch;
-    while ((ch = peek_byte(file.handle)) != EOF && (is_blank(ch) || is_line_end(ch))) {
-        next_byte(file.handle);
+    while ((ch = next_byte(file.handle)) != EOF && (is_blank(ch) || is_line_end(ch))) {
     }
-    return ch != EOF;
+    if (ch == EOF)
+        return false;
+    std::ungetc(ch, file.handle);  // the item's first character, put back once
+    return true;
 }
 
 // Adds a character to an item, refusing an item that grows past MAX_ITEM_LENGTH.
@@ -215,9 +217,11 @@ float read_item_number(FileTable& fs, int number) {
         throw missing_item(file);
     std::string item;
     int ch;
-    while ((ch = peek_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch) && !is_blank(ch)) {
-        add_to_item(file, item, next_byte(file.handle));
+    while ((ch = next_byte(file.handle)) != EOF && ch != ',' && !is_line_end(ch) && !is_blank(ch)) {
+        add_to_item(file, item, ch);
     }
+    if (ch != EOF)
+        std::ungetc(ch, file.handle);  // the character that ends the item, put back once
     take_item_end(file.handle);
     ++file.items_read;
     float value = 0;
