@@ -64,30 +64,18 @@ const PointPositions& grid_point_positions() {
     return positions;
 }
 
-}  // namespace
-
-bool exporting(const RunExport& run) {
-    return !run.folder.empty();
-}
-
-void write_field_table(const RunExport& run, std::string_view name, std::string_view value_name,
-                       const GridField& field, int columns, int rows, std::span<const float> grid_x,
-                       std::span<const float> grid_y) {
-    if (!exporting(run)) {
-        return;
-    }
-    const std::filesystem::path file = run.folder / (std::string(name) + ".csv");
+// Every point's first six columns, for a grid of columns x rows points at grid_x, grid_y.
+void make_point_columns(PointColumns& made, int columns, int rows, std::vector<float> grid_x,
+                        std::vector<float> grid_y) {
     const PointPositions& positions = grid_point_positions();
-    const int shown_columns = std::clamp(columns, 0, MAX_GRID_COLUMNS);
-    const int shown_rows = std::clamp(rows, 0, MAX_GRID_ROWS);
-    std::string out;
-    out.reserve(64 + size_t(shown_columns) * size_t(shown_rows) * 64);
-    out.append("i,j,x,y,latitude,longitude,").append(value_name).append("\n");
-    for (int j = 1; j <= shown_rows; ++j) {
-        for (int i = 1; i <= shown_columns; ++i) {
+    made.text.clear();
+    made.ends.clear();
+    for (int j = 1; j <= rows; ++j) {
+        for (int i = 1; i <= columns; ++i) {
             const grid_projection::LatLon& position = positions[i][j];
             const float x = static_cast<size_t>(i) < grid_x.size() ? grid_x[i] : 0.0f;
             const float y = static_cast<size_t>(j) < grid_y.size() ? grid_y[j] : 0.0f;
+            std::string& out = made.text;
             append_number(out, i);
             out += ',';
             append_number(out, j);
@@ -100,6 +88,45 @@ void write_field_table(const RunExport& run, std::string_view name, std::string_
             out += ',';
             append_number(out, position.lon_deg, std::chars_format::fixed, 3);
             out += ',';
+            made.ends.push_back(out.size());
+        }
+    }
+    made.columns = columns;
+    made.rows = rows;
+    made.grid_x = std::move(grid_x);
+    made.grid_y = std::move(grid_y);
+}
+
+}  // namespace
+
+bool exporting(const RunExport& run) {
+    return !run.folder.empty();
+}
+
+void write_field_table(RunExport& run, std::string_view name, std::string_view value_name,
+                       const GridField& field, int columns, int rows, std::span<const float> grid_x,
+                       std::span<const float> grid_y) {
+    if (!exporting(run)) {
+        return;
+    }
+    const std::filesystem::path file = run.folder / (std::string(name) + ".csv");
+    const int shown_columns = std::clamp(columns, 0, MAX_GRID_COLUMNS);
+    const int shown_rows = std::clamp(rows, 0, MAX_GRID_ROWS);
+    PointColumns& point_columns = run.point_columns;
+    std::vector<float> xs(grid_x.begin(), grid_x.end()), ys(grid_y.begin(), grid_y.end());
+    if (point_columns.columns != shown_columns || point_columns.rows != shown_rows ||
+        point_columns.grid_x != xs || point_columns.grid_y != ys || point_columns.ends.empty()) {
+        make_point_columns(point_columns, shown_columns, shown_rows, std::move(xs), std::move(ys));
+    }
+    std::string out;
+    out.reserve(64 + point_columns.text.size() + size_t(shown_columns) * size_t(shown_rows) * 16);
+    out.append("i,j,x,y,latitude,longitude,").append(value_name).append("\n");
+    size_t point = 0, start = 0;
+    for (int j = 1; j <= shown_rows; ++j) {
+        for (int i = 1; i <= shown_columns; ++i, ++point) {
+            const size_t end = point_columns.ends[point];
+            out.append(point_columns.text, start, end - start);
+            start = end;
             append_number(out, field(i, j), std::chars_format::general, 9);
             out += '\n';
         }

@@ -24,19 +24,29 @@ struct RunLogEntry {
     bool smoothed = false;    // the step's pass smoothed the geopotential
 };
 
+// The first six columns of a table's lines ("i,j,x,y,latitude,longitude,"), the same in every
+// table of a run: made by its first table and kept with the grid they were made for.
+struct PointColumns {
+    int columns = 0, rows = 0;
+    std::vector<float> grid_x, grid_y;
+    std::string text;          // every point's columns, one point after another
+    std::vector<size_t> ends;  // where each point's columns end in text
+};
+
 struct RunExport {
     std::filesystem::path folder;  // empty: nothing is exported
     std::vector<RunLogEntry> log;
     int sweeps = 0;                     // the sweep count last shown
     ForecastScheme scheme{};            // the run's scheme, for run_log.txt
     std::vector<std::string> warnings;  // the run's checks that failed
+    PointColumns point_columns;         // kept from table to table
 };
 
 bool exporting(const RunExport& run);
 
 // Writes folder/<name>.csv; value_name heads the value column ("height_dam", ...).
 // Failures are ServiceErrors naming the file.
-void write_field_table(const RunExport& run, std::string_view name, std::string_view value_name,
+void write_field_table(RunExport& run, std::string_view name, std::string_view value_name,
                        const GridField& field, int columns, int rows, std::span<const float> grid_x,
                        std::span<const float> grid_y);
 // Writes folder/run_log.csv, and folder/run_log.txt: "scheme <summary>", each ingredient as
