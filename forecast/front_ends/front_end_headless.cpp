@@ -32,14 +32,29 @@ void stop_on_failed_picture(const std::string& error) {
 void take_snapshot(HeadlessRun& run, const VirtualPc& pc, const char* kind) {
     if (run.settings.snapshot_folder.empty())
         return;
-    if (!run.ended)  // the end snapshot is taken whatever went wrong before it
-        stop_on_failed_picture(take_failure(run.pictures));
+    stop_on_failed_picture(take_failure(run.pictures));
     std::string error;
     PngPicture picture = reusable_picture(run.pictures);
     if (!start_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, picture, &error))
         throw ServiceError("snapshot: " + error);
     queue_picture(run.pictures, std::move(picture));
     ++run.snapshots;
+}
+
+// The end snapshot is taken whatever went wrong before it, and written on this thread (the run
+// waits for it anyway) while the others are finished; an earlier picture's failure is told first.
+void take_end_snapshot(HeadlessRun& run, const VirtualPc& pc) {
+    std::string error;
+    bool written = true;
+    if (!run.settings.snapshot_folder.empty()) {
+        PngPicture picture = reusable_picture(run.pictures);
+        written = start_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, "end",
+                                 picture, &error) &&
+                  finish_png_picture(picture, &error);
+        ++run.snapshots;
+    }
+    const std::string earlier = finish_pictures(run.pictures);
+    stop_on_failed_picture(!earlier.empty() ? earlier : written ? "" : error);
 }
 
 // Every picture on the disk before the run may be kept waiting for a stream.
@@ -53,8 +68,7 @@ void begin_wait(HeadlessRun& run, const VirtualPc& pc, WaitKind kind) {
         if (run.ended)
             return;
         run.ended = true;
-        take_snapshot(run, pc, "end");
-        stop_on_failed_picture(finish_pictures(run.pictures));
+        take_end_snapshot(run, pc);
         return;
     }
     if (kind == WaitKind::answer_line) {
