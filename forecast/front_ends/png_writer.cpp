@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -105,6 +109,69 @@ void no_flush(png_structp) {}
 
 void ignore_png_warning(png_structp, png_const_charp) {}
 
+// libpng's and zlib's working memory (about 300 KB for a screen, most of it the deflater's
+// window and tables), kept by each thread from picture to picture. Fresh memory costs a page
+// fault for every 4 KB, and a page the deflater reads before it writes it costs a second one,
+// which on a process with several threads makes the kernel interrupt every processor the
+// process runs on to flush its address translations. Here each page is written (cleared) when
+// it is first handed out, and reused for the next pictures: a bump allocator, emptied when a
+// picture's libpng structures are gone; what does not fit goes to malloc.
+// Under the address sanitizer every block comes from malloc, so the sanitizer sees each one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool KEEP_ENCODER_MEMORY = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool KEEP_ENCODER_MEMORY = false;
+#else
+constexpr bool KEEP_ENCODER_MEMORY = true;
+#endif
+#else
+constexpr bool KEEP_ENCODER_MEMORY = true;
+#endif
+
+struct EncoderMemory {
+    static constexpr size_t BLOCK_BYTES = 384 * 1024;  // a 640 x 480 screen takes 280 KB
+    static constexpr size_t ALIGNMENT = alignof(std::max_align_t);
+    std::unique_ptr<unsigned char[]> block;
+    size_t used = 0;     // bytes handed out for the picture being written
+    size_t cleared = 0;  // bytes written once already
+};
+
+EncoderMemory& encoder_memory() {
+    thread_local EncoderMemory memory;
+    if (KEEP_ENCODER_MEMORY && !memory.block)
+        memory.block.reset(new (std::nothrow) unsigned char[EncoderMemory::BLOCK_BYTES]);
+    return memory;
+}
+
+bool in_block(const EncoderMemory& memory, const void* p) {
+    const auto* byte = static_cast<const unsigned char*>(p);
+    return memory.block && byte >= memory.block.get() &&
+           byte < memory.block.get() + EncoderMemory::BLOCK_BYTES;
+}
+
+png_voidp take_encoder_memory(png_structp png, png_alloc_size_t size) {
+    auto& memory = *static_cast<EncoderMemory*>(png_get_mem_ptr(png));
+    const size_t rounded =
+        (size + EncoderMemory::ALIGNMENT - 1) / EncoderMemory::ALIGNMENT * EncoderMemory::ALIGNMENT;
+    if (memory.block && rounded >= size && rounded <= EncoderMemory::BLOCK_BYTES - memory.used) {
+        void* p = memory.block.get() + memory.used;
+        memory.used += rounded;
+        if (memory.used > memory.cleared) {
+            std::memset(memory.block.get() + memory.cleared, 0, memory.used - memory.cleared);
+            memory.cleared = memory.used;
+        }
+        return p;
+    }
+    return std::malloc(size);
+}
+
+void give_back_encoder_memory(png_structp png, png_voidp p) {
+    const auto& memory = *static_cast<const EncoderMemory*>(png_get_mem_ptr(png));
+    if (!in_block(memory, p))
+        std::free(p);
+}
+
 // What libpng is given: plain pointers only, so nothing a longjmp could leave half-built.
 struct PngPlan {
     png_uint_32 width = 0, height = 0;
@@ -116,8 +183,11 @@ struct PngPlan {
 };
 
 bool write_with_libpng(const PngPlan& plan) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, raise_png_error,
-                                              ignore_png_warning);
+    EncoderMemory& memory = encoder_memory();
+    memory.used = 0;  // the last picture's structures are all gone
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, raise_png_error,
+                                                ignore_png_warning, &memory, take_encoder_memory,
+                                                give_back_encoder_memory);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
