@@ -24,6 +24,7 @@ struct OpenFile {
     int record_length = 0;        // record files
     long record_count = 0;        // record files: whole records the file holds
     std::vector<uint8_t> record;  // record files: the bytes of the last record read
+    long next_offset = -1;        // record files: where the stream stands after it, -1: unknown
     long items_read = 0;          // text input: items read so far (for messages)
     bool line_has_items = false;  // text output: an item has been written on this line
 };

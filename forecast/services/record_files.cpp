@@ -60,12 +60,16 @@ std::span<const uint8_t> read_record(FileTable& fs, int file, long n) {
                            (entry.record_count == 1 ? " record)" : " records)"));
     }
     long offset = (n - 1) * static_cast<long>(entry.record_length);
-    if (std::fseek(entry.handle, offset, SEEK_SET) != 0 ||
-        std::fread(entry.record.data(), 1, entry.record.size(), entry.handle) !=
-            entry.record.size()) {
+    // Records read in order need no seek (a seek costs a system call and drops the buffer).
+    const bool placed =
+        offset == entry.next_offset || std::fseek(entry.handle, offset, SEEK_SET) == 0;
+    entry.next_offset = -1;
+    if (!placed || std::fread(entry.record.data(), 1, entry.record.size(), entry.handle) !=
+                       entry.record.size()) {
         throw ServiceError("read_record: " + entry.name + ": record " + std::to_string(n) +
                            " could not be read (" + std::strerror(errno) + ")");
     }
+    entry.next_offset = offset + static_cast<long>(entry.record.size());
     return entry.record;
 }
 

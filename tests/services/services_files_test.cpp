@@ -153,6 +153,10 @@ TEST(ServicesFiles, RecordsAreNumberedFromOneAndFieldsAreLittleEndian) {
     auto first = read_record(fs, f, 1);
     EXPECT_EQ(record_field(first, 1), 3.14159274f);
     EXPECT_EQ(record_field(first, 2), -2.5f);
+    // In order (2 after 1, the stream already there), backwards and forwards again.
+    EXPECT_EQ(record_field(read_record(fs, f, 2), 1), 5880.0f);
+    EXPECT_EQ(record_field(read_record(fs, f, 3), 2), 3.40282347e38f);
+    EXPECT_EQ(record_field(read_record(fs, f, 1), 1), 3.14159274f);
     EXPECT_EQ(record_field(read_record(fs, f, 3), 2), 3.40282347e38f);
     expect_error<ServiceError>(
         [&] { read_record(fs, f, 4); },
