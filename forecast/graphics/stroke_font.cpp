@@ -9,7 +9,9 @@
 // and rows 2 and 6 do not advance, folding the 7 x 7 cells onto 5 x 5 points.
 #include "forecast/graphics/stroke_font.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "forecast/graphics/whole_numbers.h"
@@ -65,25 +67,24 @@ void load_font(VirtualPc& pc, const char* operation, const char* file_name,
 // The offset of column or row n (1..7) in compact mode: 2 and 6 share the offset before them.
 constexpr std::array<int, GLYPH_SIZE + 1> COMPACT_OFFSET = {0, 1, 1, 2, 3, 4, 4, 5};
 
-// colour < 0: the current foreground colour.
+// colour < 0: the current foreground colour. Cell (c, r) is bit 8 (r - 1) + (c - 1) of the
+// dots handed to the screen, at the pen plus the column's and the row's offset.
 void draw_glyph(VirtualPc& pc, const Glyph& glyph, int16_t x, int16_t y, float sx, float sy,
                 bool compact, int colour) {
-    float dy = 0;
-    for (int r = 1; r <= GLYPH_SIZE; ++r) {
-        dy = compact ? static_cast<float>(COMPACT_OFFSET[r]) : dy + sy;
-        float dx = 0;
-        for (int c = 1; c <= GLYPH_SIZE; ++c) {
-            dx = compact ? static_cast<float>(COMPACT_OFFSET[c]) : dx + sx;
-            if (!glyph.cells[c][r])
-                continue;
-            float px = static_cast<float>(x) + dx;
-            float py = static_cast<float>(y) + dy;
-            if (colour < 0)
-                plot_point(pc, px, py);
-            else
-                plot_point(pc, px, py, colour);
-        }
+    std::array<float, GLYPH_SIZE> xs{}, ys{};
+    uint64_t lit = 0;
+    float dx = 0, dy = 0;
+    for (int n = 1; n <= GLYPH_SIZE; ++n) {
+        dx = compact ? static_cast<float>(COMPACT_OFFSET[n]) : dx + sx;
+        dy = compact ? static_cast<float>(COMPACT_OFFSET[n]) : dy + sy;
+        xs[n - 1] = static_cast<float>(x) + dx;
+        ys[n - 1] = static_cast<float>(y) + dy;
     }
+    for (int r = 1; r <= GLYPH_SIZE; ++r)
+        for (int c = 1; c <= GLYPH_SIZE; ++c)
+            if (glyph.cells[c][r])
+                lit |= uint64_t{1} << (8 * (r - 1) + (c - 1));
+    plot_point_grid(pc, xs, ys, lit, colour < 0 ? pc.text.colour : colour);
 }
 
 void move_pen(int16_t& pen, int by) {

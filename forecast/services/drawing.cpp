@@ -9,6 +9,7 @@
 // the line is drawn when bit 15 - (k mod 16) of the style is set: the pattern starts with its most
 // significant bit at the first end.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "forecast/services/screen_access.h"
@@ -135,6 +136,37 @@ void plot_point(VirtualPc& pc, float x, float y, int colour) {
     if (clip_rect(pc).contains(px, py)) {
         ++pc.screen.graphics_drawn;
         pc.screen.at(static_cast<int>(px), static_cast<int>(py)) = ink;
+    }
+}
+
+void plot_point_grid(VirtualPc& pc, std::span<const float> xs, std::span<const float> ys,
+                     uint64_t lit, int colour) {
+    const size_t columns = std::min<size_t>(xs.size(), 8), rows = std::min<size_t>(ys.size(), 8);
+    uint8_t used_columns = 0;
+    for (size_t r = 0; r < rows; ++r) used_columns |= static_cast<uint8_t>(lit >> (8 * r));
+    used_columns &= static_cast<uint8_t>((1u << columns) - 1);
+    if (used_columns == 0)
+        return;
+    const uint8_t ink = screen_colour(pc, colour, "plot_point");
+    const ClipRect clip = clip_rect(pc);
+    std::array<long, 8> px{};
+    for (size_t c = 0; c < columns; ++c)
+        if (used_columns & (1u << c))
+            px[c] = pixel_x(pc, xs[c]);
+    for (size_t r = 0; r < rows; ++r) {
+        const uint8_t row = static_cast<uint8_t>(lit >> (8 * r)) & used_columns;
+        if (row == 0)
+            continue;
+        const long py = pixel_y(pc, ys[r]);
+        if (py < clip.y1 || py > clip.y2)
+            continue;
+        uint8_t* const line = pc.screen.pixels.data() + static_cast<size_t>(py) * pc.screen.width;
+        for (size_t c = 0; c < columns; ++c) {
+            if ((row & (1u << c)) && px[c] >= clip.x1 && px[c] <= clip.x2) {
+                ++pc.screen.graphics_drawn;
+                line[px[c]] = ink;
+            }
+        }
     }
 }
 

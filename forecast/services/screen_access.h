@@ -5,6 +5,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "forecast/services/bitmap_fonts.h"
 #include "forecast/services/virtual_pc.h"
 
@@ -39,14 +43,21 @@ inline ClipRect clip_rect(const VirtualPc& pc) {
 }
 
 // World position to pixel: the device value rounded half to even (std::rint, which rounds as
-// std::nearbyint does in the default rounding mode, the only one the program uses, and which
-// the compiler can inline). Values that are not finite or lie far off the screen come back as
-// PIXEL_FAR_AWAY, which every clip test rejects; nothing here overflows an int.
+// std::nearbyint does in the default rounding mode, the only one the program uses). Values that
+// are not finite or lie far off the screen come back as PIXEL_FAR_AWAY, which every clip test
+// rejects; nothing here overflows an int. On x86-64 the rounding and the conversion are the one
+// instruction cvtsd2si, which rounds by the current mode (to nearest, ties to even) as rint
+// does; without SSE4.1 rint itself takes a dozen instructions, and every line end and point
+// drawn is rounded.
 constexpr long PIXEL_FAR_AWAY = 1L << 40;
 inline long device_pixel(double device) {
     if (!std::isfinite(device) || std::fabs(device) > 1e9)
         return PIXEL_FAR_AWAY;
+#if defined(__x86_64__) && defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(device));
+#else
     return static_cast<long>(std::rint(device));
+#endif
 }
 inline long pixel_x(const VirtualPc& pc, float x) {
     return device_pixel(world_to_device_x(pc, x));

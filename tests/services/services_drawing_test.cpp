@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forecast/services/screen_access.h"
 #include "forecast/services/virtual_pc.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/scratch_folder.h"
@@ -184,6 +185,23 @@ TEST(ServicesDrawing, WorldWindowCornersLandOnTheScreenCorners) {
     EXPECT_EQ(read_point(pc, 0, 0), 5);
     EXPECT_EQ(read_point(pc, 2, 2), 6);
     EXPECT_THROW(set_world_window(pc, 5, 0, 5, 10), ServiceError);
+}
+
+TEST(ServicesDrawing, DevicePixelsRoundHalfToEvenAndRefuseWhatIsFarAway) {
+    const struct {
+        double device;
+        long pixel;
+    } cases[] = {{0.5, 0},   {1.5, 2},          {2.5, 2},           {-0.5, 0}, {-1.5, -2},
+                 {-2.5, -2}, {0.49999999, 0},   {639.5, 640},       {-0.0, 0}, {3.7, 4},
+                 {-3.7, -4}, {1e9, 1000000000}, {-1e9, -1000000000}};
+    for (const auto& c : cases) EXPECT_EQ(device_pixel(c.device), c.pixel) << c.device;
+    for (double far : {1e9 + 1, -1e9 - 1, double(INFINITY), -double(INFINITY), double(NAN)})
+        EXPECT_EQ(device_pixel(far), PIXEL_FAR_AWAY) << far;
+    // Every quarter pixel across and beyond a screen rounds as std::rint does.
+    for (int quarter = -4000; quarter <= 4000; ++quarter) {
+        const double device = quarter / 4.0;
+        EXPECT_EQ(device_pixel(device), static_cast<long>(std::rint(device))) << device;
+    }
 }
 
 TEST(ServicesDrawing, ViewportClipsDrawingAndBoxesAreOutlines) {
