@@ -60,14 +60,27 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
                           float y1, float x2, float y2, float level, int frame_x1, int frame_x2,
                           int frame_y1, int frame_y2, float& line_colour, float contour_style,
                           float map_layout, float screen_mode) {
-    snap(x1, frame_x1, SNAP_X);
-    snap(x1, frame_x2, SNAP_X);
-    snap(x2, frame_x1, SNAP_X);
-    snap(x2, frame_x2, SNAP_X);
-    snap(y1, frame_y1, SNAP_Y);
-    snap(y1, frame_y2, SNAP_Y);
-    snap(y2, frame_y1, SNAP_Y);
-    snap(y2, frame_y2, SNAP_Y);
+    // Each end snaps onto the low edge, then onto the high one. A value more than the tolerance
+    // inside both edges is left without the two tests: the rounded difference from an edge
+    // cannot come back within the tolerance when the exact one is beyond it.
+    const double inside_x1 = double(frame_x1) + SNAP_X, inside_x2 = double(frame_x2) - SNAP_X;
+    const double inside_y1 = double(frame_y1) + SNAP_Y, inside_y2 = double(frame_y2) - SNAP_Y;
+    auto snap_x = [&](float& x) {
+        if (!(x > inside_x1 && x < inside_x2)) {
+            snap(x, frame_x1, SNAP_X);
+            snap(x, frame_x2, SNAP_X);
+        }
+    };
+    auto snap_y = [&](float& y) {
+        if (!(y > inside_y1 && y < inside_y2)) {
+            snap(y, frame_y1, SNAP_Y);
+            snap(y, frame_y2, SNAP_Y);
+        }
+    };
+    snap_x(x1);
+    snap_x(x2);
+    snap_y(y1);
+    snap_y(y2);
 
     if (contour_style == 0) {
         if (level > 0 && level < 100)

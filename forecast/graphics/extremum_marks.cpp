@@ -25,23 +25,23 @@ void mark_extrema(VirtualPc& pc, const StrokeFonts& fonts, const MapGeometry& ge
                   float screen_mode) {
     if (last_column > MAX_GRID_COLUMNS || last_row > MAX_GRID_ROWS)
         return;
+    // The eight neighbours, from the south-west corner round; the tests stop at the first
+    // neighbour that rules a mark out.
+    constexpr int NEIGHBOURS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                      {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+    auto all_neighbours = [&](int i, int j, auto holds) {
+        for (const auto& [di, dj] : NEIGHBOURS)
+            if (!holds(field(i + di, j + dj)))
+                return false;
+        return true;
+    };
     for (int j = 2; j <= last_row - 1; ++j) {
         for (int i = 2; i <= last_column - 1; ++i) {
             const float v = field(i, j);
-            int greater = 0, smaller = 0;
-            for (int nj = j - 1; nj <= j + 1; ++nj)
-                for (int ni = i - 1; ni <= i + 1; ++ni) {
-                    if (ni == i && nj == j)
-                        continue;
-                    if (field(ni, nj) > v)
-                        ++greater;
-                    if (field(ni, nj) < v)
-                        ++smaller;
-                }
-            if (greater == 8)
+            if (all_neighbours(i, j, [v](float n) { return n > v; }))
                 draw_mark(pc, fonts, " N", geometry.grid_x[i], geometry.grid_y[j], v, map_layout,
                           screen_mode);
-            if (smaller == 8)
+            if (all_neighbours(i, j, [v](float n) { return n < v; }))
                 draw_mark(pc, fonts, " X", geometry.grid_x[i], geometry.grid_y[j], v, map_layout,
                           screen_mode);
         }

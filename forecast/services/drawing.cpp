@@ -44,6 +44,30 @@ StepRange steps_with_offset_in(long low, long high, long major, long minor) {
     return {first_step_reaching(low), high == minor ? major : first_step_reaching(high + 1) - 1};
 }
 
+// A line's pixels from its first drawn step on: the framebuffer index of that pixel, the steps
+// after it, the index moves along the major and the minor axis, and the minor offset's
+// remainder, what a step adds to it and the divisor at which it carries.
+struct LineWalk {
+    long index, steps, major_step, minor_step, remainder, minor_gain, divisor;
+};
+
+// Calls put(index, n) for the pixel of each step n = 0..steps of the walk. (A solid line, most
+// of them, so tests no pattern bit at each pixel.)
+template <typename Put>
+inline void walk_line(LineWalk walk, Put put) {
+    for (long n = 0;; ++n) {
+        put(walk.index, n);
+        if (n == walk.steps)
+            break;
+        walk.index += walk.major_step;
+        walk.remainder += walk.minor_gain;
+        if (walk.remainder >= walk.divisor) {
+            walk.remainder -= walk.divisor;
+            walk.index += walk.minor_step;
+        }
+    }
+}
+
 }  // namespace
 
 static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, uint8_t colour,
@@ -98,20 +122,21 @@ static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, u
     const long minor_step = x_major ? sy * width : sx;
     const long x = x_major ? x0 + sx * k_first : x0 + sx * offset;
     const long y = x_major ? y0 + sy * offset : y0 + sy * k_first;
+    LineWalk walk{.index = y * width + x,
+                  .steps = k_last - k_first,
+                  .major_step = major_step,
+                  .minor_step = minor_step,
+                  .remainder = remainder,
+                  .minor_gain = 2 * minor,
+                  .divisor = divisor};
     uint8_t* const pixels = pc.screen.pixels.data();
-    long index = y * width + x;
-    for (long k = k_first;; ++k) {
-        if (style & (0x8000u >> (k & 15)))
-            pixels[index] = colour;
-        if (k == k_last)
-            break;
-        index += major_step;
-        remainder += 2 * minor;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            index += minor_step;
-        }
-    }
+    if (style == SOLID_LINE)
+        walk_line(walk, [&](long index, long) { pixels[index] = colour; });
+    else
+        walk_line(walk, [&](long index, long n) {
+            if (style & (0x8000u >> ((k_first + n) & 15)))
+                pixels[index] = colour;
+        });
 }
 
 void draw_line(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour, uint16_t style) {
