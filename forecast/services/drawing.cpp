@@ -72,63 +72,58 @@ inline void walk_line(LineWalk walk, Put put) {
 
 static void draw_pixel_line(VirtualPc& pc, long x0, long y0, long x1, long y1, uint8_t colour,
                             uint16_t style) {
-    if (x0 == PIXEL_FAR_AWAY || y0 == PIXEL_FAR_AWAY || x1 == PIXEL_FAR_AWAY ||
-        y1 == PIXEL_FAR_AWAY) {
+    // Every pixel of a line lies in the rectangle its two ends span, so a line whose ends are
+    // both on the clip rectangle (most are) is drawn whole. An end far away is on no rectangle,
+    // and an empty rectangle holds no end.
+    const ClipRect clip = clip_rect(pc);
+    const bool whole = clip.contains(x0, y0) && clip.contains(x1, y1);
+    if (!whole && (x0 == PIXEL_FAR_AWAY || y0 == PIXEL_FAR_AWAY || x1 == PIXEL_FAR_AWAY ||
+                   y1 == PIXEL_FAR_AWAY || clip.x1 > clip.x2 || clip.y1 > clip.y2)) {
         return;
     }
-    const ClipRect clip = clip_rect(pc);
-    if (clip.x1 > clip.x2 || clip.y1 > clip.y2)
-        return;
     ++pc.screen.graphics_drawn;
     const long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
     const long sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
     const bool x_major = dx >= dy;
     const long major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const long width = pc.screen.width;
+    const long major_step = x_major ? sx : sy * width;
+    const long minor_step = x_major ? sy * width : sx;
 
-    // The major coordinate start + step * k lies on the clip rectangle for the steps from
-    // (low - start) * step to (high - start) * step, and the minor coordinate likewise.
-    auto steps_between = [](long start, long step, long low, long high) {
-        return step > 0 ? StepRange{low - start, high - start}
-                        : StepRange{start - high, start - low};
-    };
-    // Every pixel of a line lies in the rectangle its two ends span, so a line whose ends are
-    // both on the clip rectangle (most are) is drawn whole.
-    long k_first = 0, k_last = major;
-    if (!clip.contains(x0, y0) || !clip.contains(x1, y1)) {
+    // The minor offset is carried from step to step as a quotient and remainder of
+    // 2 k minor + major by 2 major (2 minor is at most the divisor, so at most one carry a
+    // step): the same pixels as the formula, without a division at each.
+    // A line drawn from its first end starts at offset 0 with remainder major, no division.
+    LineWalk walk{.index = y0 * width + x0,
+                  .steps = major,
+                  .major_step = major_step,
+                  .minor_step = minor_step,
+                  .remainder = major,
+                  .minor_gain = 2 * minor,
+                  .divisor = 2 * major};
+    long k_first = 0;
+    if (!whole) {
+        // The major coordinate start + step * k lies on the clip rectangle for the steps from
+        // (low - start) * step to (high - start) * step, and the minor coordinate likewise.
+        auto steps_between = [](long start, long step, long low, long high) {
+            return step > 0 ? StepRange{low - start, high - start}
+                            : StepRange{start - high, start - low};
+        };
         const StepRange along = x_major ? steps_between(x0, sx, clip.x1, clip.x2)
                                         : steps_between(y0, sy, clip.y1, clip.y2);
         const StepRange across = x_major ? steps_between(y0, sy, clip.y1, clip.y2)
                                          : steps_between(x0, sx, clip.x1, clip.x2);
         const StepRange crossing = steps_with_offset_in(across.first, across.last, major, minor);
         k_first = std::max({0L, along.first, crossing.first});
-        k_last = std::min({major, along.last, crossing.last});
+        const long k_last = std::min({major, along.last, crossing.last});
         if (k_first > k_last)
             return;
-    }
-
-    // The minor offset is carried from step to step as a quotient and remainder of
-    // 2 k minor + major by 2 major (2 minor is at most the divisor, so at most one carry a
-    // step): the same pixels as the formula, without a division at each.
-    // A line drawn from its first end starts at offset 0 with remainder major, no division.
-    long offset = 0, remainder = major;
-    const long divisor = 2 * major;
-    if (k_first > 0) {
         const long numerator = 2 * k_first * minor + major;
-        offset = numerator / divisor;
-        remainder = numerator % divisor;
+        const long offset = numerator / walk.divisor;
+        walk.remainder = numerator % walk.divisor;
+        walk.steps = k_last - k_first;
+        walk.index += k_first * major_step + offset * minor_step;
     }
-    const long width = pc.screen.width;
-    const long major_step = x_major ? sx : sy * width;
-    const long minor_step = x_major ? sy * width : sx;
-    const long x = x_major ? x0 + sx * k_first : x0 + sx * offset;
-    const long y = x_major ? y0 + sy * offset : y0 + sy * k_first;
-    LineWalk walk{.index = y * width + x,
-                  .steps = k_last - k_first,
-                  .major_step = major_step,
-                  .minor_step = minor_step,
-                  .remainder = remainder,
-                  .minor_gain = 2 * minor,
-                  .divisor = divisor};
     uint8_t* const pixels = pc.screen.pixels.data();
     if (style == SOLID_LINE)
         walk_line(walk, [&](long index, long) { pixels[index] = colour; });
