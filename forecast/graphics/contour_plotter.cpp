@@ -54,27 +54,57 @@ void snap(float& value, int edge, float tolerance) {
         value = static_cast<float>(edge);
 }
 
-}  // namespace
+// What every segment of one drawing shares: the screen, the fonts, the labels' state, the frame
+// and the styles, with the bounds within which an end is too far inside the frame to snap.
+struct SegmentDrawing {
+    VirtualPc& pc;
+    const StrokeFonts& fonts;
+    ContourState& state;
+    int frame_x1, frame_x2, frame_y1, frame_y2;
+    float& line_colour;
+    float contour_style, map_layout, screen_mode;
+    double inside_x1, inside_x2, inside_y1, inside_y2;
+};
 
-void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state, float x1,
-                          float y1, float x2, float y2, float level, int frame_x1, int frame_x2,
-                          int frame_y1, int frame_y2, float& line_colour, float contour_style,
-                          float map_layout, float screen_mode) {
+SegmentDrawing segment_drawing(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
+                               int frame_x1, int frame_x2, int frame_y1, int frame_y2,
+                               float& line_colour, float contour_style, float map_layout,
+                               float screen_mode) {
+    return {.pc = pc,
+            .fonts = fonts,
+            .state = state,
+            .frame_x1 = frame_x1,
+            .frame_x2 = frame_x2,
+            .frame_y1 = frame_y1,
+            .frame_y2 = frame_y2,
+            .line_colour = line_colour,
+            .contour_style = contour_style,
+            .map_layout = map_layout,
+            .screen_mode = screen_mode,
+            .inside_x1 = double(frame_x1) + SNAP_X,
+            .inside_x2 = double(frame_x2) - SNAP_X,
+            .inside_y1 = double(frame_y1) + SNAP_Y,
+            .inside_y2 = double(frame_y2) - SNAP_Y};
+}
+
+void draw_segment(const SegmentDrawing& d, float x1, float y1, float x2, float y2, float level) {
     // Each end snaps onto the low edge, then onto the high one. A value more than the tolerance
     // inside both edges is left without the two tests: the rounded difference from an edge
-    // cannot come back within the tolerance when the exact one is beyond it.
-    const double inside_x1 = double(frame_x1) + SNAP_X, inside_x2 = double(frame_x2) - SNAP_X;
-    const double inside_y1 = double(frame_y1) + SNAP_Y, inside_y2 = double(frame_y2) - SNAP_Y;
+    // cannot come back within the tolerance when the exact one is beyond it, and the value is
+    // on neither edge, so no label can start from it.
+    bool near_frame = false;
     auto snap_x = [&](float& x) {
-        if (!(x > inside_x1 && x < inside_x2)) {
-            snap(x, frame_x1, SNAP_X);
-            snap(x, frame_x2, SNAP_X);
+        if (!(x > d.inside_x1 && x < d.inside_x2)) {
+            near_frame = true;
+            snap(x, d.frame_x1, SNAP_X);
+            snap(x, d.frame_x2, SNAP_X);
         }
     };
     auto snap_y = [&](float& y) {
-        if (!(y > inside_y1 && y < inside_y2)) {
-            snap(y, frame_y1, SNAP_Y);
-            snap(y, frame_y2, SNAP_Y);
+        if (!(y > d.inside_y1 && y < d.inside_y2)) {
+            near_frame = true;
+            snap(y, d.frame_y1, SNAP_Y);
+            snap(y, d.frame_y2, SNAP_Y);
         }
     };
     snap_x(x1);
@@ -82,7 +112,8 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
     snap_y(y1);
     snap_y(y2);
 
-    if (contour_style == 0) {
+    float& line_colour = d.line_colour;
+    if (d.contour_style == 0) {
         if (level > 0 && level < 100)
             line_colour = 9;
         else if (level < 0)
@@ -99,18 +130,20 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
                                 .colour = rounded_whole(line_colour),
                                 .drawn = true,
                                 .pattern = SOLID_LINE};
-    if (contour_style == 1) {
-        if (map_layout == 4)
+    if (d.contour_style == 1) {
+        if (d.map_layout == 4)
             record.pattern = 0xC000;
-        else if (map_layout == 1)
+        else if (d.map_layout == 1)
             record.pattern = 0xF000;
         else
             record.drawn = false;
     }
     if (record.drawn)
-        draw_line(pc, x1, y1, x2, y2, record.colour, record.pattern);
+        draw_line(d.pc, x1, y1, x2, y2, record.colour, record.pattern);
 
-    if (contour_style != 1) {
+    if (d.contour_style != 1 && near_frame) {
+        const int frame_x1 = d.frame_x1, frame_x2 = d.frame_x2;
+        const int frame_y1 = d.frame_y1, frame_y2 = d.frame_y2;
         // Later rules override earlier ones; the frame positions are exact after snapping.
         auto side_label = [&](float end_y, int px) {
             record.labelled = true;
@@ -119,11 +152,11 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
         };
         auto edge_label = [&](float end_x, int ty) {
             int16_t tx = rounded_pen(double(end_x) - 10);
-            if (std::abs(int(tx) - int(state.last_edge_label_x)) > EDGE_LABEL_SPACING) {
+            if (std::abs(int(tx) - int(d.state.last_edge_label_x)) > EDGE_LABEL_SPACING) {
                 record.labelled = true;
                 record.label_x = tx;
                 record.label_y = static_cast<int16_t>(ty);
-                state.last_edge_label_x = tx;
+                d.state.last_edge_label_x = tx;
             }
         };
         if (x1 == frame_x1)
@@ -145,12 +178,23 @@ void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState&
 
         if (record.labelled) {
             int16_t px = record.label_x, py = record.label_y;
-            draw_number_label(pc, fonts, px, py, 2, line_colour, whole_part(level), map_layout,
-                              screen_mode);
+            draw_number_label(d.pc, d.fonts, px, py, 2, line_colour, whole_part(level),
+                              d.map_layout, d.screen_mode);
         }
     }
-    if (state.recorder)
-        state.recorder->push_back(record);
+    if (d.state.recorder)
+        d.state.recorder->push_back(record);
+}
+
+}  // namespace
+
+void draw_contour_segment(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state, float x1,
+                          float y1, float x2, float y2, float level, int frame_x1, int frame_x2,
+                          int frame_y1, int frame_y2, float& line_colour, float contour_style,
+                          float map_layout, float screen_mode) {
+    draw_segment(segment_drawing(pc, fonts, state, frame_x1, frame_x2, frame_y1, frame_y2,
+                                 line_colour, contour_style, map_layout, screen_mode),
+                 x1, y1, x2, y2, level);
 }
 
 namespace {
@@ -207,7 +251,8 @@ void classify_vertices(Cell& cell, float level) {
     for (int m = 1; m <= 4; ++m) v[m].h = static_cast<float>(double(cell.value[m]) - double(level));
     v[0].h =
         static_cast<float>((double(v[1].h) + double(v[2].h) + double(v[3].h) + double(v[4].h)) / 4);
-    for (Vertex& vertex : v) vertex.s = vertex.h < 0 ? 0 : vertex.h == 0 ? 1 : 2;
+    // 2, less 2 below the level and 1 on it (a value that is not a number is neither: 2).
+    for (Vertex& vertex : v) vertex.s = 2 - 2 * (vertex.h < 0) - (vertex.h == 0);
 }
 
 // The segment of the level in triangle t (corner t, the centre, the next corner), if any.
@@ -247,6 +292,9 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
     }
     state.error_text.clear();
 
+    const SegmentDrawing drawing =
+        segment_drawing(pc, fonts, state, frame_x1, frame_x2, frame_y1, frame_y2, line_colour,
+                        contour_style, map_layout, screen_mode);
     // Cells from the southern row up, west to east; in each, the levels upward, and for each
     // level the four triangles in turn.
     const float lowest = levels[0];
@@ -269,9 +317,7 @@ bool draw_contours(VirtualPc& pc, const StrokeFonts& fonts, ContourState& state,
                 for (int t = 1; t <= 4; ++t) {
                     Point p{}, q{};
                     if (triangle_segment(cell, t, p, q))
-                        draw_contour_segment(pc, fonts, state, p.x, p.y, q.x, q.y, level, frame_x1,
-                                             frame_x2, frame_y1, frame_y2, line_colour,
-                                             contour_style, map_layout, screen_mode);
+                        draw_segment(drawing, p.x, p.y, q.x, q.y, level);
                 }
             }
         }
