@@ -317,6 +317,64 @@ TEST(ServicesDrawing, FillStaysInsideTheViewport) {
     EXPECT_EQ(count_colour(pc, 6), 0);
 }
 
+// The region a fill must paint, found pixel by pixel: every pixel reachable from the start
+// through its four neighbours inside the rectangle without a pixel of the border colour.
+std::vector<bool> reachable(const VirtualPc& pc, int x1, int y1, int x2, int y2, int sx, int sy,
+                            int border) {
+    const int width = pc.screen.width;
+    std::vector<bool> seen(pc.screen.pixels.size(), false);
+    std::vector<std::pair<int, int>> todo{{sx, sy}};
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < x1 || x > x2 || y < y1 || y > y2 || seen[size_t(y) * width + x] ||
+            pc.screen.pixels[size_t(y) * width + x] == border)
+            continue;
+        seen[size_t(y) * width + x] = true;
+        todo.insert(todo.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+    }
+    return seen;
+}
+
+TEST(ServicesDrawing, FillPaintsExactlyTheReachablePixelsOfScatteredBorders) {
+    // Screens of random colours with borders at several densities, filled from random starts,
+    // in the whole screen and in viewports whose edges fall inside words of eight pixels: the
+    // fill reaches the screen's and the viewport's edges, one-pixel regions and runs that
+    // start and end anywhere in a word, and leaves every other pixel as it was.
+    unsigned state = 12345;
+    auto next = [&](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % range;
+    };
+    struct Case {
+        int x1, y1, x2, y2;  // the viewport; x1 < 0: none
+        unsigned border_percent;
+    };
+    const Case cases[] = {{-1, 0, 0, 0, 30},     {-1, 0, 0, 0, 45}, {-1, 0, 0, 0, 60},
+                          {3, 5, 620, 470, 40},  {7, 1, 9, 2, 20},  {1, 1, 1, 1, 0},
+                          {629, 0, 639, 479, 35}};
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 4; ++trial) {
+            VirtualPc pc = screen(12);
+            for (uint8_t& p : pc.screen.pixels)
+                p = next(100) < c.border_percent ? 15 : static_cast<uint8_t>(next(15));
+            if (c.x1 >= 0)
+                set_viewport(pc, c.x1, c.y1, c.x2, c.y2);
+            const ClipRect clip = clip_rect(pc);
+            const int sx = clip.x1 + int(next(unsigned(clip.x2 - clip.x1 + 1)));
+            const int sy = clip.y1 + int(next(unsigned(clip.y2 - clip.y1 + 1)));
+            const std::vector<uint8_t> before = pc.screen.pixels;
+            const std::vector<bool> region =
+                reachable(pc, clip.x1, clip.y1, clip.x2, clip.y2, sx, sy, 15);
+            paint_region(pc, float(sx), float(sy), 9, 15);
+            for (size_t i = 0; i < before.size(); ++i)
+                ASSERT_EQ(pc.screen.pixels[i], region[i] ? 9 : before[i])
+                    << "pixel " << i % 640 << ", " << i / 640 << " of case " << (&c - cases)
+                    << " trial " << trial;
+        }
+    }
+}
+
 TEST(ServicesDrawing, ImageBlocksRoundTripInBothPackings) {
     for (int mode : {2, 12}) {
         VirtualPc pc = screen(mode);
