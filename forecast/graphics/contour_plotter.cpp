@@ -251,8 +251,7 @@ void classify_vertices(Cell& cell, float level) {
     for (int m = 1; m <= 4; ++m) v[m].h = static_cast<float>(double(cell.value[m]) - double(level));
     v[0].h =
         static_cast<float>((double(v[1].h) + double(v[2].h) + double(v[3].h) + double(v[4].h)) / 4);
-    // 2, less 2 below the level and 1 on it (a value that is not a number is neither: 2).
-    for (Vertex& vertex : v) vertex.s = 2 - 2 * (vertex.h < 0) - (vertex.h == 0);
+    for (Vertex& vertex : v) vertex.s = vertex.h < 0 ? 0 : vertex.h == 0 ? 1 : 2;
 }
 
 // The segment of the level in triangle t (corner t, the centre, the next corner), if any.
