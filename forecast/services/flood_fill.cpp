@@ -76,17 +76,17 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
         if (!open(seed.x, seed.y))
             continue;
         // The span is widened eight pixels at a time while all eight are open, then pixel by
-        // pixel.
+        // pixel; a span whose next pixel is closed (a one-pixel column) reads no word.
         uint8_t* const row = pixels + static_cast<size_t>(seed.y) * width;
         int left = seed.x, right = seed.x;
         if constexpr (WORDS_IN_PIXEL_ORDER) {
-            while (left - 8 >= clip.x1) {
+            while (left - 8 >= clip.x1 && open(left - 1, seed.y)) {
                 const uint64_t closed = ~open_pixels(row + left - 8, edge_bytes) & TOP_BITS;
                 left -= std::countl_zero(closed) / 8;
                 if (closed != 0)
                     break;
             }
-            while (right + 8 <= clip.x2) {
+            while (right + 8 <= clip.x2 && open(right + 1, seed.y)) {
                 const uint64_t closed = ~open_pixels(row + right + 1, edge_bytes) & TOP_BITS;
                 right += std::countr_zero(closed) / 8;
                 if (closed != 0)
