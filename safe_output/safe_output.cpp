@@ -45,10 +45,17 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t current_umask() {
+// The umask can only be read by setting it, which for that moment would give a file another
+// thread creates the wrong permissions: it is read once, while the program starts on one
+// thread, and this program never changes it.
+const mode_t PROGRAM_UMASK = [] {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
+}();
+
+mode_t current_umask() {
+    return PROGRAM_UMASK;
 }
 
 // Creates the temporary file beside target: `<target>.partial-XXXXXX`, or a short name in the

@@ -16,8 +16,9 @@
 //
 // Replacing a file gives it a new inode: other hard links to the old one keep the old content.
 //
-// The umask is read (which means setting it for a moment) only when an output is opened, so an
-// output opened on one thread may be written and committed on another while the first goes on.
+// Outputs may be opened, written and committed on several threads at once (each output on one
+// thread at a time): the umask, which can only be read by setting it for a moment, is read once
+// when the program starts.
 #pragma once
 
 #include <sys/types.h>

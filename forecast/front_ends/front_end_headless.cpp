@@ -3,6 +3,12 @@
 // wait_begins and next_answer_line (the services call them in that order; either order is
 // taken): the first of the two counts the wait and takes its snapshot, the second only ends
 // the pair. end_program calls wait_begins with WaitKind::end.
+//
+// At a wait the run copies the screen and its text; a thread of the picture queue makes the
+// two files while the run goes on. Before the run can be kept waiting (reading more of a script
+// from a stream, where a person or a program may be looking at the snapshots) and at the end,
+// every snapshot is on the disk; one that could not be written stops the run at the next wait,
+// or at the end, with its error.
 #include "forecast/front_ends/front_end_headless.h"
 
 #include <filesystem>
@@ -34,10 +40,10 @@ void take_snapshot(HeadlessRun& run, const VirtualPc& pc, const char* kind) {
         return;
     stop_on_failed_picture(take_failure(run.pictures));
     std::string error;
-    PngPicture picture = reusable_picture(run.pictures);
-    if (!start_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, picture, &error))
+    SnapshotFiles files = reusable_files(run.pictures);
+    if (!prepare_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, kind, files, &error))
         throw ServiceError("snapshot: " + error);
-    queue_picture(run.pictures, std::move(picture));
+    queue_files(run.pictures, std::move(files));
     ++run.snapshots;
 }
 
@@ -47,10 +53,10 @@ void take_end_snapshot(HeadlessRun& run, const VirtualPc& pc) {
     std::string error;
     bool written = true;
     if (!run.settings.snapshot_folder.empty()) {
-        PngPicture picture = reusable_picture(run.pictures);
-        written = start_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, "end",
-                                 picture, &error) &&
-                  finish_png_picture(picture, &error);
+        SnapshotFiles files = reusable_files(run.pictures);
+        written = prepare_snapshot(pc, run.settings.snapshot_folder, run.snapshots + 1, "end",
+                                   files, &error) &&
+                  write_snapshot_files(files, &error);
         ++run.snapshots;
     }
     const std::string earlier = finish_pictures(run.pictures);

@@ -8,21 +8,21 @@ namespace {
 
 constexpr unsigned MOST_THREADS = 4;  // a run makes a picture every millisecond or so
 
-std::string write_picture(PngPicture& picture) {
+std::string write_files(SnapshotFiles& files) {
     std::string error;
-    if (!finish_png_picture(picture, &error))
-        return error.empty() ? picture.path + ": cannot write the PNG file" : error;
+    if (!write_snapshot_files(files, &error))
+        return error.empty() ? files.picture.path + ": cannot write the PNG file" : error;
     return "";
 }
 
 // Called with the lock held.
-void note_end(PictureQueue& queue, long number, std::string error, PngPicture picture) {
+void note_end(PictureQueue& queue, long number, std::string error, SnapshotFiles files) {
     if (!error.empty() && (queue.failed_number < 0 || number < queue.failed_number)) {
         queue.failed_number = number;
         queue.failure = std::move(error);
     }
     ++queue.ended;
-    queue.spare.push_back(std::move(picture));
+    queue.spare.push_back(std::move(files));
 }
 
 void write_pictures(PictureQueue& queue) {
@@ -31,12 +31,12 @@ void write_pictures(PictureQueue& queue) {
         queue.work_waiting.wait(held, [&] { return queue.closing || !queue.waiting.empty(); });
         if (queue.waiting.empty())
             return;  // closing, and nothing is left
-        auto [number, picture] = std::move(queue.waiting.front());
+        auto [number, files] = std::move(queue.waiting.front());
         queue.waiting.pop_front();
         held.unlock();
-        std::string error = write_picture(picture);
+        std::string error = write_files(files);
         held.lock();
-        note_end(queue, number, std::move(error), std::move(picture));
+        note_end(queue, number, std::move(error), std::move(files));
         queue.work_ended.notify_all();
     }
 }
@@ -64,16 +64,16 @@ PictureQueue::~PictureQueue() {
     for (std::thread& thread : threads) thread.join();
 }
 
-PngPicture reusable_picture(PictureQueue& queue) {
+SnapshotFiles reusable_files(PictureQueue& queue) {
     const std::lock_guard<std::mutex> held(queue.lock);
     if (queue.spare.empty())
-        return PngPicture{};
-    PngPicture picture = std::move(queue.spare.back());
+        return SnapshotFiles{};
+    SnapshotFiles files = std::move(queue.spare.back());
     queue.spare.pop_back();
-    return picture;
+    return files;
 }
 
-void queue_picture(PictureQueue& queue, PngPicture picture) {
+void queue_files(PictureQueue& queue, SnapshotFiles files) {
     std::unique_lock<std::mutex> held(queue.lock);
     const long number = ++queue.handed_over;
     const bool more_threads_wanted =
@@ -88,12 +88,12 @@ void queue_picture(PictureQueue& queue, PngPicture picture) {
     }
     if (queue.threads.empty()) {
         held.unlock();
-        std::string error = write_picture(picture);
+        std::string error = write_files(files);
         held.lock();
-        note_end(queue, number, std::move(error), std::move(picture));
+        note_end(queue, number, std::move(error), std::move(files));
         return;
     }
-    queue.waiting.emplace_back(number, std::move(picture));
+    queue.waiting.emplace_back(number, std::move(files));
     queue.work_waiting.notify_one();
 }
 

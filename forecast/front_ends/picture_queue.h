@@ -1,5 +1,5 @@
-// Pictures deflated and written by a few threads of their own while the run goes on: a snapshot
-// costs the run only a copy of its pixels and the making of its file, not the deflating.
+// Snapshots written by a few threads of their own while the run goes on: a snapshot costs the
+// run only a copy of its pixels and its text, not the deflating or the making of the files.
 //
 // The threads are started with the first picture and kept until the queue goes out of scope,
 // which waits for every picture handed over. Each thread keeps its working memory from picture
@@ -17,18 +17,18 @@
 #include <utility>
 #include <vector>
 
-#include "forecast/front_ends/png_image.h"
+#include "forecast/front_ends/snapshot.h"
 
 struct PictureQueue {
     std::mutex lock;  // guards everything below but the threads themselves
     std::condition_variable work_waiting, work_ended;
-    std::deque<std::pair<long, PngPicture>> waiting;  // handed over (with their numbers), not
-                                                      // yet taken by a thread
-    std::vector<PngPicture> spare;  // written ones, their copies of a screen to be reused
-    long handed_over = 0;           // pictures handed over so far
-    long ended = 0;                 // pictures written, or failed, so far
-    long failed_number = -1;        // hand-over number of the first failure kept, -1: none
-    std::string failure;            // its error
+    std::deque<std::pair<long, SnapshotFiles>> waiting;  // handed over (with their numbers), not
+                                                         // yet taken by a thread
+    std::vector<SnapshotFiles> spare;  // written ones, their copies of a screen to be reused
+    long handed_over = 0;              // pictures handed over so far
+    long ended = 0;                    // pictures written, or failed, so far
+    long failed_number = -1;           // hand-over number of the first failure kept, -1: none
+    std::string failure;               // its error
     bool closing = false;
     unsigned max_threads = 0;  // 0: one a processor less the run's own, at least 1, at most 4
     std::vector<std::thread> threads;
@@ -39,12 +39,13 @@ struct PictureQueue {
     ~PictureQueue();
 };
 
-// A picture record to fill with start_png_picture: a written one's, whose pixel memory can be
-// reused, or a new one.
-PngPicture reusable_picture(PictureQueue& queue);
+// A record to fill with prepare_snapshot (or prepare_png_picture, for a picture alone): a written
+// one's, whose pixel memory can be reused, or a new one.
+SnapshotFiles reusable_files(PictureQueue& queue);
 
-// Hands picture over to be written (here and now when no thread can be started).
-void queue_picture(PictureQueue& queue, PngPicture picture);
+// Hands the files over to be written by write_snapshot_files (here and now when no thread can
+// be started).
+void queue_files(PictureQueue& queue, SnapshotFiles files);
 
 // The first error of the pictures that have ended so far, taken out of the queue (empty when
 // none failed); does not wait.

@@ -40,6 +40,10 @@ struct PngPicture {
 };
 bool start_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
                        std::span<const Rgb> palette, PngPicture& picture);
+// start_png_picture but for the file, which finish_png_picture then makes (with the same error
+// for a name that cannot be written).
+bool prepare_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
+                         std::span<const Rgb> palette, PngPicture& picture);
 bool finish_png_picture(PngPicture& picture, std::string* error);
 
 // Reads a palette PNG (any bit depth) into screen: its size and the palette index of every

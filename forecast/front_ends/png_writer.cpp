@@ -243,8 +243,8 @@ void set_error(std::string* error, const std::string& path, const std::string& c
 
 }  // namespace
 
-bool start_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
-                       std::span<const Rgb> palette, PngPicture& picture) {
+bool prepare_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
+                         std::span<const Rgb> palette, PngPicture& picture) {
     if (screen.width <= 0 || screen.height <= 0 || screen.width > MAX_PNG_SIDE ||
         screen.height > MAX_PNG_SIDE ||
         screen.pixels.size() != static_cast<size_t>(screen.width) * screen.height) {
@@ -261,17 +261,34 @@ bool start_png_picture(const std::string& path, const Framebuffer& screen, std::
     picture.screen = screen;
     picture.depth = bits_per_pixel(palette.size());
     picture.palette.assign(palette.begin(), palette.end());
-    // Written whole or not at all: a failure keeps an older picture of the name as it was.
+    picture.output = SafeOutput{};
+    return true;
+}
+
+namespace {
+
+// Written whole or not at all: a failure keeps an older picture of the name as it was.
+bool make_picture_file(PngPicture& picture, std::string* error) {
     try {
-        picture.output = open_safe_output(path);
+        picture.output = open_safe_output(picture.path);
     } catch (const OutputFileError& failure) {
-        set_error(error, path, "cannot create the file (" + failure.cause + ")");
+        set_error(error, picture.path, "cannot create the file (" + failure.cause + ")");
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool start_png_picture(const std::string& path, const Framebuffer& screen, std::string* error,
+                       std::span<const Rgb> palette, PngPicture& picture) {
+    return prepare_png_picture(path, screen, error, palette, picture) &&
+           make_picture_file(picture, error);
+}
+
 bool finish_png_picture(PngPicture& picture, std::string* error) {
+    if (picture.output.file == nullptr && !make_picture_file(picture, error))
+        return false;
     // Working memory kept from picture to picture: a run writes a dozen of the same size.
     thread_local std::vector<uint8_t> rows, file;
     if (pack_rows(picture.screen, picture.depth, rows) >= picture.palette.size()) {

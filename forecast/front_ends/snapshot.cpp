@@ -62,23 +62,31 @@ Framebuffer visible_picture(const VirtualPc& pc) {
     return render_text_screen(pc.text);
 }
 
-bool start_snapshot(const VirtualPc& pc, const std::string& directory, int number,
-                    std::string_view kind, PngPicture& picture, std::string* error) {
+bool prepare_snapshot(const VirtualPc& pc, const std::string& directory, int number,
+                      std::string_view kind, SnapshotFiles& files, std::string* error) {
     // A graphics screen is written as it stands; the text screen is drawn first.
     Framebuffer text_picture;
     if (pc.video_mode == 0)
         text_picture = render_text_screen(pc.text);
     const Framebuffer& screen = pc.video_mode == 0 ? text_picture : pc.screen;
-    if (!start_png_picture(snapshot_path(directory, number, kind, ".png"), screen, error,
-                           picture_palette(screen), picture))
+    if (!prepare_png_picture(snapshot_path(directory, number, kind, ".png"), screen, error,
+                             picture_palette(screen), files.picture))
         return false;
-    const std::string text_path = snapshot_path(directory, number, kind, ".txt");
+    files.text_path = snapshot_path(directory, number, kind, ".txt");
+    files.text = text_screen_to_text(pc.text);
+    return true;
+}
+
+bool write_snapshot_files(SnapshotFiles& files, std::string* error) {
+    if (!finish_png_picture(files.picture, error))
+        return false;
+    if (files.text_path.empty())
+        return true;
     try {
-        write_whole_file(text_path, text_screen_to_text(pc.text));
+        write_whole_file(files.text_path, files.text);
     } catch (const OutputFileError& failure) {
-        discard_safe_output(picture.output);
         if (error)
-            *error = text_path + ": cannot write the snapshot text (" + failure.cause + ")";
+            *error = files.text_path + ": cannot write the snapshot text (" + failure.cause + ")";
         return false;
     }
     return true;
@@ -86,7 +94,7 @@ bool start_snapshot(const VirtualPc& pc, const std::string& directory, int numbe
 
 bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
                     std::string_view kind, std::string* error) {
-    PngPicture picture;
-    return start_snapshot(pc, directory, number, kind, picture, error) &&
-           finish_png_picture(picture, error);
+    SnapshotFiles files;
+    return prepare_snapshot(pc, directory, number, kind, files, error) &&
+           write_snapshot_files(files, error);
 }

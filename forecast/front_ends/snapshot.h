@@ -30,8 +30,16 @@ Framebuffer visible_picture(const VirtualPc& pc);
 bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
                     std::string_view kind, std::string* error);
 
-// write_snapshot but for the deflating and writing of the picture, which is left in picture for
-// finish_png_picture (on another thread, for one): the text is written, the picture's pixels are
-// packed and its file is made. false with the same errors.
-bool start_snapshot(const VirtualPc& pc, const std::string& directory, int number,
-                    std::string_view kind, PngPicture& picture, std::string* error);
+// write_snapshot in two halves, so that the files can be written on another thread while the
+// screen goes on changing: prepare_snapshot copies what the two files will hold (the picture's
+// pixels, the text) and checks the picture, creating nothing; write_snapshot_files makes the
+// picture's file and then the text's. Each returns false with write_snapshot's one-line errors;
+// a file that fails leaves nothing of itself.
+struct SnapshotFiles {
+    PngPicture picture;
+    std::string text_path;  // empty: no text file
+    std::string text;
+};
+bool prepare_snapshot(const VirtualPc& pc, const std::string& directory, int number,
+                      std::string_view kind, SnapshotFiles& files, std::string* error);
+bool write_snapshot_files(SnapshotFiles& files, std::string* error);

@@ -1,6 +1,7 @@
-// Pictures written by the queue's threads: every one on the disk, with its own pixels, once the
-// queue is finished; the first failure in the order they were handed over, whichever thread
-// met it first; the same with one thread and with the picture memory handed back for reuse.
+// Snapshots written by the queue's threads: every picture and text on the disk, with its own
+// pixels, once the queue is finished; the first failure in the order they were handed over,
+// whichever thread met it first; the same with one thread and with the picture memory handed back
+// for reuse.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,13 +33,15 @@ TEST(PictureQueue, EveryPictureIsWrittenAndTheFirstFailureInHandOverOrderIsKept)
             PictureQueue queue;
             queue.max_threads = threads;
             for (int n = 0; n < 6; ++n) {
-                PngPicture picture = reusable_picture(queue);
+                SnapshotFiles files = reusable_files(queue);
                 std::string error;
-                ASSERT_TRUE(start_png_picture(scratch.file(std::to_string(n + 1) + ".png"),
-                                              screen_with(colours[n]), &error, STANDARD_PALETTE,
-                                              picture))
+                ASSERT_TRUE(prepare_png_picture(scratch.file(std::to_string(n + 1) + ".png"),
+                                                screen_with(colours[n]), &error, STANDARD_PALETTE,
+                                                files.picture))
                     << error;
-                queue_picture(queue, std::move(picture));
+                files.text_path = n % 2 ? scratch.file(std::to_string(n + 1) + ".txt") : "";
+                files.text = "picture " + std::to_string(n + 1) + "\n";
+                queue_files(queue, std::move(files));
             }
             EXPECT_EQ(finish_pictures(queue),
                       scratch.file("3.png") + ": colour 20 is not in the palette of 16 colours");
@@ -47,10 +50,13 @@ TEST(PictureQueue, EveryPictureIsWrittenAndTheFirstFailureInHandOverOrderIsKept)
         for (int n = 0; n < 6; ++n) {
             const std::string path = scratch.file(std::to_string(n + 1) + ".png");
             Framebuffer read;
+            const std::string text = scratch.file(std::to_string(n + 1) + ".txt");
             if (colours[n] >= 16) {
                 EXPECT_FALSE(std::filesystem::exists(path)) << path;
+                EXPECT_FALSE(std::filesystem::exists(text)) << "no text after a failed picture";
                 continue;
             }
+            EXPECT_EQ(read_bytes(text), n % 2 ? "picture " + std::to_string(n + 1) + "\n" : "");
             ASSERT_TRUE(read_indexed_png(path, read, nullptr)) << path;
             EXPECT_EQ(read.pixels, screen_with(colours[n]).pixels) << path;
         }
