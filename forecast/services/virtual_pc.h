@@ -152,19 +152,16 @@ float input_number(VirtualPc& pc);      // the same, read as a number (0 when it
 void set_world_window(VirtualPc& pc, float x1, float y1, float x2, float y2);
 void reset_world_window(VirtualPc& pc);
 // The device position of a world position, not rounded (inline: every pixel drawn takes one).
+// Along one axis: the window's world coordinates low and high over the screen's pixels.
+inline float world_to_device(float v, float low, float high, int pixels) {
+    const double span = std::max(pixels - 1, 0);
+    return static_cast<float>((double(v) - low) * span / (double(high) - low));
+}
 inline float world_to_device_x(const VirtualPc& pc, float x) {
-    if (!pc.window.set)
-        return x;
-    const double span = std::max(pc.screen.width - 1, 0);
-    return static_cast<float>((double(x) - pc.window.x1) * span /
-                              (double(pc.window.x2) - pc.window.x1));
+    return pc.window.set ? world_to_device(x, pc.window.x1, pc.window.x2, pc.screen.width) : x;
 }
 inline float world_to_device_y(const VirtualPc& pc, float y) {
-    if (!pc.window.set)
-        return y;
-    const double span = std::max(pc.screen.height - 1, 0);
-    return static_cast<float>((double(y) - pc.window.y1) * span /
-                              (double(pc.window.y2) - pc.window.y1));
+    return pc.window.set ? world_to_device(y, pc.window.y1, pc.window.y2, pc.screen.height) : y;
 }
 void set_viewport(VirtualPc& pc, int x1, int y1, int x2, int y2);
 void reset_viewport(VirtualPc& pc);
