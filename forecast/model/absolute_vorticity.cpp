@@ -20,6 +20,13 @@ void copy_to_edges(GridField& field, int n, int m) {
     field(1, m) = field(2, m - 1);
 }
 
+// The five-point Laplacian sum of phi at (i, j), in the written order, stored in single
+// precision.
+float laplacian_sum(const GridField& phi, int i, int j) {
+    return float(double(phi(i, j + 1)) + double(phi(i + 1, j)) + double(phi(i, j - 1)) +
+                 (double(phi(i - 1, j)) - 4.0 * double(phi(i, j))));
+}
+
 }  // namespace
 
 void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, int columns, int rows,
@@ -29,9 +36,7 @@ void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, in
     for (int j = 2; j <= m - 1; ++j) {
         for (int i = 2; i <= n - 1; ++i) {
             // The Laplacian sum L and the factor k are kept in single precision, as stored.
-            const float laplacian =
-                float(double(phi(i, j + 1)) + double(phi(i + 1, j)) + double(phi(i, j - 1)) +
-                      (double(phi(i - 1, j)) - 4.0 * double(phi(i, j))));
+            const float laplacian = laplacian_sum(phi, i, j);
             const double mu = map_factor(i, j);
             const float k = float((mu * mu) / (double(mean_coriolis) * grid_spacing_squared * 1.0));
             eta(i, j) = float(double(k) * double(laplacian) + double(VORTICITY_OFFSET));
@@ -63,9 +68,7 @@ void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_fac
     GridField zeta;
     for (int j = 2; j <= m - 1; ++j) {
         for (int i = 2; i <= n - 1; ++i) {
-            const float laplacian =
-                float(double(phi(i, j + 1)) + double(phi(i + 1, j)) + double(phi(i, j - 1)) +
-                      (double(phi(i - 1, j)) - 4.0 * double(phi(i, j))));
+            const float laplacian = laplacian_sum(phi, i, j);
             const double mu = map_factor(i, j);
             const double f = terms.local_f && coriolis(i, j) > 0.0f ? double(coriolis(i, j))
                                                                     : double(mean_coriolis);

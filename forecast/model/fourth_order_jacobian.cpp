@@ -64,8 +64,7 @@ void compute_vorticity_advection_fourth_order(ModelGrid& grid, int columns, int 
             const bool wide_fits = i >= 3 && i <= n - 2 && j >= 3 && j <= m - 2;
             const float jacobian =
                 wide_fits ? fourth_order_jacobian(a, b, i, j) : arakawa_jacobian(a, b, i, j);
-            const double mu = grid.map_factor(i, j);
-            f(i, j) = float((mu * mu * double(jacobian)) / (grid_spacing_squared * 4.0));
+            f(i, j) = forcing_of_jacobian(jacobian, grid.map_factor(i, j), grid_spacing_squared);
         }
     }
     if (area == ForcingArea::core_copied) {

@@ -50,9 +50,8 @@ void compute_interior_forcing(ModelGrid& grid, int columns, int rows, double gri
 
     for (int j = 2; j <= m - 1; ++j) {
         for (int i = 2; i <= n - 1; ++i) {
-            const float mean = arakawa_jacobian(a, b, i, j);
-            const double mu = grid.map_factor(i, j);
-            f(i, j) = float((mu * mu * double(mean)) / (grid_spacing_squared * 4.0));
+            f(i, j) = forcing_of_jacobian(arakawa_jacobian(a, b, i, j), grid.map_factor(i, j),
+                                          grid_spacing_squared);
         }
     }
 }

@@ -13,6 +13,13 @@ void compute_vorticity_advection(ModelGrid& grid, int columns, int rows,
 // (J1 + J2 + J3) / 3, each term stored in single precision, not yet scaled.
 float arakawa_jacobian(const GridField& a, const GridField& b, int i, int j);
 
+// The forcing F = mu^2 J / (4 d^2) of a Jacobian J at a point of map factor mu, evaluated in
+// double and stored in single precision.
+inline float forcing_of_jacobian(float jacobian, float map_factor, double grid_spacing_squared) {
+    const double mu = map_factor;
+    return float((mu * mu * double(jacobian)) / (grid_spacing_squared * 4.0));
+}
+
 // The forcing computed at every interior point (2..columns - 1 x 2..rows - 1), with nothing
 // copied: the boundary keeps the value of its inward neighbour, which the solver never reads
 // (the tendency is 0 there). Needs a grid of 3 x 3 or more.
