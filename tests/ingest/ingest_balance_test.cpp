@@ -95,20 +95,7 @@ TEST(IngestBalance, SolidRotationReadFromFilesGivesItsBalancedHeightsOnTheRealGr
                              path);
     }
     for (bool grid_relative : {false, true}) {
-        const GribGrid grid{"regular_ll_pl_grib2",
-                            {{"latitudeOfFirstGridPointInDegrees", 8},
-                             {"longitudeOfFirstGridPointInDegrees", 218},
-                             {"LaDInDegrees", 50},
-                             {"LoVInDegrees", 255},
-                             {"Latin1InDegrees", 50},
-                             {"Latin2InDegrees", 50},
-                             {"DxInMetres", 60000},
-                             {"DyInMetres", 60000}},
-                            {{"gridDefinitionTemplateNumber", 30},
-                             {"Nx", 150},
-                             {"Ny", 115},
-                             {"jScansPositively", 1}},
-                            150 * 115};
+        const GribGrid grid = lambert_60km_grid();
         const fs::path path = folder / (grid_relative ? "grid.grib2" : "earth.grib2");
         append_grib2(path.string(), grid, "gh", 500, 20070124, 0,
                      [](double lat, double) { return rotation_height(lat); });

@@ -38,22 +38,6 @@ GribGrid polar_stereographic() {
             110 * 100};
 }
 
-GribGrid lambert() {
-    // 60 km, tangent at 50 N, 105 W: a continental grid that holds the whole model grid.
-    return {
-        "regular_ll_pl_grib2",
-        {{"latitudeOfFirstGridPointInDegrees", 8},
-         {"longitudeOfFirstGridPointInDegrees", 218},
-         {"LaDInDegrees", 50},
-         {"LoVInDegrees", 255},
-         {"Latin1InDegrees", 50},
-         {"Latin2InDegrees", 50},
-         {"DxInMetres", 60000},
-         {"DyInMetres", 60000}},
-        {{"gridDefinitionTemplateNumber", 30}, {"Nx", 150}, {"Ny", 115}, {"jScansPositively", 1}},
-        150 * 115};
-}
-
 TEST(IngestGrib, AnAnalyticFieldComesBackOnTheGridToTheInterpolationError) {
     struct Case {
         const char* what;
@@ -63,7 +47,7 @@ TEST(IngestGrib, AnAnalyticFieldComesBackOnTheGridToTheInterpolationError) {
         {"regular 1 degree", regular(1.0), 0.01},
         {"regular 2.5 degrees", regular(2.5), 0.05},
         {"polar stereographic 100 km", polar_stereographic(), 0.02},
-        {"Lambert conformal 60 km", lambert(), 0.01},
+        {"Lambert conformal 60 km", lambert_60km_grid(), 0.01},
     };
     ScratchFolder scratch("grib");
     const fs::path& folder = scratch.path;

@@ -270,3 +270,18 @@ void write_netcdf(const std::string& path, const NetcdfLayout& s) {
             }
     check(nc_close(file));
 }
+
+GribGrid lambert_60km_grid() {
+    return {
+        "regular_ll_pl_grib2",
+        {{"latitudeOfFirstGridPointInDegrees", 8},
+         {"longitudeOfFirstGridPointInDegrees", 218},
+         {"LaDInDegrees", 50},
+         {"LoVInDegrees", 255},
+         {"Latin1InDegrees", 50},
+         {"Latin2InDegrees", 50},
+         {"DxInMetres", 60000},
+         {"DyInMetres", 60000}},
+        {{"gridDefinitionTemplateNumber", 30}, {"Nx", 150}, {"Ny", 115}, {"jScansPositively", 1}},
+        150 * 115};
+}

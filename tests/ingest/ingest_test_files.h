@@ -20,6 +20,10 @@ struct GribGrid {
     std::vector<std::pair<std::string, long>> integers;   // keys set as longs, first
     long points = 0;                                      // columns x rows
 };
+// 60 km Lambert conformal, tangent at 50 N, 105 W: a continental grid that holds the whole
+// model grid (150 x 115 points from 8 N, 142 W).
+GribGrid lambert_60km_grid();
+
 // product: keys of the product definition set before the parameter and level (an ensemble
 // member: productDefinitionTemplateNumber 1, typeOfEnsembleForecast, perturbationNumber).
 using ProductKeys = std::vector<std::pair<std::string, long>>;
