@@ -71,8 +71,11 @@ void BM_Forecast36Hours(benchmark::State& state) {
             most = count;
     };
     run_forecast(grid, settings, scheme, counting);
+    // The whole 36-hour run of each preset, its stages chosen once at the start.
     if (state.range(0) == 0)
-        state.counters["goal_ms"] = 1.0;  // the classic scheme's whole 36-hour run
+        state.counters["goal_ms"] = 1.0;
+    if (state.range(0) == 1)
+        state.counters["goal_ms"] = 1.2;
     state.counters["steps"] = steps;
     state.counters["sweeps_per_step"] = steps ? double(sweeps) / steps : 0.0;
     state.counters["most_sweeps"] = most;

@@ -45,20 +45,6 @@ void absolute_vorticity_of(const GridField& phi, const GridField& map_factor, in
     copy_to_edges(eta, n, m);
 }
 
-void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double grid_spacing_squared,
-                                float mean_coriolis) {
-    absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, columns, rows,
-                          grid_spacing_squared, mean_coriolis, grid.absolute_vorticity);
-}
-
-void absolute_vorticity_with_beta_of(const GridField& phi, const GridField& map_factor,
-                                     const GridField& coriolis, int columns, int rows,
-                                     double grid_spacing_squared, float mean_coriolis,
-                                     GridField& eta) {
-    scheme_absolute_vorticity_of(phi, map_factor, coriolis, columns, rows, grid_spacing_squared,
-                                 mean_coriolis, {true, false}, eta);
-}
-
 void scheme_absolute_vorticity_of(const GridField& phi, const GridField& map_factor,
                                   const GridField& coriolis, int columns, int rows,
                                   double grid_spacing_squared, float mean_coriolis,

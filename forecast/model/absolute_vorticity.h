@@ -4,23 +4,10 @@
 
 #include "forecast/model/grid.h"
 
-// Writes grid.absolute_vorticity from geopotential level 2 over the active grid.
-void compute_absolute_vorticity(ModelGrid& grid, int columns, int rows, double grid_spacing_squared,
-                                float mean_coriolis);
-
-// The same operator from any geopotential field into any result field.
+// Writes into result the absolute vorticity of geopotential over the active grid.
 void absolute_vorticity_of(const GridField& geopotential, const GridField& map_factor, int columns,
                            int rows, double grid_spacing_squared, float mean_coriolis,
                            GridField& result);
-
-// The same with the planetary vorticity of each point: the relative vorticity of the interior
-// (k * L), copied outward to the boundary as above, plus the point's own Coriolis parameter
-// (the input file's records 21-40), so the absolute vorticity keeps its north-south gradient
-// on the boundary too (the beta effect).
-void absolute_vorticity_with_beta_of(const GridField& geopotential, const GridField& map_factor,
-                                     const GridField& coriolis, int columns, int rows,
-                                     double grid_spacing_squared, float mean_coriolis,
-                                     GridField& result);
 
 // What the modern scheme may change of the absolute vorticity: the planetary vorticity of each
 // point (beta, else the constant 1e-4 s-1), and the relative vorticity over each point's own

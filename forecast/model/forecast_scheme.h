@@ -6,48 +6,15 @@
 // smoother of the settings file with its corner rule, no time filter. Each ingredient adds to
 // that path and changes nothing of it when off, so a classic run gives the same bits as before.
 //
-// The options are parsed here, once, for every program that runs the model (KOVRA, VERIFY):
-//   --scheme classic|modern       the preset (default classic); the options below change it
-//   --forcing core|everywhere     vorticity advection on the core and copied outward, or
-//                                 computed at every interior point
-//   --boundary-zone N             N rows next to the fixed boundary relaxed toward it (0..4)
-//   --beta on|off                 the Coriolis parameter of the input file in the absolute
-//                                 vorticity instead of the constant 1e-4 s-1
-//   --corner-rule classic|linear  the smoother's corners from their two boundary neighbours,
-//                                 or by a rule that keeps a linear field (a uniform flow)
-//   --smoothing current-level|both-levels|scale-selective|change|change-scale-selective|off
-//                                 the smoother of the settings file (every smooth_every steps
-//                                 with its parameter) on the current level only, or on both
-//                                 levels of the leapfrog so that they stay a consistent pair;
-//                                 or on both levels as a smoother-desmoother of the interior,
-//                                 which damps the shortest waves and spares the long ones;
-//                                 or, on both levels, either of the two applied to the
-//                                 change since the analysis instead of the field; or none
-//   --time-filter off|robert-asselin|williams
-//                                 a filter of the leapfrog's computational mode
-//   --hyperdiffusion off|on       a sixth-order damping of the shortest waves at every step
-//   --jacobian second|fourth      Arakawa's second- or fourth-order Jacobian for the forcing
-//   --sub-steps off|courant       the time step divided so that the advective Courant number
-//                                 of the initial field's strongest wind is at most 0.5
-//   --relative-vorticity mean-f|local-f|flux-form
-//                                 the Laplacian of the geopotential over the grid's mean
-//                                 Coriolis parameter, or over each point's own, or the
-//                                 divergence of its gradient over the f of the place (the
-//                                 tendency equation then in the same form)
-//   --helmholtz constant|local-f  the model's Helmholtz coefficient everywhere, or f^2 / (g H)
-//                                 with each point's own f and the model's equivalent depth
-//   --outflow fixed|radiation     the boundary fixed everywhere, or where the flow leaves
-//                                 moving by Orlanski's radiation condition
-//   --zone-where all|inflow       the boundary zone all round, or only where the flow enters
-//   --equivalent-barotropic off|on
-//                                 the 500 hPa flow as a level of an equivalent-barotropic
-//                                 atmosphere: its relative vorticity carried by the wind of
-//                                 the equivalent-barotropic level, the planetary vorticity by
-//                                 the level's own (equivalent_barotropic.h)
+// Each option is described once, in the table of scheme_options(): its name, the values it
+// takes, the field of ForecastScheme it sets, its help line and its classic and modern values.
+// The parser, the help text, the run-log and summary lines and the presets are all made from
+// that table; docs/model.md lists the same options (a test holds the two together).
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ForcingArea {
@@ -84,6 +51,13 @@ enum class JacobianOrder {
     fourth,  // 2 J(grid) - J(diagonal grid) where the wider stencil fits
 };
 
+// How the relative vorticity is taken from the geopotential.
+enum class RelativeVorticity {
+    mean_f,     // the Laplacian over the grid's mean Coriolis parameter
+    local_f,    // the Laplacian over each point's own Coriolis parameter
+    flux_form,  // div((1 / f) grad(phi)), the tendency equation in the same form
+};
+
 struct ForecastScheme {
     ForcingArea forcing = ForcingArea::core_copied;
     int boundary_zone_rows = 0;  // rows next to the boundary relaxed toward it
@@ -93,27 +67,56 @@ struct ForecastScheme {
     TimeFilter time_filter = TimeFilter::off;
     bool hyperdiffusion = false;  // sixth-order damping of the shortest waves
     JacobianOrder jacobian = JacobianOrder::second;
-    bool courant_sub_steps = false;      // time step divided by the initial Courant number
-    bool local_f_vorticity = false;      // relative vorticity over the local Coriolis parameter
-    bool flux_form_vorticity = false;    // div((1 / f) grad(phi)), the tendency equation with it
+    bool courant_sub_steps = false;  // time step divided by the initial Courant number
+    RelativeVorticity relative_vorticity = RelativeVorticity::mean_f;
     bool local_f_helmholtz = false;      // Helmholtz coefficient f^2 / (g H) with the local f
     bool open_outflow = false;           // radiation condition where the flow leaves
     bool zone_at_inflow_only = false;    // the boundary zone only where the flow enters
     bool equivalent_barotropic = false;  // relative vorticity carried by the level p*'s wind
+
+    bool operator==(const ForecastScheme&) const = default;
 };
 
 constexpr int MAX_BOUNDARY_ZONE_ROWS = 4;
+
+// One value of an option: its name on the command line and the code it stands for in the
+// scheme's field (the enumerator, the bool, or the number of rows).
+struct SchemeValue {
+    std::string_view name;
+    int code = 0;
+};
+
+// One ingredient of the scheme as the command line, the help, the logs and the docs know it.
+struct SchemeOption {
+    std::string_view name;                // without the dashes: "forcing" is --forcing
+    std::span<const SchemeValue> values;  // in the order the help and refusals list them
+    std::string_view classic;             // its value in the classic scheme
+    std::string_view modern;              // its value in the modern preset
+    std::string_view help;                // one line of help, wrapped by the help text
+    // The field it sets, as the code of its value.
+    int (*get)(const ForecastScheme& scheme);
+    void (*set)(ForecastScheme& scheme, int code);
+    // For an option whose values are a range rather than names: the value's name in the
+    // synopsis ("N") and what a refusal says it takes. Empty for named values.
+    std::string_view value_name = {};
+    std::string_view allowed = {};
+};
+
+// Every ingredient option, in the order of the help, the logs and the summaries.
+std::span<const SchemeOption> scheme_options();
 
 // The classic scheme (every member at its default) and the preset this project recommends.
 ForecastScheme classic_scheme();
 ForecastScheme modern_scheme();
 
 bool is_classic(const ForecastScheme& scheme);
-bool operator==(const ForecastScheme& a, const ForecastScheme& b);
+
+// "classic", "modern", or "modified" for any other choice of ingredients.
+std::string_view scheme_preset_name(const ForecastScheme& scheme);
 
 // Takes the scheme options out of args, in any place and in any order (--scheme first sets
-// the preset, then each ingredient option changes it). On a bad option returns false with one
-// line naming the option and what it takes.
+// the preset, then each ingredient option changes it), as "--name value" or "--name=value".
+// On a bad option returns false with one line naming the option and what it takes.
 bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
                          std::string* error);
 
@@ -127,9 +130,7 @@ std::string scheme_summary(const ForecastScheme& scheme);
 // Every ingredient as "name value" pairs, one per line, for logs and exports.
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme);
 
-// A command-line option that takes a value, given as "NAME VALUE" or "NAME=VALUE". When
-// args[at] is one of names: name is set, value and has_value from what follows (has_value false
-// when nothing does), at moves past a separate value, and the result is true.
+// MERGE: moves to command_line/.
 struct OptionWithValue {
     std::string name;
     std::string value;

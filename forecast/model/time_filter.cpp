@@ -1,9 +1,12 @@
 #include "forecast/model/time_filter.h"
 
-void apply_time_filter(ModelGrid& grid, int columns, int rows, TimeFilter filter) {
-    if (filter == TimeFilter::off)
-        return;
-    const double alpha = filter == TimeFilter::williams ? WILLIAMS_ALPHA : 1.0;
+namespace {
+
+// The filter's change d of the middle level, alpha of it kept there and the rest taken from
+// the new level when williams.
+template <bool williams>
+void filter_levels(ModelGrid& grid, int columns, int rows) {
+    const double alpha = williams ? WILLIAMS_ALPHA : 1.0;
     GridField& older = grid.geopotential[LEVEL_PREVIOUS];
     GridField& middle = grid.geopotential[LEVEL_CURRENT];
     GridField& newer = grid.geopotential[LEVEL_NEXT];
@@ -13,8 +16,18 @@ void apply_time_filter(ModelGrid& grid, int columns, int rows, TimeFilter filter
                 float(TIME_FILTER_COEFFICIENT *
                       ((double(older(i, j)) - 2.0 * double(middle(i, j))) + double(newer(i, j))));
             middle(i, j) = float(double(middle(i, j)) + alpha * double(d));
-            if (filter == TimeFilter::williams)
+            if (williams)
                 newer(i, j) = float(double(newer(i, j)) - (1.0 - alpha) * double(d));
         }
     }
+}
+
+}  // namespace
+
+void robert_asselin_filter(ModelGrid& grid, int columns, int rows) {
+    filter_levels<false>(grid, columns, rows);
+}
+
+void williams_filter(ModelGrid& grid, int columns, int rows) {
+    filter_levels<true>(grid, columns, rows);
 }

@@ -9,12 +9,12 @@
 // Rossby wave of a period of a day or more by less than 0.1 % per step of an hour.
 #pragma once
 
-#include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 
 constexpr double TIME_FILTER_COEFFICIENT = 0.05;  // nu, of the Robert-Asselin form above
 constexpr double WILLIAMS_ALPHA = 0.53;           // share of the change kept at level n
 
-// Filters levels 2 (and for Williams 3) of the geopotential over the interior, after a
-// leapfrog step has written level 3 and before the level shift.
-void apply_time_filter(ModelGrid& grid, int columns, int rows, TimeFilter filter);
+// Filter level 2 (and Williams' variant level 3 too) of the geopotential over the interior,
+// after a leapfrog step has written level 3 and before the level shift.
+void robert_asselin_filter(ModelGrid& grid, int columns, int rows);
+void williams_filter(ModelGrid& grid, int columns, int rows);

@@ -12,18 +12,8 @@
 #include <cmath>
 #include <utility>
 
-#include "forecast/model/absolute_vorticity.h"
-#include "forecast/model/boundary_zone.h"
-#include "forecast/model/change_smoother.h"
-#include "forecast/model/courant_sub_steps.h"
-#include "forecast/model/equivalent_barotropic.h"
-#include "forecast/model/fourth_order_jacobian.h"
-#include "forecast/model/hyperdiffusion.h"
-#include "forecast/model/outflow_boundary.h"
-#include "forecast/model/smoother.h"
 #include "forecast/model/tendency_solver.h"
-#include "forecast/model/time_filter.h"
-#include "forecast/model/vorticity_advection.h"
+#include "forecast/model/time_step_stages.h"
 
 void forward_step(ModelGrid& grid, int columns, int rows, float time_step_seconds) {
     const double dt = time_step_seconds;
@@ -74,60 +64,6 @@ void shift_levels(ModelGrid& grid, int columns, int rows) {
     }
 }
 
-// Smoothing at the loop top; the display shows or blanks its notice.
-void smooth_when_due(ModelGrid& grid, const RunSettings& settings, const ForecastDisplay& display,
-                     const ForecastScheme& scheme) {
-    const int n = grid.grid_columns;
-    const int m = grid.grid_rows;
-    const bool of_change = scheme.smoother == SmootherKind::change ||
-                           scheme.smoother == SmootherKind::change_scale_selective;
-    // The change is smoothed with the plain corners, which take a corner from its two boundary
-    // neighbours only: where the boundary is fixed its change is 0 and stays 0. The linear
-    // rule is for fields (it keeps a uniform flow); on a change it would draw the corners
-    // toward the interior's change and move the fixed boundary.
-    const LevelSmoother smooth_field =
-        scheme.smoother == SmootherKind::scale_selective ||
-                scheme.smoother == SmootherKind::change_scale_selective
-            ? smooth_and_desmooth_interior
-        : scheme.smoother == SmootherKind::interior ? smooth_interior
-        : scheme.corner_rule == CornerRule::linear && !of_change
-            ? smooth_geopotential_linear_corners
-            : smooth_geopotential;
-    // Smoothing the change needs the start, which the loop keeps from its first pass on;
-    // before the first step there is no change to smooth.
-    auto smooth_current = [&](ModelGrid& g, int columns, int rows, float s) {
-        if (!of_change) {
-            smooth_field(g, columns, rows, s);
-        } else if (g.steps_taken > 0) {
-            smooth_change_from_start(g, g.initial_geopotential, columns, rows, s, smooth_field);
-        }
-    };
-    // With both levels, the older level is smoothed too (once there is one), so the leapfrog
-    // starts its next step from a pair of the same smoothness and no odd/even step is kicked.
-    auto smooth = [&](ModelGrid& g, int columns, int rows, float s) {
-        if (scheme.smoother != SmootherKind::current_level && g.steps_taken > 0) {
-            std::swap(g.geopotential[LEVEL_PREVIOUS], g.geopotential[LEVEL_CURRENT]);
-            smooth_current(g, columns, rows, s);
-            std::swap(g.geopotential[LEVEL_PREVIOUS], g.geopotential[LEVEL_CURRENT]);
-        }
-        smooth_current(g, columns, rows, s);
-    };
-    if (settings.smooth_every == 1.0f) {
-        smooth(grid, n, m, settings.smoothing_parameter);
-        return;
-    }
-    grid.steps_since_smoothing = float(double(grid.steps_since_smoothing) + 1.0);
-    const float q = float(double(grid.steps_since_smoothing) / double(settings.smooth_every));
-    const float whole = std::trunc(q);
-    const bool due = q == whole;
-    if (due) {
-        smooth(grid, n, m, settings.smoothing_parameter);
-        grid.steps_since_smoothing = 0.0f;
-    }
-    if (display.show_smoothing)
-        display.show_smoothing(due);
-}
-
 MapContinuation fields_and_wait(const ForecastDisplay& display, int map_hour) {
     if (display.show_fields_and_wait)
         return display.show_fields_and_wait(map_hour);
@@ -136,13 +72,12 @@ MapContinuation fields_and_wait(const ForecastDisplay& display, int map_hour) {
     return map_hour < 36 ? MapContinuation::next_time_step : MapContinuation::height_change_maps;
 }
 
-}  // namespace
-
-void save_forecast_hour(ModelGrid& grid, int k) {
-    save_forecast_hour(grid, k, classic_scheme());
-}
-
-void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme) {
+// Save k (1 at 12 h, 2 at 24 h, 3 at 36 h) of the state reached, geopotential level 2:
+// height_change(k) = level 2 / GRAVITY - previous_height, previous_height = level 2 / GRAVITY,
+// display_heights = level 2 / HEIGHT_DISPLAY_DIVISOR, display_vorticity from the absolute
+// vorticity of level 2 as the run's vorticity stage shows it (grid.absolute_vorticity is left
+// as it was).
+void save_forecast_hour(ModelGrid& grid, int k, const VorticityStage& vorticity) {
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
     const GridField& phi = grid.geopotential[LEVEL_CURRENT];
@@ -155,24 +90,12 @@ void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme) {
         }
     }
     fill_display_heights(grid.display_heights, phi, n, m);
-
-    GridField eta;
-    if (scheme.beta || scheme.local_f_vorticity || scheme.equivalent_barotropic) {
-        scheme_absolute_vorticity_of(
-            phi, grid.map_factor, grid.coriolis, n, m, grid.grid_spacing_squared,
-            grid.mean_coriolis, {scheme.beta, scheme.local_f_vorticity, scheme.flux_form_vorticity},
-            eta);
-    } else {
-        absolute_vorticity_of(phi, grid.map_factor, n, m, grid.grid_spacing_squared,
-                              grid.mean_coriolis, eta);
-    }
-    fill_display_vorticity(grid.display_vorticity, eta, n, m);
+    GridField carried, shown;
+    fill_display_vorticity(grid.display_vorticity,
+                           vorticity.compute(grid, phi, vorticity.terms, carried, shown), n, m);
 }
 
-ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
-                         const ForecastDisplay& display) {
-    return run_forecast(grid, settings, classic_scheme(), display);
-}
+}  // namespace
 
 ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const ForecastScheme& scheme,
                          const ForecastDisplay& display) {
@@ -182,19 +105,18 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
     }
     const int n = grid.grid_columns;
     const int m = grid.grid_rows;
+    const TimeStepStages stages = choose_stages(scheme);
     // With sub-steps the run steps in parts of the settings' step; the hour is shown, and the
     // saves fall, after whole steps of the settings as before.
-    const int sub_steps =
-        scheme.courant_sub_steps ? courant_sub_steps(grid, settings.time_step_seconds) : 1;
+    const int sub_steps = stages.sub_steps(grid, settings.time_step_seconds);
     const float dt = sub_steps == 1 ? settings.time_step_seconds
                                     : float(double(settings.time_step_seconds) / sub_steps);  // s
     const int steps_per_save =
         sub_steps * int(SECONDS_PER_12_HOURS / double(settings.time_step_seconds));
-    GridField helmholtz;
-    if (scheme.local_f_helmholtz)
-        local_helmholtz_coefficients(grid.coriolis, n, m, grid.mean_coriolis, helmholtz);
-    BoundaryFlow flow;
-    GridField older_level;  // m2 s-2, the level before the previous one (radiation condition)
+    GridField helmholtz_space;
+    const GridField* helmholtz = stages.helmholtz(grid, helmholtz_space);
+    BoundaryState boundary;
+    GridField shown_space;
     auto warn = [&grid, &display] {
         if (!display.show_warning)
             return;
@@ -204,29 +126,12 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
     for (;;) {
         // The smoothing keeps the cadence of the settings' steps (every smooth_every of them),
         // whatever the sub-steps.
-        if (scheme.smoother != SmootherKind::off && grid.steps_taken % sub_steps == 0)
-            smooth_when_due(grid, settings, display, scheme);
-        if (scheme.equivalent_barotropic) {
-            // The forcing carries the relative vorticity weighted, the map shows it as it is.
-            GridField shown;
-            scheme_absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor,
-                                         grid.coriolis, n, m, grid.grid_spacing_squared,
-                                         grid.mean_coriolis,
-                                         {scheme.beta, scheme.local_f_vorticity,
-                                          scheme.flux_form_vorticity, EQUIVALENT_BAROTROPIC_FACTOR},
-                                         grid.absolute_vorticity, &shown);
-            fill_display_vorticity(grid.display_vorticity, shown, n, m);
-        } else if (scheme.beta || scheme.local_f_vorticity) {
-            scheme_absolute_vorticity_of(
-                grid.geopotential[LEVEL_CURRENT], grid.map_factor, grid.coriolis, n, m,
-                grid.grid_spacing_squared, grid.mean_coriolis,
-                {scheme.beta, scheme.local_f_vorticity, scheme.flux_form_vorticity},
-                grid.absolute_vorticity);
-            fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, n, m);
-        } else {
-            compute_absolute_vorticity(grid, n, m, grid.grid_spacing_squared, grid.mean_coriolis);
-            fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, n, m);
-        }
+        if (grid.steps_taken % sub_steps == 0)
+            stages.smoothing.when_due(grid, settings, display, stages.smoothing);
+        const GridField& shown =
+            stages.vorticity.compute(grid, grid.geopotential[LEVEL_CURRENT], stages.vorticity.terms,
+                                     grid.absolute_vorticity, shown_space);
+        fill_display_vorticity(grid.display_vorticity, shown, n, m);
 
         const bool first_pass = grid.steps_taken == 0;
         if (first_pass) {
@@ -240,28 +145,11 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
             }
         }
 
-        if (scheme.jacobian == JacobianOrder::fourth) {
-            compute_vorticity_advection_fourth_order(grid, n, m, grid.grid_spacing_squared,
-                                                     scheme.forcing);
-        } else if (scheme.forcing == ForcingArea::everywhere) {
-            compute_vorticity_advection_everywhere(grid, n, m, grid.grid_spacing_squared);
-        } else {
-            compute_vorticity_advection(grid, n, m, grid.grid_spacing_squared);
-        }
-        // Where the flow leaves, the boundary's tendency by the radiation condition (from the
-        // third step on, once there are three levels to measure the speed from); elsewhere 0.
-        const bool radiating = scheme.open_outflow && grid.steps_taken >= 2;
-        if (radiating) {
-            radiate_boundary(older_level, grid.geopotential[LEVEL_PREVIOUS],
-                             grid.geopotential[LEVEL_CURRENT], n, m, dt, grid.geopotential_tendency,
-                             flow);
-        } else if (scheme.zone_at_inflow_only) {
-            mark_outflow(grid.geopotential[LEVEL_CURRENT], n, m, flow);
-        }
-        const GridField* coefficients = scheme.local_f_helmholtz ? &helmholtz : nullptr;
+        stages.forcing(grid, n, m, grid.grid_spacing_squared);
+        const bool boundary_given = stages.boundary.before_solve(grid, n, m, dt, boundary);
         const ModelStatus solved =
             solve_tendency(grid, n, m, settings.allowed_error_growth, grid.grid_spacing_squared,
-                           display, coefficients, radiating, scheme.flux_form_vorticity);
+                           display, helmholtz, boundary_given, stages.flux_form);
         if (solved != ModelStatus::ok)
             return solved;
         if (first_pass) {
@@ -272,21 +160,13 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         // The scheme's additions act on the new level; the step spans one time step from the
         // analysis, two in the leapfrog.
         const double span = first_pass ? double(dt) : 2.0 * double(dt);  // s
-        if (scheme.hyperdiffusion)
-            apply_hyperdiffusion(grid.geopotential[LEVEL_NEXT], n, m, span);
-        if (scheme.boundary_zone_rows > 0 && scheme.zone_at_inflow_only) {
-            relax_boundary_zone_at_inflow(grid.geopotential[LEVEL_NEXT], grid.initial_geopotential,
-                                          n, m, scheme.boundary_zone_rows, span, flow);
-        } else if (scheme.boundary_zone_rows > 0) {
-            relax_boundary_zone(grid.geopotential[LEVEL_NEXT], grid.initial_geopotential, n, m,
-                                scheme.boundary_zone_rows, span);
-        }
+        stages.damping(grid.geopotential[LEVEL_NEXT], n, m, span);
+        stages.boundary.relax(grid, n, m, stages.boundary.zone_rows, span, boundary);
         if (!first_pass)
-            apply_time_filter(grid, n, m, scheme.time_filter);
+            stages.time_filter(grid, n, m);
         grid.forecast_hour = float(double(dt) / 3600.0 + double(grid.forecast_hour));
         check_step(grid.run_checks, grid, grid.forecast_hour);
-        if (scheme.open_outflow)
-            older_level = grid.geopotential[LEVEL_PREVIOUS];
+        stages.boundary.keep(grid, boundary);
         shift_levels(grid, n, m);
         ++grid.steps_taken;
         if (display.show_hour && grid.steps_taken % sub_steps == 0)
@@ -295,7 +175,7 @@ ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const For
         if (grid.steps_taken % steps_per_save == 0) {
             const int k = grid.steps_taken / steps_per_save;
             const int hour = 12 * k;
-            save_forecast_hour(grid, k, scheme);
+            save_forecast_hour(grid, k, stages.vorticity);
             if (display.show_forecast_frame)
                 display.show_forecast_frame(hour);
             if (k >= 3)

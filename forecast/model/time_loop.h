@@ -85,21 +85,10 @@ void forward_step(ModelGrid& grid, int columns, int rows, float time_step_second
 // geopotential level 3 = (tendency * dt) * 2 + level 1, over the active grid.
 void leapfrog_step(ModelGrid& grid, int columns, int rows, float time_step_seconds);
 
-// Save k (1 at 12 h, 2 at 24 h, 3 at 36 h) of the state reached, geopotential level 2:
-// height_change(k) = level 2 / GRAVITY - previous_height, previous_height = level 2 / GRAVITY,
-// display_heights = level 2 / HEIGHT_DISPLAY_DIVISOR, display_vorticity from the absolute
-// vorticity of level 2 (grid.absolute_vorticity is left as it was).
-void save_forecast_hour(ModelGrid& grid, int k);
-// The same, with the vorticity shown as the scheme computes it (with beta, the local Coriolis
-// parameter in place of 1e-4 s-1).
-void save_forecast_hour(ModelGrid& grid, int k, const ForecastScheme& scheme);
-
-// The whole forecast, after load_model_fields: returns ok after the 36-hour map (or when
-// show_fields_and_wait returns height_change_maps), solver_failed when the solver gave up,
-// settings_refused (doing nothing) when the settings or grid size would be refused at start-up.
-ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings,
-                         const ForecastDisplay& display);
-// The same with the scheme's ingredients (forecast_scheme.h); with classic_scheme() the run is
-// the one above, to the bit.
+// The whole forecast, after load_model_fields, with the scheme's ingredients
+// (forecast_scheme.h) chosen once as the stages of each step (time_step_stages.h): returns ok
+// after the 36-hour map (or when show_fields_and_wait returns height_change_maps),
+// solver_failed when the solver gave up, settings_refused (doing nothing) when the settings or
+// grid size would be refused at start-up.
 ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const ForecastScheme& scheme,
                          const ForecastDisplay& display);

@@ -58,7 +58,7 @@ TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
     const Outcome bad_scheme = run_in(folder.path, {"--scheme", "fancy"});
     EXPECT_EQ(bad_scheme.status, 2);
     EXPECT_EQ(bad_scheme.output,
-              "KOVRA: --scheme fancy: the scheme is classic or modern (KOVRA --help lists the "
+              "KOVRA: --scheme fancy: it takes classic or modern (KOVRA --help lists the "
               "options)\n");
 }
 

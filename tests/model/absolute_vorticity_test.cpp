@@ -21,7 +21,8 @@ TEST(ModelAbsoluteVorticity, LinearGeopotentialGivesTheOffsetEverywhere) {
     fill(grid.map_factor, varying_map_factor);
     fill(grid.geopotential[LEVEL_CURRENT],
          [](int i, int j) { return float(50000 + 30 * i - 20 * j); });
-    compute_absolute_vorticity(grid, 25, 20, D2, F_MEAN);
+    absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, 25, 20, D2, F_MEAN,
+                          grid.absolute_vorticity);
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) ASSERT_EQ(grid.absolute_vorticity(i, j), 0.0001f);
     }
@@ -33,7 +34,8 @@ TEST(ModelAbsoluteVorticity, RaisedPointGivesTheFivePointPattern) {
     fill_constant(grid.geopotential[LEVEL_CURRENT], 55000.0f);
     const float h = 98.0f;
     grid.geopotential[LEVEL_CURRENT](8, 6) += h;
-    compute_absolute_vorticity(grid, 25, 20, D2, F_MEAN);
+    absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, 25, 20, D2, F_MEAN,
+                          grid.absolute_vorticity);
     auto expected = [](int i, int j, double laplacian) {
         const double mu = varying_map_factor(i, j);
         const float k = float(mu * mu / (double(F_MEAN) * D2));
@@ -54,7 +56,8 @@ TEST(ModelAbsoluteVorticity, BoundaryRepeatsItsInwardNeighbour) {
     ModelGrid grid;
     fill(grid.map_factor, varying_map_factor);
     fill(grid.geopotential[LEVEL_CURRENT], test_geopotential);
-    compute_absolute_vorticity(grid, n, m, D2, F_MEAN);
+    absolute_vorticity_of(grid.geopotential[LEVEL_CURRENT], grid.map_factor, n, m, D2, F_MEAN,
+                          grid.absolute_vorticity);
     const GridField& eta = grid.absolute_vorticity;
     for (int i = 2; i < n; ++i) {
         EXPECT_EQ(eta(i, 1), eta(i, 2));

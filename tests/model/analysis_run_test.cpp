@@ -56,7 +56,7 @@ TEST(ModelAnalysisRun, StaysFiniteConvergesAndMovesTheLowEast) {
         }
         lows.push_back(find_low(heights));
     };
-    ASSERT_EQ(run_forecast(grid, settings, display), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), display), ModelStatus::ok);
 
     ASSERT_EQ(log.sweeps_per_step.size(), 36u);
     std::string sweeps;

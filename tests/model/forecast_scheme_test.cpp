@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <numbers>
 
 #include "forecast/model/boundary_zone.h"
@@ -57,7 +59,7 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
          "modern, --smoothing change-scale-selective"},
         {{"--smoothing", "field"},
          false,
-         "--smoothing field: it takes current-level, both-levels, scale-selective, interior, "
+         "--smoothing field: it takes current-level, both-levels, interior, scale-selective, "
          "change, change-scale-selective or off"},
         {{"--zone-where", "inflow", "--scheme", "modern", "--outflow=radiation"},
          true,
@@ -80,7 +82,7 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
         {{"--jacobian", "4"}, false, "--jacobian 4: it takes second or fourth"},
         {{"--sub-steps", "on"}, false, "--sub-steps on: it takes off or courant"},
         {{"--helmholtz", "local"}, false, "--helmholtz local: it takes constant or local-f"},
-        {{"--scheme", "new"}, false, "--scheme new: the scheme is classic or modern"},
+        {{"--scheme", "new"}, false, "--scheme new: it takes classic or modern"},
         {{"--boundary-zone", "5"},
          false,
          "--boundary-zone 5: it takes a number of rows from 0 to 4"},
@@ -91,7 +93,7 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
         {{"--time-filter", "ra"},
          false,
          "--time-filter ra: it takes off, robert-asselin or williams"},
-        {{"--beta"}, false, "--beta needs a value (--beta VALUE; --help lists them)"},
+        {{"--beta"}, false, "--beta needs a value (--beta on|off)"},
     };
     for (const OptionCase& c : cases) {
         std::vector<std::string> args = c.args;
@@ -107,6 +109,78 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
             EXPECT_EQ(error, c.summary_or_error);
         }
     }
+}
+
+// Every value of every option is parsed into its field and read back under its own name, and
+// the table's classic column is the record's defaults.
+TEST(ModelSchemeOptions, EveryValueOfTheTableRoundTrips) {
+    EXPECT_EQ(classic_scheme(), ForecastScheme{});
+    EXPECT_NE(modern_scheme(), classic_scheme());
+    const std::vector<std::string> classic_lines = scheme_settings_lines(classic_scheme());
+    for (size_t k = 0; k < scheme_options().size(); ++k) {
+        const SchemeOption& option = scheme_options()[k];
+        EXPECT_EQ(classic_lines[k], std::string(option.name) + " " + std::string(option.classic));
+        for (const SchemeValue& v : option.values) {
+            std::vector<std::string> args{"--" + std::string(option.name) + "=" +
+                                          std::string(v.name)};
+            ForecastScheme scheme;
+            std::string error;
+            ASSERT_TRUE(take_scheme_options(args, scheme, &error)) << error;
+            EXPECT_EQ(option.get(scheme), v.code) << args[0];
+            EXPECT_EQ(scheme_settings_lines(scheme)[k],
+                      std::string(option.name) + " " + std::string(v.name));
+            // No other field moved.
+            size_t changed = 0;
+            for (const SchemeOption& other : scheme_options())
+                changed += other.get(scheme) != other.get(classic_scheme());
+            EXPECT_EQ(changed, v.name == option.classic ? 0u : 1u) << args[0];
+        }
+    }
+}
+
+// The option table of docs/model.md names every option, its values and its classic and modern
+// values, as the table of the code has them, and nothing else.
+TEST(ModelSchemeOptions, TheDocsTableListsEveryOptionAndValue) {
+    std::ifstream docs("docs/model.md");
+    ASSERT_TRUE(docs) << "docs/model.md";
+    std::map<std::string, std::vector<std::string>> rows;  // option name: its cells
+    std::string line;
+    while (std::getline(docs, line)) {
+        if (line.rfind("| `--", 0) != 0)
+            continue;
+        std::vector<std::string> cells;
+        std::string cell;
+        for (size_t k = 1; k < line.size(); ++k) {
+            if (line[k] == '|' && line[k - 1] != '\\') {
+                cells.push_back(cell.substr(cell.find_first_not_of(' ')));
+                cells.back().erase(cells.back().find_last_not_of(' ') + 1);
+                cell.clear();
+            } else {
+                cell += line[k];
+            }
+        }
+        const std::string first = cells.at(0);
+        rows[first.substr(3, first.find_first_of(" `", 3) - 3)] = cells;
+    }
+    for (const SchemeOption& option : scheme_options()) {
+        SCOPED_TRACE(option.name);
+        const auto row = rows.find(std::string(option.name));
+        ASSERT_NE(row, rows.end());
+        std::string synopsis;
+        if (!option.value_name.empty()) {
+            synopsis = std::string(option.value_name);
+        } else {
+            for (const SchemeValue& v : option.values)
+                synopsis += (synopsis.empty() ? "" : "\\|") + std::string(v.name);
+        }
+        const std::vector<std::string>& cells = row->second;
+        EXPECT_EQ(cells.at(0).rfind("`--" + std::string(option.name) + " " + synopsis + "`", 0), 0u)
+            << cells.at(0);
+        EXPECT_EQ(cells.at(1), option.classic);
+        EXPECT_EQ(cells.at(2), option.modern);
+        rows.erase(row);
+    }
+    for (const auto& [name, cells] : rows) ADD_FAILURE() << "docs/model.md names --" << name;
 }
 
 // A linear field (a uniform geostrophic flow) keeps every value with the linear corner rule;
@@ -192,7 +266,7 @@ TEST(ModelSchemeTimeFilter, DampsTheOddEvenOscillation) {
         fill_constant(grid.geopotential[1], 1.0f);
         fill_constant(grid.geopotential[2], -1.0f);
         fill_constant(grid.geopotential[3], 1.0f);
-        apply_time_filter(grid, 25, 20, filter);
+        (filter == TimeFilter::williams ? williams_filter : robert_asselin_filter)(grid, 25, 20);
         const double d = TIME_FILTER_COEFFICIENT * 4.0;
         if (filter == TimeFilter::robert_asselin) {
             EXPECT_FLOAT_EQ(grid.geopotential[2](9, 9), float(-1.0 + d));

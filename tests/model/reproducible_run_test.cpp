@@ -62,7 +62,8 @@ TEST(ModelReproducibleRun, FieldsAfterThirtySixHoursKeepTheirFingerprint) {
     ModelGrid grid;
     load_input(grid, arithmetic_input());
     DisplayLog log;
-    ASSERT_EQ(run_forecast(grid, ordinary_settings(), recording_display(log)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, ordinary_settings(), classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
     uint64_t hash = 14695981039346656037ull;
     hash = fingerprint(grid.display_heights, hash);
     hash = fingerprint(grid.display_vorticity, hash);

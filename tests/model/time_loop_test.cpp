@@ -84,7 +84,7 @@ TEST_F(ModelRun, SavesTheStateReachedEveryTwelveHours) {
                 EXPECT_NE(expected, 0.0f);
             }
         };
-        ASSERT_EQ(run_forecast(run, settings, display), ModelStatus::ok);
+        ASSERT_EQ(run_forecast(run, settings, classic_scheme(), display), ModelStatus::ok);
         EXPECT_EQ(save_steps,
                   (std::vector<int>{c.steps_per_12, 2 * c.steps_per_12, 3 * c.steps_per_12}));
         EXPECT_EQ(record.hour_calls, 3 * c.steps_per_12);
@@ -103,7 +103,8 @@ TEST_F(ModelRun, SavesTheStateReachedEveryTwelveHours) {
 
 TEST_F(ModelRun, CallsTheDisplayInTheLoopsOrder) {
     settings.smooth_every = 3.0f;
-    ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
     const std::vector<std::string> start = {"blank", "analysis", "wait 0",    "hour 1.0",
                                             "blank", "hour 2.0", "SMOOTHING", "hour 3.0"};
     ASSERT_GE(log.events.size(), start.size());
@@ -116,7 +117,8 @@ TEST_F(ModelRun, CallsTheDisplayInTheLoopsOrder) {
 
 TEST_F(ModelRun, FractionalSmoothingIntervalSmoothsEveryFifthPass) {
     settings.smooth_every = 2.5f;
-    ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
     int pass = 0;
     std::vector<int> smoothed_passes;
     for (const auto& e : log.events) {
@@ -133,8 +135,9 @@ TEST_F(ModelRun, SmoothingEveryPassShowsNoTextAndSmoothsBeforeTheAnalysis) {
     settings.smooth_every = 1.0f;
     ModelGrid expected = grid;
     smooth_geopotential(expected, 25, 20, settings.smoothing_parameter);
-    compute_absolute_vorticity(expected, 25, 20, expected.grid_spacing_squared,
-                               expected.mean_coriolis);
+    absolute_vorticity_of(expected.geopotential[LEVEL_CURRENT], expected.map_factor, 25, 20,
+                          expected.grid_spacing_squared, expected.mean_coriolis,
+                          expected.absolute_vorticity);
     ForecastDisplay display = recording_display(log);
     display.show_analysis_panel = [&] {
         for (int i = 1; i <= 25; ++i) {
@@ -148,7 +151,7 @@ TEST_F(ModelRun, SmoothingEveryPassShowsNoTextAndSmoothsBeforeTheAnalysis) {
         }
         log.events.push_back("analysis");
     };
-    ASSERT_EQ(run_forecast(grid, settings, display), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), display), ModelStatus::ok);
     EXPECT_EQ(log.count("SMOOTHING") + log.count("blank"), 0);
     EXPECT_EQ(log.count("analysis"), 1);
 }
@@ -157,11 +160,13 @@ TEST_F(ModelRun, SmoothingEveryPassShowsNoTextAndSmoothsBeforeTheAnalysis) {
 // the model reports the same on every screen.
 TEST_F(ModelRun, ProgressIsReportedAlikeOnEveryScreen) {
     ModelGrid other = grid;
-    ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
     DisplayLog small_screen;
     RunSettings on_nine = settings;
     on_nine.screen_mode = 9.0f;
-    ASSERT_EQ(run_forecast(other, on_nine, recording_display(small_screen)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(other, on_nine, classic_scheme(), recording_display(small_screen)),
+              ModelStatus::ok);
     EXPECT_GT(log.count("SMOOTHING") + log.count("blank"), 0);
     EXPECT_EQ(small_screen.events, log.events);
 }
@@ -177,7 +182,8 @@ TEST_F(ModelRun, UniformZonalFlowStaysUnchangedForThirtySixHours) {
     }
     load_input(grid, zonal);
     settings.smooth_every = 1000.0f;  // no smoothing within the run
-    ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) {
             ASSERT_EQ(grid.previous_height(i, j), zonal.height_analysis(i, j)) << i << "," << j;
@@ -188,7 +194,8 @@ TEST_F(ModelRun, UniformZonalFlowStaysUnchangedForThirtySixHours) {
 
 TEST_F(ModelRun, SolverFailureStopsTheRunInTheMiddleOfTheStep) {
     settings.allowed_error_growth = 0.0f;
-    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::solver_failed);
+    EXPECT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::solver_failed);
     EXPECT_EQ(log.events.back(), "solver failed");
     EXPECT_EQ(log.hour_calls, 0);
     EXPECT_EQ(grid.forecast_hour, 0.0f);
@@ -201,7 +208,7 @@ TEST_F(ModelRun, DisplayCanEndTheLoopAndTheLoopEndsAfterThirtySixHours) {
         log.events.push_back("wait " + std::to_string(hour));
         return hour == 12 ? MapContinuation::height_change_maps : MapContinuation::begin_time_steps;
     };
-    EXPECT_EQ(run_forecast(grid, settings, display), ModelStatus::ok);
+    EXPECT_EQ(run_forecast(grid, settings, classic_scheme(), display), ModelStatus::ok);
     EXPECT_EQ(log.events.back(), "wait 12");
     EXPECT_EQ(log.hour_calls, 12);
 
@@ -210,14 +217,15 @@ TEST_F(ModelRun, DisplayCanEndTheLoopAndTheLoopEndsAfterThirtySixHours) {
     DisplayLog never_done;
     ForecastDisplay stubborn = recording_display(never_done);
     stubborn.show_fields_and_wait = [](int) { return MapContinuation::next_time_step; };
-    EXPECT_EQ(run_forecast(other, settings, stubborn), ModelStatus::ok);
+    EXPECT_EQ(run_forecast(other, settings, classic_scheme(), stubborn), ModelStatus::ok);
     EXPECT_EQ(never_done.hour_calls, 36);
 }
 
 TEST_F(ModelRun, EmptyDisplayRunsTheSameForecast) {
     ModelGrid quiet = grid;
-    ASSERT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::ok);
-    ASSERT_EQ(run_forecast(quiet, settings, ForecastDisplay{}), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
+    ASSERT_EQ(run_forecast(quiet, settings, classic_scheme(), ForecastDisplay{}), ModelStatus::ok);
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) {
             ASSERT_EQ(quiet.display_heights(i, j), grid.display_heights(i, j));
@@ -247,7 +255,8 @@ TEST_F(ModelRun, WorksOnTheActiveGridOnly) {
             small.previous_height(i, j) = nan;
         }
     }
-    ASSERT_EQ(run_forecast(small, settings, recording_display(log)), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(small, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::ok);
     for (int i = 0; i <= 25; ++i) {
         for (int j = 0; j <= 20; ++j) {
             if (outside(i, j)) {
@@ -264,11 +273,13 @@ TEST_F(ModelRun, WorksOnTheActiveGridOnly) {
 
 TEST_F(ModelRun, RefusedSettingsDoNothing) {
     settings.time_step_seconds = 1000.0f;
-    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::settings_refused);
+    EXPECT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::settings_refused);
     EXPECT_TRUE(log.events.empty());
     settings = ordinary_settings();
     grid.grid_columns = 26;
-    EXPECT_EQ(run_forecast(grid, settings, recording_display(log)), ModelStatus::settings_refused);
+    EXPECT_EQ(run_forecast(grid, settings, classic_scheme(), recording_display(log)),
+              ModelStatus::settings_refused);
     EXPECT_TRUE(log.events.empty());
 }
 

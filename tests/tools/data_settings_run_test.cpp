@@ -66,7 +66,7 @@ TEST(ShippedSettings, RunTheSampleTo36HoursWellWithinTheSweepLimit) {
                : hour < 36 ? MapContinuation::next_time_step
                            : MapContinuation::height_change_maps;
     };
-    ASSERT_EQ(run_forecast(grid, shipped_settings(), display), ModelStatus::ok);
+    ASSERT_EQ(run_forecast(grid, shipped_settings(), classic_scheme(), display), ModelStatus::ok);
     EXPECT_FALSE(failed);
     EXPECT_EQ(hours_shown, 36);
     EXPECT_EQ(maps, 4);
