@@ -138,7 +138,7 @@ void write_field_table(RunExport& run, std::string_view name, std::string_view v
     }
 }
 
-void write_run_log(const RunExport& run) {
+void write_run_log(const RunExport& run, const ForecastScheme& scheme) {
     if (!exporting(run)) {
         return;
     }
@@ -154,8 +154,8 @@ void write_run_log(const RunExport& run) {
 
     const std::filesystem::path notes = run.folder / "run_log.txt";
     std::ostringstream text = open_table(notes);
-    text << "scheme " << scheme_summary(run.scheme) << "\n";
-    for (const std::string& line : scheme_settings_lines(run.scheme)) text << line << "\n";
+    text << "scheme " << scheme_summary(scheme) << "\n";
+    for (const std::string& line : scheme_settings_lines(scheme)) text << line << "\n";
     for (const std::string& warning : run.warnings) text << "warning " << warning << "\n";
     finish_table(text, notes);
 }

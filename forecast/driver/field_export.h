@@ -37,7 +37,6 @@ struct RunExport {
     std::filesystem::path folder;  // empty: nothing is exported
     std::vector<RunLogEntry> log;
     int sweeps = 0;                     // the sweep count last shown
-    ForecastScheme scheme{};            // the run's scheme, for run_log.txt
     std::vector<std::string> warnings;  // the run's checks that failed
     PointColumns point_columns;         // kept from table to table
 };
@@ -51,4 +50,4 @@ void write_field_table(RunExport& run, std::string_view name, std::string_view v
                        std::span<const float> grid_y);
 // Writes folder/run_log.csv, and folder/run_log.txt: "scheme <summary>", each ingredient as
 // "<option> <value>" and each warning of the run as "warning <text>".
-void write_run_log(const RunExport& run);
+void write_run_log(const RunExport& run, const ForecastScheme& scheme);

@@ -89,7 +89,7 @@ void end_on_error(VirtualPc& pc, const std::string& line) {
 
 void write_export_log(const KovraRun& run) {
     try {
-        write_run_log(run.run_export);
+        write_run_log(run.run_export, run.scheme);
     } catch (const ServiceError& error) {
         std::cerr << error.what() << "\n";
     }
@@ -101,7 +101,6 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
     const std::unique_ptr<KovraRun> run(new KovraRun{pc});
     run->run_export.folder = options.export_folder;
     run->scheme = options.scheme;
-    run->run_export.scheme = options.scheme;
     int status = 0;
     try {
         const ForecastDisplay display = make_forecast_display(*run);
