@@ -52,7 +52,7 @@ void show_scheme_text(KovraRun& run) {
 }  // namespace
 
 std::string scheme_panel_text(const ForecastScheme& scheme) {
-    return scheme == modern_scheme() ? " Scheme: modern" : " Scheme: modified";
+    return " Scheme: " + std::string(scheme_preset_name(scheme));
 }
 
 std::string analysis_date_text(const DriverState& d) {
