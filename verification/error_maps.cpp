@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <system_error>
 
-#include "forecast/driver/kovra_run.h"
-#include "forecast/driver/map_display.h"
-#include "forecast/driver/map_panels.h"
 #include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/extremum_marks.h"
+#include "forecast/maps/map_display.h"
+#include "forecast/maps/map_panels.h"
 #include "model_grid/grid_projection.h"
 #include "verification/verify_error.h"
 
@@ -16,9 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float MAP_LAYOUT = 1;    // full-size maps
-constexpr float SCREEN_MODE = 12;  // 640 x 480, 16 colours
-constexpr int LEVEL_COUNT = 50;    // as the height-change maps: 50 levels, 0 the 25th
+// Full-size maps on the 640 x 480 screen of 16 colours, the height contours drawn.
+constexpr DisplaySettings ERROR_MAP_DISPLAY = {ScreenMode::mode_12, MapLayout::full_size, true,
+                                               false};
+constexpr int LEVEL_COUNT = 50;  // as the height-change maps: 50 levels, 0 the 25th
 // Map factors written from the projection in single precision agree to about 1e-7; a grid
 // moved by one point differs by a percent or more.
 constexpr double PICTURE_GRID_TOLERANCE = 1e-4;
@@ -86,26 +86,20 @@ ErrorMapPainter make_error_map_painter(const MapGeometry& geometry, const fs::pa
     painter.pc = std::make_unique<VirtualPc>();
     VirtualPc& pc = *painter.pc;
     init_virtual_pc(pc);
-    painter.run = std::make_unique<KovraRun>(KovraRun{pc});
-    KovraRun& run = *painter.run;
-    run.settings.map_layout = MAP_LAYOUT;
-    run.settings.screen_mode = SCREEN_MODE;
-    run.settings.plot_heights = 1;
-    run.display = display_settings_of(run.settings);
-    run.geometry = geometry;
-    run.grid.grid_columns = geometry.grid_columns;
-    run.grid.grid_rows = geometry.grid_rows;
+    painter.display = ERROR_MAP_DISPLAY;
+    painter.geometry = geometry;
     painter.coastlines = grid_matches_map_pictures(analysis.input.map_factor, geometry.grid_columns,
                                                    geometry.grid_rows);
     try {
-        set_video_mode(pc, int(SCREEN_MODE));
+        set_video_mode(pc, static_cast<int>(painter.display.screen_mode));
         pc.files.directory = data_folder_of("letter.d", installed);
-        load_letter_font(pc, run.fonts);
+        load_letter_font(pc, painter.fonts);
         pc.files.directory = data_folder_of("num.d", installed);
-        load_digit_font(pc, run.fonts);
+        load_digit_font(pc, painter.fonts);
         if (painter.coastlines) {
-            pc.files.directory = data_folder_of("map.vga", installed);
-            load_image(pc, "map.vga", run.driver.full_map_image);
+            const char* picture = map_picture_name(painter.display);
+            pc.files.directory = data_folder_of(picture, installed);
+            load_image(pc, picture, layout_picture(painter.pictures, painter.display));
         }
         close_all_files(pc.files);
     } catch (const ServiceError& e) {
@@ -120,9 +114,9 @@ void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const 
                      const PairScores& scores, const fs::path& png) {
     const int lead_hours = scores.lead_hours;
     VirtualPc& pc = *painter.pc;
-    KovraRun& run = *painter.run;
-    const MapGeometry& g = run.geometry;
-    GridField& error = run.grid.display_heights;
+    const DisplaySettings& display = painter.display;
+    const MapGeometry& g = painter.geometry;
+    GridField error{};  // m
     for (int j = 1; j <= g.grid_rows; ++j) {
         for (int i = 1; i <= g.grid_columns; ++i) {
             error(i, j) = float(double(forecast(i, j)) - double(analysis(i, j)));  // m
@@ -132,11 +126,11 @@ void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const 
 
     reset_world_window(pc);
     clear_screen(pc);
-    run.contours = ContourState{};
+    painter.contours.plotter = ContourState{};
     if (painter.coastlines) {
-        place_map_background(run, MapPanel::full_size);
+        place_map_background(pc, g, painter.pictures, MapPanel::full_size, display.screen_mode);
     } else {
-        set_panel_window(run, MapPanel::full_size);
+        set_panel_window(pc, MapPanel::full_size, display.screen_mode);
         draw_box(pc, float(g.frame_x1), float(g.frame_y1), float(g.frame_x2), float(g.frame_y2), 7);
     }
     set_colour(pc, 15);
@@ -162,11 +156,11 @@ void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const 
         put_text(pc, "No coastlines: this grid lies elsewhere than the map pictures", true);
     }
 
-    mark_extrema(pc, run.fonts, g, error, g.grid_columns, g.grid_rows, MAP_LAYOUT, SCREEN_MODE);
-    run.driver.line_colour = 15;
-    run.driver.contour_style = ContourStyle::solid_labelled;
-    set_contour_levels(run.driver, -24 * step, step, LEVEL_COUNT);
-    draw_field_contours(run, error);
+    mark_field_extrema(pc, painter.fonts, g, display, error);
+    painter.contours.line_colour = 15;
+    painter.contours.style = ContourStyle::solid_labelled;
+    set_contour_levels(painter.contours, -24 * step, step, LEVEL_COUNT);
+    draw_field_contours(pc, painter.fonts, g, display, painter.contours, error);
     reset_world_window(pc);
 
     std::error_code made;

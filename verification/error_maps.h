@@ -11,15 +11,24 @@
 #include <memory>
 
 #include "forecast/graphics/map_geometry.h"
+#include "forecast/graphics/stroke_font.h"
+#include "forecast/maps/display_settings.h"
+#include "forecast/maps/map_contours.h"
+#include "forecast/maps/map_pictures.h"
 #include "verification/analysis_file.h"
 #include "verification/verification.h"
 
-struct KovraRun;
 struct VirtualPc;
 
+// The screen the maps are drawn on and what they are drawn with: KOVRA's full-size map of the
+// 640 x 480 screen, its geometry, fonts and picture, and the contour settings of the maps.
 struct ErrorMapPainter {
     std::unique_ptr<VirtualPc> pc;
-    std::unique_ptr<KovraRun> run;
+    DisplaySettings display{};
+    MapGeometry geometry{};
+    StrokeFonts fonts{};
+    MapContours contours{};
+    MapPictures pictures{};
     bool coastlines = false;  // the grid is the one the map pictures are drawn for
     ErrorMapPainter();
     ~ErrorMapPainter();

@@ -14,9 +14,9 @@
 #include <optional>
 #include <system_error>
 
-#include "forecast/driver/input_loading.h"
-#include "forecast/driver/start_up.h"
-#include "forecast/driver/working_folder.h"
+#include "forecast/data_files/installed_data.h"
+#include "forecast/data_files/map_geometry_file.h"
+#include "forecast/data_files/run_settings_file.h"
 #include "forecast/services/files.h"
 #include "safe_output/safe_output.h"
 #include "verification/error_maps.h"
@@ -78,8 +78,9 @@ MapGeometry read_geometry(const std::string& path) {
         close_all_files(files);
         const std::string text = e.what();
         // The geometry reader names the file by its usual name.
-        if (text.rfind("BARODATA.D: ", 0) == 0 && fs::path(path).filename() != "BARODATA.D") {
-            throw VerifyError(path + ": " + text.substr(12));
+        const std::string usual = std::string(MAP_GEOMETRY_FILE) + ": ";
+        if (text.rfind(usual, 0) == 0 && fs::path(path).filename() != MAP_GEOMETRY_FILE) {
+            throw VerifyError(path + ": " + text.substr(usual.size()));
         }
         throw VerifyError(text);
     }

@@ -1,7 +1,7 @@
 #include "forecast/driver/analysis_panel.h"
 
-#include "forecast/driver/map_panels.h"
-#include "forecast/driver/screen_table.h"
+#include "forecast/maps/map_panels.h"
+#include "forecast/maps/screen_table.h"
 
 namespace {
 
@@ -73,14 +73,16 @@ void show_analysis_panel(KovraRun& run) {
 
     const std::string date = analysis_date_text(run.driver);
     if (run.display.map_layout == MapLayout::four_panels) {
-        place_map_background(run, MapPanel::top_left);
+        place_map_background(pc, run.geometry, run.pictures, MapPanel::top_left,
+                             run.display.screen_mode);
         move_cursor(pc, 14, 4);
         put_text(pc, " ANALYSIS - " + date, true);
         show_scheme_text(run);
         return;
     }
     const ScreenTable& screen = screen_table(run.display.screen_mode);
-    place_map_background(run, MapPanel::full_size);
+    place_map_background(pc, run.geometry, run.pictures, MapPanel::full_size,
+                         run.display.screen_mode);
     move_cursor(pc, screen.title.row, screen.title.column);
     if (screen.long_titles) {
         put_text(pc, "  - Analysis - " + date, true);

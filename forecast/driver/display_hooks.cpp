@@ -1,17 +1,58 @@
-// The two orderly stops of the model end the program with the texts on the screen, as they
-// always have, and with a non-zero exit status and a line on standard error, so that a script
-// running KOVRA sees the forecast failed.
+// Every analysis and forecast map ends with the common display step: the height and
+// vorticity contours, the vorticity extremum marks (even with the vorticity contours off), the
+// fields exported when asked, then the forecaster's key or menu. The two orderly stops of the
+// model end the program with the texts on the screen, as they always have, and with a non-zero
+// exit status and a line on standard error, so that a script running KOVRA sees the forecast
+// failed.
 #include "forecast/driver/display_hooks.h"
 
 #include <iostream>
 
 #include "forecast/driver/analysis_panel.h"
-#include "forecast/driver/map_display.h"
-#include "forecast/driver/map_panels.h"
-#include "forecast/driver/screen_table.h"
+#include "forecast/maps/map_display.h"
+#include "forecast/maps/map_panels.h"
+#include "forecast/maps/screen_table.h"
 #include "forecast/model/initial_state.h"
 
 namespace {
+
+// The export names of the four maps of the forecast.
+const char* map_export_name(int map_hour) {
+    switch (map_hour) {
+        case 0:
+            return "analysis";
+        case 12:
+            return "12h";
+        case 24:
+            return "24h";
+        default:
+            return "36h";
+    }
+}
+
+void export_map_fields(KovraRun& run, int map_hour) {
+    if (!exporting(run.run_export)) {
+        return;
+    }
+    const MapGeometry& g = run.geometry;
+    const std::string name = map_export_name(map_hour);
+    write_field_table(run.run_export, name + "_heights", "height_dam", run.grid.display_heights,
+                      g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
+    write_field_table(run.run_export, name + "_vorticity", "absolute_vorticity_1e-5_per_s",
+                      run.grid.display_vorticity, g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
+}
+
+// Ends the program with a non-zero status and a line for standard error, after the screen
+// texts of an orderly stop are written.
+[[noreturn]] void end_program_failed(VirtualPc& pc, const std::string& message) {
+    try {
+        end_program(pc);
+    } catch (ProgramEnd& end) {
+        end.status = 1;
+        end.message = message;
+        throw;
+    }
+}
 
 // A progress text where the screen's table puts it; a screen without a place for it shows
 // nothing.
@@ -32,6 +73,22 @@ void show_progress(VirtualPc& pc, const ProgressText& place, float value, const 
 }
 
 }  // namespace
+
+MapContinuation show_fields_and_wait(KovraRun& run, int map_hour) {
+    draw_heights_and_vorticity(run.pc, run.fonts, run.geometry, run.display, run.contours,
+                               run.grid.display_heights, run.grid.display_vorticity);
+    mark_field_extrema(run.pc, run.fonts, run.geometry, run.display, run.grid.display_vorticity);
+    export_map_fields(run, map_hour);
+    take_forecasters_turn(run.pc, run.fonts, run.printer, run.display, map_hour);
+
+    if (map_hour == 0) {
+        return MapContinuation::begin_time_steps;
+    }
+    if (map_hour < 36) {
+        return MapContinuation::next_time_step;
+    }
+    return MapContinuation::height_change_maps;
+}
 
 void show_smoothing_text(KovraRun& run, bool shown) {
     const std::optional<TextPlace>& place = screen_table(run.display.screen_mode).smoothing;
@@ -63,7 +120,9 @@ ForecastDisplay make_forecast_display(KovraRun& run) {
     display.show_sweep_count = [&run](int count) { show_sweep_count_text(run, count); };
     display.show_hour = [&run](float hour) { show_hour_text(run, hour); };
     display.show_analysis_panel = [&run] { show_analysis_panel(run); };
-    display.show_forecast_frame = [&run](int hour) { show_forecast_frame(run, hour); };
+    display.show_forecast_frame = [&run](int hour) {
+        show_forecast_frame(run.pc, run.geometry, run.pictures, run.display, hour);
+    };
     display.show_fields_and_wait = [&run](int map_hour) {
         return show_fields_and_wait(run, map_hour);
     };

@@ -6,11 +6,9 @@
 #include "forecast/driver/height_change_maps.h"
 
 #include "forecast/driver/analysis_panel.h"
-#include "forecast/driver/map_display.h"
-#include "forecast/driver/map_panels.h"
-#include "forecast/driver/screen_table.h"
-#include "forecast/graphics/extremum_marks.h"
-#include "forecast/graphics/map_menu.h"
+#include "forecast/maps/map_display.h"
+#include "forecast/maps/map_panels.h"
+#include "forecast/maps/screen_table.h"
 
 namespace {
 
@@ -46,14 +44,15 @@ void copy_change_into_display_heights(KovraRun& run, const GridField& change) {
 void show_frame_and_title(KovraRun& run, const HeightChangeMap& map, bool initial) {
     VirtualPc& pc = run.pc;
     if (run.display.map_layout == MapLayout::four_panels) {
-        place_map_background(run, map.panel);
+        place_map_background(pc, run.geometry, run.pictures, map.panel, run.display.screen_mode);
         move_cursor(pc, map.row, map.column);
         put_text(pc, map.four_panel, true);
         return;
     }
     const ScreenTable& screen = screen_table(run.display.screen_mode);
     clear_screen(pc);
-    place_map_background(run, MapPanel::full_size);
+    place_map_background(pc, run.geometry, run.pictures, MapPanel::full_size,
+                         run.display.screen_mode);
     move_cursor(pc, screen.title.row, screen.title.column);
     if (!screen.long_titles) {
         put_text(pc, map.full_size_short, true);
@@ -81,13 +80,13 @@ void mark_missing_initial_change(KovraRun& run) {
 // the sign of the level; the first map starts them, in white on the 16-colour screens, and
 // the others go on from the colour the plotter left.
 void start_height_change_contours(KovraRun& run) {
-    DriverState& d = run.driver;
+    MapContours& contours = run.contours;
     const ScreenTable& screen = screen_table(run.display.screen_mode);
     if (screen.height_change_line_colour) {
-        d.line_colour = static_cast<float>(*screen.height_change_line_colour);
+        contours.line_colour = static_cast<float>(*screen.height_change_line_colour);
     }
-    d.contour_style = ContourStyle::solid_labelled;
-    set_contour_levels(d, -240, 10, 50);
+    contours.style = ContourStyle::solid_labelled;
+    set_contour_levels(contours, -240, 10, 50);
 }
 
 // The print prompt and key of a full-size map without a menu bar; "e" is no key here. The
@@ -97,12 +96,12 @@ void prompt_print_key(KovraRun& run) {
     const TextPlace prompt = screen_table(run.display.screen_mode).print_prompt;
     move_cursor(pc, prompt.row, prompt.column);
     put_text(pc, "To Print Map...Type 'P'", true);
-    const std::string key = read_map_key(run);
+    const std::string key = read_map_key(pc);
     if (key == "P" || key == "p") {
         reset_world_window(pc);
         move_cursor(pc, prompt.row, prompt.column);
         put_text(pc, std::string(24, ' '), true);
-        print_screen(run);
+        print_screen(pc, run.printer, run.display.screen_mode);
     }
 }
 
@@ -120,11 +119,12 @@ void draw_height_change_map(KovraRun& run, const HeightChangeMap& map, const Gri
     } else {
         mark_missing_initial_change(run);
     }
-    mark_field_extrema(run, run.grid.display_heights);
+    mark_field_extrema(run.pc, run.fonts, run.geometry, run.display, run.grid.display_heights);
     if (initial) {
         start_height_change_contours(run);
     }
-    draw_field_contours(run, run.grid.display_heights);
+    draw_field_contours(run.pc, run.fonts, run.geometry, run.display, run.contours,
+                        run.grid.display_heights);
     const MapGeometry& g = run.geometry;
     write_field_table(run.run_export, map.export_name, "height_change_m", run.grid.display_heights,
                       g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
@@ -149,7 +149,7 @@ void show_height_change_maps(KovraRun& run) {
             continue;  // the next map follows at once
         }
         if (menu_bar) {
-            show_map_menu(run);
+            show_map_menu(pc, run.fonts, run.printer, run.display.screen_mode);
         } else {
             prompt_print_key(run);
         }
@@ -158,7 +158,7 @@ void show_height_change_maps(KovraRun& run) {
     // One key more, after the four panels or the last map's prompt, may print them again.
     if (!menu_bar) {
         reset_world_window(pc);
-        const std::string key = read_map_key(run);
+        const std::string key = read_map_key(pc);
         if (key == "P" || key == "p") {
             dump_screen_to_printer(pc, run.printer, setting_value(run.display.screen_mode));
         }

@@ -1,123 +1,38 @@
-// The geometry file is read with the item reader in the order its items come, and the grid
-// size it gives is checked against the model's arrays before a single coordinate pair is read,
-// so no table is written past its end whatever the file holds. The frame corners are formed in
-// single precision and cut toward zero to whole numbers; a corner beyond the 16-bit range of
-// screen positions is refused rather than handed to the plots.
+// The loading follows the order a run has always had: the screen and the picture, the
+// geometry file's header (its grid size checked), the fonts, the rest of the geometry, then
+// the input file. The input file's 161 records are read through the file services and taken
+// apart by the input file's one reader (input_from_bytes) before the model sets its initial
+// state from them.
 #include "forecast/driver/input_loading.h"
 
-#include <array>
-#include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <vector>
 
-#include "forecast/driver/screen_table.h"
+#include "forecast/data_files/map_geometry_file.h"
+#include "forecast/maps/screen_table.h"
 #include "forecast/model/initial_state.h"
-#include "forecast/model/number_text.h"
 #include "forecast/services/files.h"
 
-namespace {
-
-const char* const GEOMETRY_FILE = "BARODATA.D";
-constexpr float FRAME_LIMIT = 32767.0f;  // world units: the plots keep positions in 16 bits
-
-int checked_grid_count(float value, const char* what, float columns, float rows) {
-    if (value != std::floor(value) || std::fabs(value) > 1000.0f) {
-        throw ServiceError(std::string(GEOMETRY_FILE) + ": grid size " + number_text(columns) +
-                           " x " + number_text(rows) + ": the number of " + what +
-                           " is not a whole number the model grid can hold");
+ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
+                              int input_file, const ForecastDisplay& display) {
+    if (!check_model_settings(settings).empty() ||
+        !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
+        return ModelStatus::settings_refused;
     }
-    return static_cast<int>(value);
-}
-
-int frame_value(float sum_times_scale, const char* name) {
-    if (!(std::fabs(sum_times_scale) <= FRAME_LIMIT)) {
-        throw ServiceError(std::string(GEOMETRY_FILE) + ": the map frame's " + name + " is " +
-                           number_text(sum_times_scale) + " world units, beyond the " +
-                           number_text(FRAME_LIMIT) + " a screen position can hold");
+    const long records = record_count(files, input_file);  // refuses a file not open
+    const std::string& name = files.open.at(input_file).name;
+    if (records < INPUT_RECORD_COUNT) {
+        throw ServiceError("load_model_fields: " + name + ": holds " + std::to_string(records) +
+                           " records, a model input file needs at least " +
+                           std::to_string(INPUT_RECORD_COUNT));
     }
-    return static_cast<int>(std::trunc(sum_times_scale));
-}
-
-// Items 1 to 19 of the geometry file; returns the frame corners before the whole-number cut.
-std::array<float, 4> read_geometry_header(FileTable& files, int file, MapGeometry& g) {
-    for (int item = 1; item <= 5; ++item) {
-        read_item_number(files, file);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(INPUT_RECORD_COUNT) * INPUT_RECORD_LENGTH);
+    for (int r = 1; r <= INPUT_RECORD_COUNT; ++r) {
+        const auto record = read_record(files, input_file, r);
+        bytes.insert(bytes.end(), record.begin(), record.end());
     }
-    const float columns = read_item_number(files, file);
-    const float rows = read_item_number(files, file);
-    g.grid_columns = checked_grid_count(columns, "columns", columns, rows);
-    g.grid_rows = checked_grid_count(rows, "rows", columns, rows);
-    const std::string size_refusal = check_grid_size(g.grid_columns, g.grid_rows);
-    if (!size_refusal.empty()) {
-        throw ServiceError(std::string(GEOMETRY_FILE) + ": " + size_refusal);
-    }
-    for (int item = 8; item <= 10; ++item) {
-        read_item_number(files, file);
-    }
-    read_item_text(files, file);  // caption
-    g.map_left = read_item_number(files, file);
-    g.map_top = read_item_number(files, file);
-    g.map_right = read_item_number(files, file);
-    g.map_bottom = read_item_number(files, file);
-    read_item_text(files, file);  // caption
-    g.map_offset_x = read_item_number(files, file);
-    g.map_offset_y = read_item_number(files, file);
-    g.map_scale = read_item_number(files, file);
-    // Each sum and product rounded to single precision, as the values are held.
-    const auto corner = [&](float edge, float offset) {
-        const float sum = edge + offset;
-        return static_cast<float>(static_cast<double>(sum) * g.map_scale);
-    };
-    return {corner(g.map_left, g.map_offset_x), corner(g.map_top, g.map_offset_y),
-            corner(g.map_right, g.map_offset_x), corner(g.map_bottom, g.map_offset_y)};
-}
-
-// The coordinate pairs, row by row: the x values of row 1 and the y values of column 1 kept.
-void read_grid_positions(FileTable& files, int file, MapGeometry& g) {
-    int x_count = 0;
-    int y_count = 0;
-    for (int r = 1; r <= g.grid_rows; ++r) {
-        for (int c = 1; c <= g.grid_columns; ++c) {
-            const float x = read_item_number(files, file);
-            const float y = read_item_number(files, file);
-            if (r == 1) {
-                g.grid_x[++x_count] = x;
-            }
-            if (c == 1) {
-                g.grid_y[++y_count] = y;
-            }
-        }
-    }
-}
-
-void set_frame(MapGeometry& g, const std::array<float, 4>& frame) {
-    g.frame_x1 = frame_value(frame[0], "left edge");
-    g.frame_y1 = frame_value(frame[1], "top edge");
-    g.frame_x2 = frame_value(frame[2], "right edge");
-    g.frame_y2 = frame_value(frame[3], "bottom edge");
-}
-
-}  // namespace
-
-MapGeometry read_map_geometry(FileTable& files, const std::string& name) {
-    MapGeometry g;
-    const int file = open_text_input(files, name);
-    try {
-        const std::array<float, 4> frame = read_geometry_header(files, file, g);
-        read_grid_positions(files, file, g);
-        set_frame(g, frame);
-    } catch (...) {
-        close_file(files, file);
-        throw;
-    }
-    close_file(files, file);
-    return g;
-}
-
-const char* map_picture_name(const DisplaySettings& display) {
-    if (display.map_layout == MapLayout::four_panels) {
-        return "map4.vga";
-    }
-    return screen_table(display.screen_mode).full_size_picture;
+    return set_initial_state(grid, settings, input_from_bytes(bytes, name), name, display);
 }
 
 void load_input_data(KovraRun& run, const ForecastDisplay& display) {
@@ -129,12 +44,10 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
 
     set_video_mode(pc, screen.video_mode);
 
-    std::vector<uint8_t>& buffer =
-        run.display.map_layout == MapLayout::four_panels ? d.panel_map_image : d.full_map_image;
-    load_image(pc, map_picture_name(run.display), buffer);
+    load_image(pc, map_picture_name(run.display), layout_picture(run.pictures, run.display));
 
-    const int geometry_file = open_text_input(pc.files, GEOMETRY_FILE);
-    const std::array<float, 4> frame = read_geometry_header(pc.files, geometry_file, g);
+    const int geometry_file = open_text_input(pc.files, MAP_GEOMETRY_FILE);
+    const MapFrameEdges frame = read_geometry_header(pc.files, geometry_file, g);
 
     load_letter_font(pc, run.fonts);
     load_digit_font(pc, run.fonts);
@@ -147,7 +60,7 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
     read_grid_positions(pc.files, geometry_file, g);
     close_file(pc.files, geometry_file);
 
-    set_frame(g, frame);
+    set_map_frame(g, frame);
 
     run.grid.grid_columns = g.grid_columns;
     run.grid.grid_rows = g.grid_rows;

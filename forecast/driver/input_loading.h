@@ -2,9 +2,6 @@
 // picture, the map geometry file "BARODATA.D", the two stroke fonts, and the input file.
 #pragma once
 
-#include <span>
-#include <string>
-
 #include "forecast/driver/kovra_run.h"
 #include "forecast/model/time_loop.h"
 
@@ -14,10 +11,10 @@
 // whose frame lies beyond any screen, is refused with a ServiceError naming the file.
 void load_input_data(KovraRun& run, const ForecastDisplay& display);
 
-// The whole map geometry of a geometry file such as "BARODATA.D", read and checked as
-// load_input_data reads it (for programs that draw KOVRA's maps without a run of it).
-MapGeometry read_map_geometry(FileTable& files, const std::string& name);
-
-// The background picture file of a layout and screen mode ("map4.vga" for four panels,
-// "map.CGA", "map.EGA", "map.vga" for full-size maps on screens 2, 9, 12), or nullptr.
-const char* map_picture_name(const DisplaySettings& display);
+// Reads the input file's 161 records from input_file, a record file of 100-byte records
+// opened by the driver, and sets the initial state from them as set_initial_state does.
+// A file of fewer than 161 records is refused before anything is read: ServiceError
+// "load_model_fields: <name>: holds <n> records, a model input file needs at least 161".
+// Refused settings or grid sizes give settings_refused and read nothing.
+ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
+                              int input_file, const ForecastDisplay& display);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "forecast/data_files/installed_data.h"
 #include "forecast/driver/program.h"
 #include "forecast/driver/working_folder.h"
 #include "forecast/front_ends/front_end_options.h"

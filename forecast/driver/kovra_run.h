@@ -1,32 +1,26 @@
 // The program-wide state of one KOVRA run: a handful of plain records, one instance each,
 // created at start-up and passed by reference to every stage of the driver.
 //
-// RunSettings, ModelGrid and MapGeometry are the model's and the plots' records; DriverState
-// holds what the driver itself keeps between stages: the hand-over file's contents, the chosen
-// input file and the date texts cut from its name, the last map key, the contour settings the
-// plots are handed, and the two map picture buffers.
+// RunSettings, ModelGrid and MapGeometry are the model's and the plots' records; the contour
+// settings and the two map picture buffers are the maps' (forecast/maps/); DriverState holds
+// what the driver itself keeps between stages: the hand-over file's contents, the chosen input
+// file and the date texts cut from its name.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "forecast/driver/display_settings.h"
 #include "forecast/driver/field_export.h"
 #include "forecast/driver/input_file_name.h"
-#include "forecast/graphics/contour_plotter.h"
 #include "forecast/graphics/map_geometry.h"
 #include "forecast/graphics/printer_dump.h"
 #include "forecast/graphics/stroke_font.h"
+#include "forecast/maps/display_settings.h"
+#include "forecast/maps/map_contours.h"
+#include "forecast/maps/map_pictures.h"
 #include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
 #include "forecast/services/virtual_pc.h"
-
-constexpr size_t PANEL_MAP_IMAGE_BYTES = 21844;  // four-panel background picture
-constexpr size_t FULL_MAP_IMAGE_BYTES = 64876;   // full-size background picture
-constexpr int CONTOUR_LEVEL_ENTRIES = 51;        // contour_levels 0..50
 
 struct DriverState {
     // The hand-over file, read as "file2" and rewritten as "FILE2" (kept open for the run).
@@ -40,15 +34,6 @@ struct DriverState {
     std::string input_time_text;
     MonthNames month_names{};
     int input_file = 0;  // file number of the open record file
-
-    // Contour settings handed to the plotter; line_colour is in and out.
-    float line_colour = 0;
-    ContourStyle contour_style = ContourStyle::solid_labelled;
-    int level_count = 0;
-    std::array<float, CONTOUR_LEVEL_ENTRIES> contour_levels{};
-
-    std::vector<uint8_t> panel_map_image = std::vector<uint8_t>(PANEL_MAP_IMAGE_BYTES);
-    std::vector<uint8_t> full_map_image = std::vector<uint8_t>(FULL_MAP_IMAGE_BYTES);
 };
 
 struct KovraRun {
@@ -59,7 +44,8 @@ struct KovraRun {
     ModelGrid grid{};
     MapGeometry geometry{};
     StrokeFonts fonts{};
-    ContourState contours{};
+    MapContours contours{};
+    MapPictures pictures{};
     PrinterDump printer{};
     DriverState driver{};
     RunExport run_export{};

@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "forecast/driver/screen_table.h"
+#include "forecast/data_files/run_settings_file.h"
 #include "forecast/driver/settings_check.h"
+#include "forecast/maps/screen_table.h"
 #include "forecast/services/files.h"
 #include "forecast/services/number_format.h"
 #include "safe_output/safe_output.h"
@@ -112,18 +113,6 @@ void show_settings(VirtualPc& pc, const RunSettings& s, const DisplaySettings& d
 }
 
 }  // namespace
-
-RunSettings read_run_settings(FileTable& files, int settings_file) {
-    RunSettings s;
-    float* const fields[] = {&s.map_layout,          &s.plot_heights,      &s.plot_vorticity,
-                             &s.screen_mode,         &s.smooth_every,      &s.allowed_error_growth,
-                             &s.smoothing_parameter, &s.time_step_seconds, &s.initial_field_source};
-    for (float* field : fields) {
-        read_item_text(files, settings_file);  // the label, not used
-        *field = read_item_number(files, settings_file);
-    }
-    return s;
-}
 
 void start_up(KovraRun& run) {
     VirtualPc& pc = run.pc;

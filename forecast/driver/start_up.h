@@ -9,6 +9,3 @@
 // A missing file, a short file or a refused setting is a ServiceError; none of them touches
 // the hand-over file.
 void start_up(KovraRun& run);
-
-// Reads the nine numbers of an open settings file, each after its label.
-RunSettings read_run_settings(FileTable& files, int settings_file);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -21,24 +20,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool is_data_folder(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_regular_file(folder / "KOVRA.d", error);
-}
-
-// The source folder a build tree was configured from, as its CMakeCache.txt records it.
-fs::path configured_source_folder(const fs::path& cache) {
-    std::ifstream in(cache);
-    std::string line;
-    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return fs::path(line.substr(key.size()));
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 bool is_working_file_name(const std::string& name) {
@@ -49,36 +30,6 @@ bool is_working_file_name(const std::string& name) {
         }
     }
     return key.size() > 4 && key.compare(key.size() - 4, 4, ".50r") == 0;
-}
-
-fs::path find_installed_data(const fs::path& executable) {
-    std::error_code error;
-    const fs::path start = fs::weakly_canonical(executable, error).parent_path();
-    for (fs::path folder = start; !folder.empty(); folder = folder.parent_path()) {
-        if (fs::exists(folder / "CMakeCache.txt", error)) {
-            const fs::path source = configured_source_folder(folder / "CMakeCache.txt");
-            if (!source.empty() && is_data_folder(source / "data")) {
-                return source / "data";
-            }
-            if (is_data_folder(folder / "data")) {
-                return folder / "data";
-            }
-            break;
-        }
-        if (folder == folder.parent_path()) {
-            break;
-        }
-    }
-    const fs::path beside = start.parent_path() / "share" / "kovra";
-    if (is_data_folder(beside)) {
-        return beside;
-    }
-#ifdef KOVRA_DATA_INSTALLED
-    if (is_data_folder(KOVRA_DATA_INSTALLED)) {
-        return fs::path(KOVRA_DATA_INSTALLED);
-    }
-#endif
-    return {};
 }
 
 std::vector<fs::path> working_files(const fs::path& data) {

@@ -1,17 +1,11 @@
 // Working folders. KOVRA reads its settings, hand-over file, geometry, fonts, pictures and
 // input files from the current directory, as it always has; `KOVRA --init DIR` makes such a
-// folder by copying the data that came with the installation.
+// folder by copying the data that came with the installation (installed_data.h finds it).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// The folder the installation data is copied from. When the program runs from a build tree
-// (a CMakeCache.txt in a folder above it), the data/ folder of that tree's sources; otherwise
-// <prefix>/share/kovra beside the executable's bin folder, then the folder the build was
-// configured to install into. Empty when none of them holds "KOVRA.d".
-std::filesystem::path find_installed_data(const std::filesystem::path& executable);
 
 // True for the names of the files KOVRA reads in its working folder, in any letter case:
 // KOVRA.d, file2, BARODATA.D, letter.d, num.d, the map pictures and every *.50R.

@@ -1,16 +1,12 @@
-// The initial state comes from the open input file: its 161 records are read through the file
-// services and taken apart by the input file's one reader (input_from_bytes); the chosen
-// height block is then tested value by value as it is copied, so nothing after a bad height
-// reaches the grid. The Coriolis parameter, the map factor, the 12-hour height change before
-// the analysis and the packed analysis parameters follow. The blocks always fill 25 x 20
-// points; only the mean of the Coriolis parameter is taken over the active grid.
+// The initial state comes from the fields of an input file, as its one reader (input_from_bytes)
+// takes them apart; the chosen height block is then tested value by value as it is copied, so
+// nothing after a bad height reaches the grid. The Coriolis parameter, the map factor, the
+// 12-hour height change before the analysis and the packed analysis parameters follow. The
+// blocks always fill 25 x 20 points; only the mean of the Coriolis parameter is taken over the
+// active grid.
 #include "forecast/model/initial_state.h"
 
 #include <cmath>
-#include <cstdint>
-#include <vector>
-
-#include "forecast/services/files.h"
 
 namespace {
 
@@ -126,26 +122,4 @@ ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, cons
     grid.mean_coriolis =
         float(double(coriolis_sum) / (double(grid.grid_rows) * double(grid.grid_columns)));
     return ModelStatus::ok;
-}
-
-ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
-                              int input_file, const ForecastDisplay& display) {
-    if (!check_model_settings(settings).empty() ||
-        !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
-        return ModelStatus::settings_refused;
-    }
-    const long records = record_count(files, input_file);  // refuses a file not open
-    const std::string& name = files.open.at(input_file).name;
-    if (records < INPUT_RECORD_COUNT) {
-        throw ServiceError("load_model_fields: " + name + ": holds " + std::to_string(records) +
-                           " records, a model input file needs at least " +
-                           std::to_string(INPUT_RECORD_COUNT));
-    }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(INPUT_RECORD_COUNT) * INPUT_RECORD_LENGTH);
-    for (int r = 1; r <= INPUT_RECORD_COUNT; ++r) {
-        const auto record = read_record(files, input_file, r);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return set_initial_state(grid, settings, input_from_bytes(bytes, name), name, display);
 }

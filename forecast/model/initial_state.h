@@ -1,4 +1,4 @@
-// Loading of the model's initial state from the open input file.
+// The model's initial state, set from the fields of an input file.
 #pragma once
 
 #include <string>
@@ -6,8 +6,6 @@
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
 #include "forecast/model/time_loop.h"
-
-struct FileTable;
 
 // The two lines shown when an initial height is -99 or below 2500 m. With the balance
 // approximation (initial_field_source 1):
@@ -38,14 +36,6 @@ std::string unpadded_message_line(const std::string& line);
 // check_model_settings or check_grid_size refuses give settings_refused and set nothing.
 ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, const ModelInput& input,
                               const std::string& input_file_name, const ForecastDisplay& display);
-
-// Reads the input file's 161 records from input_file, a record file of 100-byte records
-// opened by the driver, and sets the initial state from them as set_initial_state does.
-// A file of fewer than 161 records is refused before anything is read: ServiceError
-// "load_model_fields: <name>: holds <n> records, a model input file needs at least 161".
-// Refused settings or grid sizes give settings_refused and read nothing.
-ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
-                              int input_file, const ForecastDisplay& display);
 
 // Unpacks analysis_parameters into analysis_c (whole part) and analysis_gain (first decimal
 // over 10): 3.5 gives 3 and 0.5, 2.99 gives 2 and 1.

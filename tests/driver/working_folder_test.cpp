@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "forecast/data_files/installed_data.h"
 #include "forecast/driver/program.h"
 #include "forecast/services/service_error.h"
 #include "tests/support/expect_error.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "forecast/driver/map_panels.h"
-#include "forecast/driver/screen_table.h"
 #include "forecast/graphics/stroke_font.h"
+#include "forecast/maps/map_panels.h"
+#include "forecast/maps/screen_table.h"
 #include "tools/make_geometry/map_design.h"
 
 namespace screen_layout {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "forecast/driver/input_loading.h"
-#include "forecast/driver/map_panels.h"
-#include "forecast/driver/screen_table.h"
+#include "forecast/maps/map_panels.h"
+#include "forecast/maps/map_pictures.h"
+#include "forecast/maps/screen_table.h"
 #include "forecast/services/virtual_pc.h"
 #include "tools/make_geometry/map_design.h"
 

@@ -3,8 +3,11 @@
 // and the background and title of the three forecast maps.
 #pragma once
 
-#include "forecast/driver/kovra_run.h"
-#include "forecast/driver/screen_table.h"
+#include "forecast/graphics/map_geometry.h"
+#include "forecast/maps/display_settings.h"
+#include "forecast/maps/map_pictures.h"
+#include "forecast/maps/screen_table.h"
+#include "forecast/services/virtual_pc.h"
 
 enum class MapPanel { top_left, top_right, bottom_left, bottom_right, full_size };
 
@@ -13,10 +16,12 @@ WorldRectangle panel_window(MapPanel panel, ScreenMode screen_mode);
 
 // Draws the panel's picture with its top-left corner on the frame's top-left corner, and
 // leaves the panel's world window set.
-void place_map_background(KovraRun& run, MapPanel panel);
+void place_map_background(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
+                          MapPanel panel, ScreenMode screen_mode);
 
 // The background and title of the 12-, 24- or 36-hour map.
-void show_forecast_frame(KovraRun& run, int hour);
+void show_forecast_frame(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
+                         const DisplaySettings& display, int hour);
 
 // set_world_window to a panel's window.
-void set_panel_window(KovraRun& run, MapPanel panel);
+void set_panel_window(VirtualPc& pc, MapPanel panel, ScreenMode screen_mode);

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "forecast/driver/display_settings.h"
+#include "forecast/maps/display_settings.h"
 
 struct WorldRectangle {
     float x1, y1, x2, y2;  // world units; (x1, y1) at the top-left pixel

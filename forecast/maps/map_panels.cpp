@@ -2,7 +2,7 @@
 // quadrant windows differ only by shifts of 700 in x and 515 in y, so one geometry lands at
 // about half size in any quadrant. A picture is put with the world window reset, at the pixel
 // of the frame's top-left corner, so it lines up with the contours whatever the window.
-#include "forecast/driver/map_panels.h"
+#include "forecast/maps/map_panels.h"
 
 #include <cmath>
 
@@ -26,8 +26,8 @@ const ForecastTitle FORECAST_TITLES[] = {
      " 36 Hour Forecast (Heights and Vorticity) ", " 36 Hour Forecast (H,V) "},
 };
 
-const std::vector<uint8_t>& panel_picture(const KovraRun& run, MapPanel panel) {
-    return panel == MapPanel::full_size ? run.driver.full_map_image : run.driver.panel_map_image;
+const std::vector<uint8_t>& panel_picture(const MapPictures& pictures, MapPanel panel) {
+    return panel == MapPanel::full_size ? pictures.full_map_image : pictures.panel_map_image;
 }
 
 }  // namespace
@@ -48,27 +48,26 @@ WorldRectangle panel_window(MapPanel panel, ScreenMode screen_mode) {
     return screen_table(screen_mode).full_size_window;
 }
 
-void set_panel_window(KovraRun& run, MapPanel panel) {
-    const WorldRectangle w = panel_window(panel, run.display.screen_mode);
-    set_world_window(run.pc, w.x1, w.y1, w.x2, w.y2);
+void set_panel_window(VirtualPc& pc, MapPanel panel, ScreenMode screen_mode) {
+    const WorldRectangle w = panel_window(panel, screen_mode);
+    set_world_window(pc, w.x1, w.y1, w.x2, w.y2);
 }
 
-void place_map_background(KovraRun& run, MapPanel panel) {
-    VirtualPc& pc = run.pc;
-    set_panel_window(run, panel);
-    const float px = world_to_device_x(pc, static_cast<float>(run.geometry.frame_x1));
-    const float py = world_to_device_y(pc, static_cast<float>(run.geometry.frame_y1));
+void place_map_background(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
+                          MapPanel panel, ScreenMode screen_mode) {
+    set_panel_window(pc, panel, screen_mode);
+    const float px = world_to_device_x(pc, static_cast<float>(geometry.frame_x1));
+    const float py = world_to_device_y(pc, static_cast<float>(geometry.frame_y1));
     reset_world_window(pc);
-    put_image(pc, px, py, panel_picture(run, panel));
-    set_panel_window(run, panel);
+    put_image(pc, px, py, panel_picture(pictures, panel));
+    set_panel_window(pc, panel, screen_mode);
 }
 
 // The 36-hour map goes where the time loop has been writing its hour: the frame of that
 // quadrant is cleared before the picture goes down again.
-void redraw_last_quadrant(KovraRun& run) {
-    VirtualPc& pc = run.pc;
-    const MapGeometry& g = run.geometry;
-    set_panel_window(run, MapPanel::bottom_right);
+void redraw_last_quadrant(VirtualPc& pc, const MapGeometry& g, const MapPictures& pictures,
+                          ScreenMode screen_mode) {
+    set_panel_window(pc, MapPanel::bottom_right, screen_mode);
     const float px1 = world_to_device_x(pc, static_cast<float>(g.frame_x1));
     const float py1 = world_to_device_y(pc, static_cast<float>(g.frame_y1));
     const float px2 = world_to_device_x(pc, static_cast<float>(g.frame_x2));
@@ -78,12 +77,12 @@ void redraw_last_quadrant(KovraRun& run) {
                  static_cast<int>(std::nearbyint(px2)), static_cast<int>(std::nearbyint(py2)));
     clear_screen(pc);
     reset_viewport(pc);
-    put_image(pc, px1, py1, run.driver.panel_map_image);
-    set_panel_window(run, MapPanel::bottom_right);
+    put_image(pc, px1, py1, pictures.panel_map_image);
+    set_panel_window(pc, MapPanel::bottom_right, screen_mode);
 }
 
-void show_forecast_frame(KovraRun& run, int hour) {
-    VirtualPc& pc = run.pc;
+void show_forecast_frame(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
+                         const DisplaySettings& display, int hour) {
     const ForecastTitle* title = nullptr;
     for (const ForecastTitle& t : FORECAST_TITLES) {
         if (t.hour == hour) {
@@ -93,19 +92,19 @@ void show_forecast_frame(KovraRun& run, int hour) {
     if (title == nullptr) {
         return;
     }
-    if (run.display.map_layout == MapLayout::four_panels) {
+    if (display.map_layout == MapLayout::four_panels) {
         if (hour == 36) {
-            redraw_last_quadrant(run);
+            redraw_last_quadrant(pc, geometry, pictures, display.screen_mode);
         } else {
-            place_map_background(run, title->panel);
+            place_map_background(pc, geometry, pictures, title->panel, display.screen_mode);
         }
         move_cursor(pc, title->row, title->column);
         put_text(pc, title->four_panel, true);
         return;
     }
-    const ScreenTable& screen = screen_table(run.display.screen_mode);
+    const ScreenTable& screen = screen_table(display.screen_mode);
     clear_screen(pc);
-    place_map_background(run, MapPanel::full_size);
+    place_map_background(pc, geometry, pictures, MapPanel::full_size, display.screen_mode);
     move_cursor(pc, screen.title.row, screen.title.column);
     put_text(pc, screen.long_titles ? title->full_size_long : title->full_size_short, true);
 }

@@ -1,4 +1,4 @@
-#include "forecast/driver/screen_table.h"
+#include "forecast/maps/screen_table.h"
 
 namespace {
 
