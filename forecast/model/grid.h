@@ -48,7 +48,7 @@ struct ModelGrid {
     // Active grid size (from the map geometry).
     int grid_columns = MAX_GRID_COLUMNS;
     int grid_rows = MAX_GRID_ROWS;
-    double grid_spacing_squared = 0.0;  // m2, d * d, set by load_model_fields
+    double grid_spacing_squared = 0.0;  // m2, d * d, set by set_initial_state
 
     std::array<GridField, 4> geopotential{};   // m2 s-2, levels 1..3 (LEVEL_*), index 0 spare
     GridField geopotential_tendency{};         // m2 s-3, zero on the boundary once solved

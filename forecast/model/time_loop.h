@@ -71,7 +71,7 @@ struct ForecastDisplay {
     std::function<void()> stop_solver_failed;
 
     // The orderly stop on unusable initial heights, with the two lines that say why (made by
-    // load_model_fields, see initial_state.h).
+    // unusable_heights_message, see initial_state.h).
     std::function<void(const std::string& first_line, const std::string& second_line)>
         stop_unusable_heights;
 
@@ -85,7 +85,7 @@ void forward_step(ModelGrid& grid, int columns, int rows, float time_step_second
 // geopotential level 3 = (tendency * dt) * 2 + level 1, over the active grid.
 void leapfrog_step(ModelGrid& grid, int columns, int rows, float time_step_seconds);
 
-// The whole forecast, after load_model_fields, with the scheme's ingredients
+// The whole forecast, after set_initial_state, with the scheme's ingredients
 // (forecast_scheme.h) chosen once as the stages of each step (time_step_stages.h): returns ok
 // after the 36-hour map (or when show_fields_and_wait returns height_change_maps),
 // solver_failed when the solver gave up, settings_refused (doing nothing) when the settings or
