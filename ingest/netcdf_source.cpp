@@ -1,22 +1,19 @@
-// Reading 500 hPa heights and winds from netCDF files that follow the CF conventions.
+// Reading 500 hPa heights and winds from netCDF files that follow the CF conventions
+// (netcdf_conventions.h says how coordinates and fields are recognised).
 //
-// The coordinates are recognised by their attributes: longitude and latitude by units
-// "degrees_east"/"degrees_north" or the standard names, the vertical by pressure units
-// (Pa, hPa, mbar, mb) or the standard name air_pressure, the time by units "<unit> since
-// <date>", ensemble members by the standard name "realization" or a dimension named member,
-// number, realization or ensemble. Heights are the variable of standard name
-// geopotential_height (units m or gpm, or km), or geopotential (m2 s-2, divided by standard
-// gravity); winds eastward_wind and northward_wind, or x_wind and y_wind along the grid's axes.
 // Packed values are unpacked with scale_factor and add_offset; _FillValue and missing_value
 // mark missing points. Longitude and latitude may be one-dimensional coordinates of a
 // latitude/longitude grid or two-dimensional coordinates (the "coordinates" attribute) of a
 // projection's grid.
+//
+// The file is read in steps, one function each, in the order read_netcdf_source at the end
+// takes them: the dimensions with their coordinates, the variables (the inventory and the
+// fields INGEST knows), the height and what each of its dimensions is, the horizontal grid,
+// the 500 hPa level, the valid times, and then the fields of every time and member.
 #include <netcdf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "ingest/ingest_error.h"
+#include "ingest/netcdf_conventions.h"
 #include "ingest/source_analysis.h"
 
 namespace {
@@ -31,6 +29,9 @@ namespace {
 struct NcFile {
     int id = -1;
     std::string path;
+    NcFile() = default;
+    NcFile(const NcFile&) = delete;
+    NcFile& operator=(const NcFile&) = delete;
     ~NcFile() {
         if (id >= 0)
             nc_close(id);
@@ -41,41 +42,6 @@ struct NcFile {
     }
 };
 
-std::string text_attribute(int file, int var, const char* name) {
-    size_t length = 0;
-    nc_type type = 0;
-    if (nc_inq_att(file, var, name, &type, &length) != NC_NOERR || type != NC_CHAR)
-        return "";
-    std::string value(length, '\0');
-    if (nc_get_att_text(file, var, name, value.data()) != NC_NOERR)
-        return "";
-    while (!value.empty() && (value.back() == '\0' || value.back() == ' ')) value.pop_back();
-    return value;
-}
-
-std::optional<double> number_attribute(int file, int var, const char* name) {
-    double value = 0;
-    size_t length = 0;
-    if (nc_inq_attlen(file, var, name, &length) != NC_NOERR || length < 1)
-        return std::nullopt;
-    nc_type type = 0;
-    nc_inq_atttype(file, var, name, &type);
-    if (type == NC_CHAR)
-        return std::nullopt;
-    std::vector<double> values(length);
-    if (nc_get_att_double(file, var, name, values.data()) != NC_NOERR)
-        return std::nullopt;
-    value = values[0];
-    return value;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-enum class Axis { None, X, Y, Level, Time, Member };
-
 struct Dimension {
     std::string name;
     size_t length = 0;
@@ -84,113 +50,6 @@ struct Dimension {
     std::vector<double> values;
 };
 
-double pressure_to_hpa(const std::string& units) {
-    const std::string u = lower(units);
-    if (u == "pa")
-        return 0.01;
-    if (u == "hpa" || u == "mbar" || u == "mb" || u == "millibar" || u == "millibars")
-        return 1.0;
-    if (u == "kpa")
-        return 10.0;
-    return 0.0;
-}
-
-Axis axis_of(int file, int var, const std::string& name) {
-    const std::string units = lower(text_attribute(file, var, "units"));
-    const std::string standard = text_attribute(file, var, "standard_name");
-    const std::string axis = text_attribute(file, var, "axis");
-    if (units == "degrees_east" || units == "degree_east" || standard == "longitude")
-        return Axis::X;
-    if (units == "degrees_north" || units == "degree_north" || standard == "latitude")
-        return Axis::Y;
-    if (standard == "air_pressure" || pressure_to_hpa(units) > 0)
-        return Axis::Level;
-    if (units.find(" since ") != std::string::npos || standard == "time" || axis == "T")
-        return Axis::Time;
-    const std::string n = lower(name);
-    if (standard == "realization" || n == "member" || n == "number" || n == "realization" ||
-        n == "ensemble")
-        return Axis::Member;
-    if (axis == "X")
-        return Axis::X;
-    if (axis == "Y")
-        return Axis::Y;
-    return Axis::None;
-}
-
-// "hours since 1996-01-01 00:00:00" as hours per unit and the origin in hours since 1970.
-bool time_origin(const std::string& units, double& hours_per_unit, double& origin_hours) {
-    std::istringstream in(lower(units));
-    std::string unit, since, date, clock;
-    in >> unit >> since >> date;
-    if (since != "since")
-        return false;
-    if (unit.rfind("second", 0) == 0 || unit == "s")
-        hours_per_unit = 1.0 / 3600;
-    else if (unit.rfind("minute", 0) == 0)
-        hours_per_unit = 1.0 / 60;
-    else if (unit.rfind("hour", 0) == 0 || unit == "h")
-        hours_per_unit = 1.0;
-    else if (unit.rfind("day", 0) == 0)
-        hours_per_unit = 24.0;
-    else
-        return false;
-    const auto t = date.find('t');
-    if (t != std::string::npos) {
-        clock = date.substr(t + 1);
-        date = date.substr(0, t);
-    } else {
-        in >> clock;
-    }
-    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
-    double ss = 0;
-    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3)
-        return false;
-    std::sscanf(clock.c_str(), "%d:%d:%lf", &hh, &mm, &ss);
-    ValidTime v;
-    v.year = y;
-    v.month = m;
-    v.day = d;
-    origin_hours = static_cast<double>(v.hours()) + hh + mm / 60.0 + ss / 3600.0;
-    return true;
-}
-
-enum class Quantity { None, Height, Geopotential, EastWind, NorthWind, XWind, YWind };
-
-Quantity quantity_of(int file, int var, const std::string& name) {
-    const std::string standard = text_attribute(file, var, "standard_name");
-    const std::string units = lower(text_attribute(file, var, "units"));
-    const std::string n = lower(name);
-    const bool geopotential_units = units == "m2 s-2" || units == "m**2 s**-2" ||
-                                    units == "m^2/s^2" || units == "m2/s2" || units == "m^2 s^-2";
-    if (standard == "geopotential" || (standard.empty() && n == "z" && geopotential_units))
-        return Quantity::Geopotential;
-    if (standard == "geopotential_height")
-        return Quantity::Height;
-    if (standard.empty() &&
-        (n == "z" || n == "gh" || n == "hgt" || n == "zg" || n == "geopotential_height"))
-        return geopotential_units ? Quantity::Geopotential : Quantity::Height;
-    if (standard == "eastward_wind" || (standard.empty() && (n == "u" || n == "ua" || n == "uwnd")))
-        return Quantity::EastWind;
-    if (standard == "northward_wind" ||
-        (standard.empty() && (n == "v" || n == "va" || n == "vwnd")))
-        return Quantity::NorthWind;
-    if (standard == "x_wind")
-        return Quantity::XWind;
-    if (standard == "y_wind")
-        return Quantity::YWind;
-    return Quantity::None;
-}
-
-double height_units_factor(const std::string& units) {
-    const std::string u = lower(units);
-    if (u == "km")
-        return 1000.0;
-    if (u == "dam")
-        return 10.0;
-    return 1.0;  // m, gpm, "geopotential meters"
-}
-
 struct Variable {
     int id = -1;
     std::string name;
@@ -198,298 +57,446 @@ struct Variable {
     std::vector<int> dims;
 };
 
+// Which dimensions of the height are the grid's columns and rows, the level, the time and the
+// ensemble member (-1: none), and the index of 500 hPa along the level.
+struct FieldAxes {
+    int x = -1, y = -1, level = -1, time = -1, member = -1;
+    long level_index = -1;
+};
+
+struct ContentCounts {
+    int dimensions = 0, variables = 0;
+};
+
+ContentCounts count_contents(const NcFile& nc) {
+    ContentCounts counts;
+    nc.check(nc_inq_ndims(nc.id, &counts.dimensions), "read the dimensions");
+    nc.check(nc_inq_nvars(nc.id, &counts.variables), "read the variables");
+    return counts;
+}
+
+// Whether a variable is one-dimensional along a dimension of `length` points, as a coordinate
+// variable is. One of a dimension's name along a longer or shorter dimension is none: its
+// values would not fill the dimension's, or would not fit in them.
+bool is_coordinate_of(int file, int var, size_t length) {
+    int ndims = 0;
+    nc_inq_varndims(file, var, &ndims);
+    if (ndims != 1)
+        return false;
+    int along = -1;
+    size_t along_length = 0;
+    return nc_inq_vardimid(file, var, &along) == NC_NOERR &&
+           nc_inq_dimlen(file, along, &along_length) == NC_NOERR && along_length == length;
+}
+
+// A dimension with the axis and values of its coordinate variable, the variable of its name.
+Dimension read_dimension(const NcFile& nc, int d) {
+    Dimension dim;
+    char name[NC_MAX_NAME + 1] = {0};
+    nc.check(nc_inq_dim(nc.id, d, name, &dim.length), "read the dimensions");
+    dim.name = name;
+    int var = -1;
+    if (nc_inq_varid(nc.id, name, &var) != NC_NOERR) {
+        if (is_member_dimension_name(name))
+            dim.axis = Axis::Member;
+        return dim;
+    }
+    if (is_coordinate_of(nc.id, var, dim.length)) {
+        dim.variable = var;
+        dim.axis = axis_of(nc.id, var, name);
+        dim.values.resize(dim.length);
+        nc.check(nc_get_var_double(nc.id, var, dim.values.data()),
+                 std::string("read the coordinate ") + name);
+    }
+    return dim;
+}
+
+std::vector<Dimension> read_dimensions(const NcFile& nc, int count) {
+    std::vector<Dimension> dims;
+    for (int d = 0; d < count; ++d) dims.push_back(read_dimension(nc, d));
+    return dims;
+}
+
+Variable read_variable(const NcFile& nc, int v) {
+    Variable var;
+    char name[NC_MAX_NAME + 1] = {0};
+    int ndims = 0;
+    nc.check(nc_inq_varname(nc.id, v, name), "read the variables");
+    nc_inq_varndims(nc.id, v, &ndims);
+    var.id = v;
+    var.name = name;
+    var.dims.resize(static_cast<size_t>(ndims));
+    if (ndims > 0)
+        nc_inq_vardimid(nc.id, v, var.dims.data());
+    return var;
+}
+
+// "z at 850 500 250 hPa": a field and the pressure levels it is given at.
+std::string inventory_entry(int file, const Variable& var, const std::vector<Dimension>& dims) {
+    std::string entry = var.name;
+    for (int d : var.dims)
+        if (dims[d].axis == Axis::Level && !dims[d].values.empty()) {
+            const double f = pressure_to_hpa(text_attribute(file, dims[d].variable, "units"));
+            entry += " at";
+            for (double level : dims[d].values)
+                entry += " " + std::to_string(static_cast<long>(std::lround(level * f)));
+            entry += " hPa";
+        }
+    return entry;
+}
+
+// Every variable of two dimensions or more goes into the inventory; those of a quantity
+// INGEST knows are returned.
+std::vector<Variable> read_fields(const NcFile& nc, int count, const std::vector<Dimension>& dims,
+                                  std::vector<std::string>& inventory) {
+    std::vector<Variable> fields;
+    for (int v = 0; v < count; ++v) {
+        Variable var = read_variable(nc, v);
+        if (var.dims.size() < 2)
+            continue;
+        inventory.push_back(inventory_entry(nc.id, var, dims));
+        var.quantity = quantity_of(nc.id, v, var.name);
+        if (var.quantity != Quantity::None)
+            fields.push_back(var);
+    }
+    return fields;
+}
+
+const Variable* find_height(const std::vector<Variable>& fields) {
+    for (const Variable& v : fields)
+        if (v.quantity == Quantity::Height || v.quantity == Quantity::Geopotential)
+            return &v;
+    return nullptr;
+}
+
+FieldAxes axes_of_height(const Variable& height, const std::vector<Dimension>& dims) {
+    FieldAxes axes;
+    for (int d : height.dims) {
+        switch (dims[d].axis) {
+            case Axis::X:
+                axes.x = d;
+                break;
+            case Axis::Y:
+                axes.y = d;
+                break;
+            case Axis::Level:
+                axes.level = d;
+                break;
+            case Axis::Time:
+                axes.time = d;
+                break;
+            case Axis::Member:
+                axes.member = d;
+                break;
+            case Axis::None:
+                break;
+        }
+    }
+    return axes;
+}
+
+struct PositionVariables {
+    int lat = -1, lon = -1;
+};
+
+// The latitude and longitude among the variables the height's "coordinates" attribute names.
+PositionVariables find_positions(int file, const Variable& height) {
+    PositionVariables found;
+    std::istringstream names(text_attribute(file, height.id, "coordinates"));
+    std::string coordinate;
+    while (names >> coordinate) {
+        int id = -1;
+        if (nc_inq_varid(file, coordinate.c_str(), &id) != NC_NOERR)
+            continue;
+        const Axis a = axis_of(file, id, coordinate);
+        if (a == Axis::X)
+            found.lon = id;
+        if (a == Axis::Y)
+            found.lat = id;
+    }
+    return found;
+}
+
+size_t point_count(int file, int var, const std::vector<Dimension>& dims) {
+    size_t points = 1;
+    int nd = 0;
+    std::vector<int> ids(NC_MAX_VAR_DIMS);
+    nc_inq_varndims(file, var, &nd);
+    nc_inq_vardimid(file, var, ids.data());
+    for (int k = 0; k < nd; ++k) points *= dims[ids[k]].length;
+    return points;
+}
+
+// A projection's grid: the height's last two dimensions, each point's position from the
+// two-dimensional coordinates its "coordinates" attribute names.
+std::shared_ptr<SourceGrid> read_projected_grid(const NcFile& nc,
+                                                const std::vector<Dimension>& dims,
+                                                const Variable& height, FieldAxes& axes) {
+    const PositionVariables positions = find_positions(nc.id, height);
+    if (positions.lat < 0 || positions.lon < 0 || height.dims.size() < 2)
+        throw IngestError(nc.path + ": the variable " + height.name +
+                          " has no longitude and latitude coordinates");
+    axes.y = height.dims[height.dims.size() - 2];
+    axes.x = height.dims[height.dims.size() - 1];
+    const size_t n = dims[axes.y].length * dims[axes.x].length;
+    if (point_count(nc.id, positions.lat, dims) != n ||
+        point_count(nc.id, positions.lon, dims) != n)
+        throw IngestError(nc.path + ": the longitude and latitude of " + height.name +
+                          " do not match its grid");
+    auto grid = std::make_shared<SourceGrid>();
+    grid->kind = GridKind::Structured;
+    grid->lat.resize(n);
+    grid->lon.resize(n);
+    nc.check(nc_get_var_double(nc.id, positions.lat, grid->lat.data()), "read the latitudes");
+    nc.check(nc_get_var_double(nc.id, positions.lon, grid->lon.data()), "read the longitudes");
+    return grid;
+}
+
+bool evenly_spaced(const std::vector<double>& c) {
+    const double step = c[1] - c[0];
+    if (step == 0)
+        return false;
+    for (size_t k = 2; k < c.size(); ++k)
+        if (std::fabs(c[k] - c[k - 1] - step) > 1e-6 * std::max(1.0, std::fabs(step)))
+            return false;
+    return true;
+}
+
+// A latitude/longitude grid from the one-dimensional coordinates: regular, or rows of
+// latitudes unevenly spaced (a Gaussian grid).
+std::shared_ptr<SourceGrid> lat_lon_grid(const std::string& path,
+                                         const std::vector<Dimension>& dims, const Variable& height,
+                                         const FieldAxes& axes) {
+    const std::vector<double>& lons = dims[axes.x].values;
+    const std::vector<double>& lats = dims[axes.y].values;
+    const size_t nx = lons.size(), ny = lats.size();
+    if (nx < 2 || ny < 2)
+        throw IngestError(path + ": the grid of " + height.name + " has fewer than 2 " +
+                          "longitudes or latitudes");
+    if (!evenly_spaced(lons))
+        throw IngestError(path + ": the longitudes of " + height.name + " are not evenly spaced");
+    auto grid = std::make_shared<SourceGrid>();
+    grid->kind = evenly_spaced(lats) ? GridKind::RegularLatLon : GridKind::ReducedRows;
+    grid->lat.resize(nx * ny);
+    grid->lon.resize(nx * ny);
+    for (size_t j = 0; j < ny; ++j)
+        for (size_t i = 0; i < nx; ++i) {
+            grid->lat[j * nx + i] = lats[j];
+            grid->lon[j * nx + i] = lons[i];
+        }
+    if (grid->kind == GridKind::ReducedRows)
+        for (size_t j = 0; j < ny; ++j) {
+            grid->row_start.push_back(static_cast<int>(j * nx));
+            grid->row_count.push_back(static_cast<int>(nx));
+        }
+    return grid;
+}
+
+// The horizontal grid: one-dimensional longitude and latitude dimensions, or else a
+// projection's grid. Sets the axes of the columns and rows for the latter.
+std::shared_ptr<SourceGrid> read_grid(const NcFile& nc, const std::vector<Dimension>& dims,
+                                      const Variable& height, FieldAxes& axes) {
+    auto grid = axes.x < 0 || axes.y < 0 ? read_projected_grid(nc, dims, height, axes)
+                                         : lat_lon_grid(nc.path, dims, height, axes);
+    grid->columns = static_cast<int>(dims[axes.x].length);
+    grid->rows = static_cast<int>(dims[axes.y].length);
+    grid->description =
+        std::string(grid->kind == GridKind::Structured ? "projected" : "latitude/longitude") +
+        " grid of " + std::to_string(grid->columns) + " x " + std::to_string(grid->rows) +
+        " points";
+    return grid;
+}
+
+// The index of 500 hPa along the level dimension (the last such, should there be two); -1
+// without a level dimension; nothing when the levels do not include 500 hPa.
+std::optional<long> level_500_hpa(int file, const std::vector<Dimension>& dims, int level) {
+    if (level < 0)
+        return -1;
+    const double f = pressure_to_hpa(text_attribute(file, dims[level].variable, "units"));
+    long index = -1;
+    for (size_t k = 0; k < dims[level].values.size(); ++k)
+        if (std::fabs(dims[level].values[k] * (f > 0 ? f : 1.0) - 500.0) < 0.01)
+            index = static_cast<long>(k);
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}
+
+// The valid times along the time dimension; without one, a single time the file does not say.
+std::vector<ValidTime> read_valid_times(const std::string& path, int file,
+                                        const std::vector<Dimension>& dims, int time) {
+    if (time < 0)
+        return std::vector<ValidTime>(1);
+    double per_unit = 0, origin = 0;
+    const std::string units = text_attribute(file, dims[time].variable, "units");
+    if (dims[time].variable < 0 || !time_origin(units, per_unit, origin))
+        throw IngestError(path + ": the time coordinate has units \"" + units +
+                          "\", not \"<hours|days|minutes|seconds> since <date>\"");
+    std::vector<ValidTime> times;
+    for (double t : dims[time].values) {
+        const double hours = origin + t * per_unit;
+        if (!(std::fabs(hours) < 1.0e8))  // about 11,000 years either side of 1970
+            throw IngestError(path + ": a time of " + std::to_string(t) + " " + units +
+                              " lies outside any calendar INGEST names files by");
+        const long long whole = static_cast<long long>(std::floor(hours + 1e-6));
+        ValidTime v = valid_time_from_hours(whole);
+        v.minute = static_cast<int>(std::lround((hours - static_cast<double>(whole)) * 60));
+        times.push_back(v);
+    }
+    return times;
+}
+
+struct Winds {
+    const Variable* u = nullptr;  // both or neither
+    const Variable* v = nullptr;
+    bool grid_relative = false;
+};
+
+// The wind components, the last of each kind; none unless both are there.
+Winds find_winds(const std::vector<Variable>& fields) {
+    Winds winds;
+    for (const Variable& f : fields) {
+        if (f.quantity == Quantity::EastWind || f.quantity == Quantity::XWind)
+            winds.u = &f;
+        if (f.quantity == Quantity::NorthWind || f.quantity == Quantity::YWind)
+            winds.v = &f;
+    }
+    if (winds.u != nullptr && winds.v != nullptr)
+        winds.grid_relative = winds.u->quantity == Quantity::XWind;
+    else
+        winds.u = winds.v = nullptr;
+    return winds;
+}
+
+// Metres of height per stored value (before unpacking is undone: that comes first).
+double height_factor(int file, const Variable& height) {
+    return height.quantity == Quantity::Geopotential
+               ? 1.0 / STANDARD_GRAVITY
+               : height_units_factor(text_attribute(file, height.id, "units"));
+}
+
+// What read_field needs to know of the file beside the variable it reads.
+struct FieldReading {
+    const NcFile& nc;
+    const std::vector<Dimension>& dims;
+    const FieldAxes& axes;
+    std::shared_ptr<const SourceGrid> grid;
+    const Variable& height;
+};
+
+// The part of a variable that is one time and member at 500 hPa: where it starts and how far
+// it runs along each dimension, and where among them the columns and rows are.
+struct Slab {
+    std::vector<size_t> start, count;
+    int x_at = -1, y_at = -1;
+};
+
+Slab slab_of(const FieldReading& r, const Variable& var, size_t time, size_t member) {
+    Slab slab;
+    slab.start.assign(var.dims.size(), 0);
+    slab.count.assign(var.dims.size(), 1);
+    bool twice = false;  // the columns or rows a second time: that is no field of the grid
+    for (size_t k = 0; k < var.dims.size(); ++k) {
+        const int d = var.dims[k];
+        if (d == r.axes.x) {
+            slab.count[k] = r.dims[d].length;
+            twice = twice || slab.x_at >= 0;
+            slab.x_at = static_cast<int>(k);
+        } else if (d == r.axes.y) {
+            slab.count[k] = r.dims[d].length;
+            twice = twice || slab.y_at >= 0;
+            slab.y_at = static_cast<int>(k);
+        } else if (d == r.axes.level) {
+            slab.start[k] = static_cast<size_t>(r.axes.level_index);
+        } else if (d == r.axes.time) {
+            slab.start[k] = time;
+        } else if (d == r.axes.member) {
+            slab.start[k] = member;
+        } else if (r.dims[d].length != 1) {
+            throw IngestError(r.nc.path + ": the variable " + var.name + " has the dimension " +
+                              r.dims[d].name + " that INGEST does not know");
+        }
+    }
+    if (slab.x_at < 0 || slab.y_at < 0 || twice)
+        throw IngestError(r.nc.path + ": the variable " + var.name + " is not on the grid of " +
+                          r.height.name);
+    return slab;
+}
+
+// One time and member of a field at 500 hPa, unpacked, missing points NaN.
+SourceField read_field(const FieldReading& r, const Variable& var, size_t time, size_t member) {
+    const Slab slab = slab_of(r, var, time, member);
+    const size_t nx = r.dims[r.axes.x].length, ny = r.dims[r.axes.y].length;
+    std::vector<double> raw(nx * ny);
+    r.nc.check(
+        nc_get_vara_double(r.nc.id, var.id, slab.start.data(), slab.count.data(), raw.data()),
+        "read the variable " + var.name);
+    const int file = r.nc.id;
+    const auto fill = number_attribute(file, var.id, "_FillValue");
+    const auto missing = number_attribute(file, var.id, "missing_value");
+    const double scale = number_attribute(file, var.id, "scale_factor").value_or(1.0);
+    const double offset = number_attribute(file, var.id, "add_offset").value_or(0.0);
+    SourceField field;
+    field.grid = r.grid;
+    field.values.resize(nx * ny);
+    for (size_t j = 0; j < ny; ++j)
+        for (size_t i = 0; i < nx; ++i) {
+            const double v = slab.x_at > slab.y_at ? raw[j * nx + i] : raw[i * ny + j];
+            const bool absent =
+                (fill && v == *fill) || (missing && v == *missing) || !std::isfinite(v);
+            field.values[j * nx + i] = absent ? NAN : v * scale + offset;
+        }
+    return field;
+}
+
+// The number of the m-th member: its coordinate's value, else m itself.
+int member_number(const std::vector<Dimension>& dims, int member_dim, size_t m) {
+    return member_dim >= 0 && !dims[member_dim].values.empty()
+               ? static_cast<int>(std::lround(dims[member_dim].values[m]))
+               : static_cast<int>(m);
+}
+
 }  // namespace
 
 SourceContents read_netcdf_source(const std::string& path) {
     NcFile nc;
     nc.path = path;
     nc.check(nc_open(path.c_str(), NC_NOWRITE, &nc.id), "open the file");
-    const int file = nc.id;
-
-    int dim_count = 0, var_count = 0;
-    nc.check(nc_inq_ndims(file, &dim_count), "read the dimensions");
-    nc.check(nc_inq_nvars(file, &var_count), "read the variables");
-    std::vector<Dimension> dims(static_cast<size_t>(dim_count));
-    for (int d = 0; d < dim_count; ++d) {
-        char name[NC_MAX_NAME + 1] = {0};
-        nc.check(nc_inq_dim(file, d, name, &dims[d].length), "read the dimensions");
-        dims[d].name = name;
-        int var = -1;
-        if (nc_inq_varid(file, name, &var) == NC_NOERR) {
-            int ndims = 0;
-            nc_inq_varndims(file, var, &ndims);
-            if (ndims == 1) {
-                dims[d].variable = var;
-                dims[d].axis = axis_of(file, var, name);
-                dims[d].values.resize(dims[d].length);
-                nc.check(nc_get_var_double(file, var, dims[d].values.data()),
-                         std::string("read the coordinate ") + name);
-            }
-        } else {
-            const std::string n = lower(name);
-            if (n == "member" || n == "number" || n == "realization" || n == "ensemble")
-                dims[d].axis = Axis::Member;
-        }
-    }
+    const ContentCounts counts = count_contents(nc);
+    const std::vector<Dimension> dims = read_dimensions(nc, counts.dimensions);
 
     SourceContents contents;
     contents.path = path;
-    std::vector<Variable> fields;
-    for (int v = 0; v < var_count; ++v) {
-        char name[NC_MAX_NAME + 1] = {0};
-        int ndims = 0;
-        nc.check(nc_inq_varname(file, v, name), "read the variables");
-        nc_inq_varndims(file, v, &ndims);
-        Variable var;
-        var.id = v;
-        var.name = name;
-        var.dims.resize(static_cast<size_t>(ndims));
-        if (ndims > 0)
-            nc_inq_vardimid(file, v, var.dims.data());
-        if (ndims < 2)
-            continue;
-        std::string entry = name;
-        for (int d : var.dims)
-            if (dims[d].axis == Axis::Level && !dims[d].values.empty()) {
-                const double f = pressure_to_hpa(text_attribute(file, dims[d].variable, "units"));
-                entry += " at";
-                for (double level : dims[d].values)
-                    entry += " " + std::to_string(static_cast<long>(std::lround(level * f)));
-                entry += " hPa";
-            }
-        contents.inventory.push_back(entry);
-        var.quantity = quantity_of(file, v, name);
-        if (var.quantity != Quantity::None)
-            fields.push_back(var);
-    }
-
-    // The horizontal grid: 1-D longitude and latitude dimensions, or 2-D coordinates named by
-    // the height variable's "coordinates" attribute.
-    auto find_height = [&]() -> const Variable* {
-        for (const Variable& v : fields)
-            if (v.quantity == Quantity::Height || v.quantity == Quantity::Geopotential)
-                return &v;
-        return nullptr;
-    };
-    const Variable* height = find_height();
+    const std::vector<Variable> fields =
+        read_fields(nc, counts.variables, dims, contents.inventory);
+    const Variable* height = find_height(fields);
     if (height == nullptr)
         return contents;
 
-    int x_dim = -1, y_dim = -1, level_dim = -1, time_dim = -1, member_dim = -1;
-    for (int d : height->dims) {
-        switch (dims[d].axis) {
-            case Axis::X:
-                x_dim = d;
-                break;
-            case Axis::Y:
-                y_dim = d;
-                break;
-            case Axis::Level:
-                level_dim = d;
-                break;
-            case Axis::Time:
-                time_dim = d;
-                break;
-            case Axis::Member:
-                member_dim = d;
-                break;
-            case Axis::None:
-                break;
-        }
-    }
-    auto grid = std::make_shared<SourceGrid>();
-    std::vector<double> lat2, lon2;
-    if (x_dim < 0 || y_dim < 0) {
-        // A projection's grid: the last two dimensions, positions from 2-D coordinates.
-        std::istringstream names(text_attribute(file, height->id, "coordinates"));
-        std::string coordinate;
-        int lat_var = -1, lon_var = -1;
-        while (names >> coordinate) {
-            int id = -1;
-            if (nc_inq_varid(file, coordinate.c_str(), &id) != NC_NOERR)
-                continue;
-            const Axis a = axis_of(file, id, coordinate);
-            if (a == Axis::X)
-                lon_var = id;
-            if (a == Axis::Y)
-                lat_var = id;
-        }
-        if (lat_var < 0 || lon_var < 0 || height->dims.size() < 2)
-            throw IngestError(path + ": the variable " + height->name +
-                              " has no longitude and latitude coordinates");
-        y_dim = height->dims[height->dims.size() - 2];
-        x_dim = height->dims[height->dims.size() - 1];
-        const size_t n = dims[y_dim].length * dims[x_dim].length;
-        lat2.resize(n);
-        lon2.resize(n);
-        size_t lat_n = 1, lon_n = 1;
-        int nd = 0;
-        std::vector<int> ids(NC_MAX_VAR_DIMS);
-        nc_inq_varndims(file, lat_var, &nd);
-        nc_inq_vardimid(file, lat_var, ids.data());
-        for (int k = 0; k < nd; ++k) lat_n *= dims[ids[k]].length;
-        nc_inq_varndims(file, lon_var, &nd);
-        nc_inq_vardimid(file, lon_var, ids.data());
-        for (int k = 0; k < nd; ++k) lon_n *= dims[ids[k]].length;
-        if (lat_n != n || lon_n != n)
-            throw IngestError(path + ": the longitude and latitude of " + height->name +
-                              " do not match its grid");
-        nc.check(nc_get_var_double(file, lat_var, lat2.data()), "read the latitudes");
-        nc.check(nc_get_var_double(file, lon_var, lon2.data()), "read the longitudes");
-        grid->kind = GridKind::Structured;
-        grid->lat = lat2;
-        grid->lon = lon2;
-    } else {
-        const std::vector<double>& lons = dims[x_dim].values;
-        const std::vector<double>& lats = dims[y_dim].values;
-        const size_t nx = lons.size(), ny = lats.size();
-        if (nx < 2 || ny < 2)
-            throw IngestError(path + ": the grid of " + height->name + " has fewer than 2 " +
-                              "longitudes or latitudes");
-        auto uniform = [](const std::vector<double>& c) {
-            const double step = c[1] - c[0];
-            if (step == 0)
-                return false;
-            for (size_t k = 2; k < c.size(); ++k)
-                if (std::fabs(c[k] - c[k - 1] - step) > 1e-6 * std::max(1.0, std::fabs(step)))
-                    return false;
-            return true;
-        };
-        if (!uniform(lons))
-            throw IngestError(path + ": the longitudes of " + height->name +
-                              " are not evenly spaced");
-        grid->kind = uniform(lats) ? GridKind::RegularLatLon : GridKind::ReducedRows;
-        grid->lat.resize(nx * ny);
-        grid->lon.resize(nx * ny);
-        for (size_t j = 0; j < ny; ++j)
-            for (size_t i = 0; i < nx; ++i) {
-                grid->lat[j * nx + i] = lats[j];
-                grid->lon[j * nx + i] = lons[i];
-            }
-        if (grid->kind == GridKind::ReducedRows)
-            for (size_t j = 0; j < ny; ++j) {
-                grid->row_start.push_back(static_cast<int>(j * nx));
-                grid->row_count.push_back(static_cast<int>(nx));
-            }
-    }
-    grid->columns = static_cast<int>(dims[x_dim].length);
-    grid->rows = static_cast<int>(dims[y_dim].length);
-    grid->description =
-        std::string(grid->kind == GridKind::Structured ? "projected" : "latitude/longitude") +
-        " grid of " + std::to_string(grid->columns) + " x " + std::to_string(grid->rows) +
-        " points";
+    FieldAxes axes = axes_of_height(*height, dims);
+    const std::shared_ptr<const SourceGrid> grid = read_grid(nc, dims, *height, axes);
+    const std::optional<long> level = level_500_hpa(nc.id, dims, axes.level);
+    if (!level)
+        return contents;
+    axes.level_index = *level;
+    const std::vector<ValidTime> times = read_valid_times(path, nc.id, dims, axes.time);
+    const size_t members = axes.member >= 0 ? dims[axes.member].length : 1;
+    const Winds winds = find_winds(fields);
+    const double factor = height_factor(nc.id, *height);
 
-    // The 500 hPa level.
-    long level_index = -1;
-    if (level_dim >= 0) {
-        const double f = pressure_to_hpa(text_attribute(file, dims[level_dim].variable, "units"));
-        for (size_t k = 0; k < dims[level_dim].values.size(); ++k)
-            if (std::fabs(dims[level_dim].values[k] * (f > 0 ? f : 1.0) - 500.0) < 0.01)
-                level_index = static_cast<long>(k);
-        if (level_index < 0)
-            return contents;
-    }
-
-    // Valid times.
-    std::vector<ValidTime> times(1);
-    if (time_dim >= 0) {
-        double per_unit = 0, origin = 0;
-        const std::string units = text_attribute(file, dims[time_dim].variable, "units");
-        if (dims[time_dim].variable < 0 || !time_origin(units, per_unit, origin))
-            throw IngestError(path + ": the time coordinate has units \"" + units +
-                              "\", not \"<hours|days|minutes|seconds> since <date>\"");
-        times.clear();
-        for (double t : dims[time_dim].values) {
-            const double hours = origin + t * per_unit;
-            if (!(std::fabs(hours) < 1.0e8))  // about 11,000 years either side of 1970
-                throw IngestError(path + ": a time of " + std::to_string(t) + " " + units +
-                                  " lies outside any calendar INGEST names files by");
-            const long long whole = static_cast<long long>(std::floor(hours + 1e-6));
-            ValidTime v = valid_time_from_hours(whole);
-            v.minute = static_cast<int>(std::lround((hours - static_cast<double>(whole)) * 60));
-            times.push_back(v);
-        }
-    }
-    const size_t members = member_dim >= 0 ? dims[member_dim].length : 1;
-
-    auto read_field = [&](const Variable& var, size_t time, size_t member) {
-        std::vector<size_t> start(var.dims.size(), 0), count(var.dims.size(), 1);
-        int x_at = -1, y_at = -1;
-        for (size_t k = 0; k < var.dims.size(); ++k) {
-            const int d = var.dims[k];
-            if (d == x_dim) {
-                count[k] = dims[d].length;
-                x_at = static_cast<int>(k);
-            } else if (d == y_dim) {
-                count[k] = dims[d].length;
-                y_at = static_cast<int>(k);
-            } else if (d == level_dim) {
-                start[k] = static_cast<size_t>(level_index);
-            } else if (d == time_dim) {
-                start[k] = time;
-            } else if (d == member_dim) {
-                start[k] = member;
-            } else if (dims[d].length != 1) {
-                throw IngestError(path + ": the variable " + var.name + " has the dimension " +
-                                  dims[d].name + " that INGEST does not know");
-            }
-        }
-        if (x_at < 0 || y_at < 0)
-            throw IngestError(path + ": the variable " + var.name + " is not on the grid of " +
-                              height->name);
-        const size_t nx = dims[x_dim].length, ny = dims[y_dim].length;
-        std::vector<double> raw(nx * ny);
-        nc.check(nc_get_vara_double(file, var.id, start.data(), count.data(), raw.data()),
-                 "read the variable " + var.name);
-        const auto fill = number_attribute(file, var.id, "_FillValue");
-        const auto missing = number_attribute(file, var.id, "missing_value");
-        const double scale = number_attribute(file, var.id, "scale_factor").value_or(1.0);
-        const double offset = number_attribute(file, var.id, "add_offset").value_or(0.0);
-        SourceField field;
-        field.grid = grid;
-        field.values.resize(nx * ny);
-        for (size_t j = 0; j < ny; ++j)
-            for (size_t i = 0; i < nx; ++i) {
-                const double r = x_at > y_at ? raw[j * nx + i] : raw[i * ny + j];
-                const bool absent =
-                    (fill && r == *fill) || (missing && r == *missing) || !std::isfinite(r);
-                field.values[j * nx + i] = absent ? NAN : r * scale + offset;
-            }
-        return field;
-    };
-
-    const Variable* u = nullptr;
-    const Variable* v = nullptr;
-    bool grid_relative = false;
-    for (const Variable& f : fields) {
-        if (f.quantity == Quantity::EastWind || f.quantity == Quantity::XWind)
-            u = &f;
-        if (f.quantity == Quantity::NorthWind || f.quantity == Quantity::YWind)
-            v = &f;
-    }
-    if (u != nullptr && v != nullptr)
-        grid_relative = u->quantity == Quantity::XWind;
-    else
-        u = v = nullptr;
-    const double height_factor =
-        height->quantity == Quantity::Geopotential
-            ? 1.0 / STANDARD_GRAVITY
-            : height_units_factor(text_attribute(file, height->id, "units"));
-
+    const FieldReading reading{nc, dims, axes, grid, *height};
     for (size_t t = 0; t < times.size(); ++t)
         for (size_t m = 0; m < members; ++m) {
             SourceAnalysis analysis;
             analysis.valid = times[t];
-            analysis.member = member_dim >= 0 && !dims[member_dim].values.empty()
-                                  ? static_cast<int>(std::lround(dims[member_dim].values[m]))
-                                  : static_cast<int>(m);
+            analysis.member = member_number(dims, axes.member, m);
             analysis.control = m == 0;
-            analysis.height = read_field(*height, t, m);
-            for (double& value : analysis.height.values) value *= height_factor;
-            if (u != nullptr) {
-                analysis.u = read_field(*u, t, m);
-                analysis.v = read_field(*v, t, m);
-                analysis.winds_grid_relative = grid_relative;
+            analysis.height = read_field(reading, *height, t, m);
+            for (double& value : analysis.height.values) value *= factor;
+            if (winds.u != nullptr) {
+                analysis.u = read_field(reading, *winds.u, t, m);
+                analysis.v = read_field(reading, *winds.v, t, m);
+                analysis.winds_grid_relative = winds.grid_relative;
             }
             contents.analyses.push_back(std::move(analysis));
         }

@@ -11,7 +11,7 @@ using grid_projection::GRID6_ROWS;
 EtaAnalysis read_eta_analysis(const std::string& path) {
     std::ifstream in(path);
     if (!in)
-        throw std::runtime_error(path + ": cannot open the Eta analysis");
+        throw InputFileError(path + ": cannot open the Eta analysis");
     EtaAnalysis eta;
     eta.height_m.assign(GRID6_COLUMNS * GRID6_ROWS, 0.0);
     eta.present.assign(GRID6_COLUMNS * GRID6_ROWS, false);
@@ -26,28 +26,28 @@ EtaAnalysis read_eta_analysis(const std::string& path) {
         int i = 0, j = 0;
         double lat = 0, lon = 0, z = 0, absv = 0;
         if (!(fields >> i >> j >> lat >> lon >> z >> absv))
-            throw std::runtime_error(path + ":" + std::to_string(line_number) +
-                                     ": expected six numbers: i j lat lon z500 absv500");
+            throw InputFileError(path + ":" + std::to_string(line_number) +
+                                 ": expected six numbers: i j lat lon z500 absv500");
         if (i < 1 || i > GRID6_COLUMNS || j < 1 || j > GRID6_ROWS)
-            throw std::runtime_error(path + ":" + std::to_string(line_number) +
-                                     ": grid point outside 53 x 45");
+            throw InputFileError(path + ":" + std::to_string(line_number) +
+                                 ": grid point outside 53 x 45");
         const size_t k = static_cast<size_t>(j - 1) * GRID6_COLUMNS + (i - 1);
         if (eta.present[k])
-            throw std::runtime_error(path + ":" + std::to_string(line_number) +
-                                     ": grid point given twice");
+            throw InputFileError(path + ":" + std::to_string(line_number) +
+                                 ": grid point given twice");
         eta.present[k] = true;
         eta.height_m[k] = z;
         ++points;
     }
     if (points != GRID6_COLUMNS * GRID6_ROWS)
-        throw std::runtime_error(path + ": holds " + std::to_string(points) +
-                                 " grid points, expected 2385 (53 x 45)");
+        throw InputFileError(path + ": holds " + std::to_string(points) +
+                             " grid points, expected 2385 (53 x 45)");
     return eta;
 }
 
 double eta_height_at(const EtaAnalysis& eta, grid_projection::Grid6Point p) {
     if (!(p.i6 >= 1.0 && p.i6 <= GRID6_COLUMNS && p.j6 >= 1.0 && p.j6 <= GRID6_ROWS))
-        throw std::runtime_error("model grid point outside the Eta analysis grid");
+        throw std::logic_error("model grid point outside the Eta analysis grid");
     const int i0 = std::min(static_cast<int>(std::floor(p.i6)), GRID6_COLUMNS - 1);
     const int j0 = std::min(static_cast<int>(std::floor(p.j6)), GRID6_ROWS - 1);
     const double fi = p.i6 - i0;

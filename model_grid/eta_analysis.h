@@ -15,8 +15,8 @@ struct EtaAnalysis {
 };
 
 // Reads the text "i j lat lon z500 absv500" lines ('#' lines are comments). Every one of the
-// 53 x 45 points must appear once; anything else is refused with a message naming the file
-// and the line.
+// 53 x 45 points must appear once; anything else is an InputFileError naming the file and
+// the line.
 EtaAnalysis read_eta_analysis(const std::string& path);
 
 // The height at fractional grid-6 coordinates, bilinear between the four surrounding points.

@@ -43,12 +43,6 @@ Grid6Point grid_to_grid6(GridPoint g, const GridPlacement& placement) {
             GRID6_POLE_J - (g.j - placement.pole_j) * ratio};
 }
 
-GridPoint grid6_to_grid(Grid6Point g, const GridPlacement& placement) {
-    const double ratio = GRID6_SPACING_KM / GRID_SPACING_KM;  // 3/4
-    return {placement.pole_i + (g.i6 - GRID6_POLE_I) * ratio,
-            placement.pole_j - (g.j6 - GRID6_POLE_J) * ratio};
-}
-
 double map_factor(double lat_deg) {
     return (1.0 + std::sin(TRUE_LATITUDE_DEG * DEG)) / (1.0 + std::sin(lat_deg * DEG));
 }

@@ -62,7 +62,6 @@ GridPoint latlon_to_grid(LatLon p, const GridPlacement& placement = MODEL_PLACEM
 LatLon grid_to_latlon(GridPoint g, const GridPlacement& placement = MODEL_PLACEMENT);
 
 Grid6Point grid_to_grid6(GridPoint g, const GridPlacement& placement = MODEL_PLACEMENT);
-GridPoint grid6_to_grid(Grid6Point g, const GridPlacement& placement = MODEL_PLACEMENT);
 
 // Map factor of the projection at a latitude: (1 + sin 60) / (1 + sin lat); 1 at 60 N.
 double map_factor(double lat_deg);

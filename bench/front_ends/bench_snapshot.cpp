@@ -73,9 +73,12 @@ void bench_write_snapshot(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     std::string error;
     int number = 0;
-    for (auto _ : state)
-        if (!write_snapshot(pc, folder, ++number, "key", &error))
+    for (auto _ : state) {
+        SnapshotFiles files;
+        if (!prepare_snapshot(pc, folder, ++number, "key", files, &error) ||
+            !write_snapshot_files(files, &error))
             state.SkipWithError(error.c_str());
+    }
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(bench_write_snapshot)->Unit(benchmark::kMillisecond);

@@ -91,10 +91,3 @@ bool write_snapshot_files(SnapshotFiles& files, std::string* error) {
     }
     return true;
 }
-
-bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
-                    std::string_view kind, std::string* error) {
-    SnapshotFiles files;
-    return prepare_snapshot(pc, directory, number, kind, files, error) &&
-           write_snapshot_files(files, error);
-}

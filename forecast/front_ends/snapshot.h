@@ -25,16 +25,11 @@ Framebuffer render_text_screen(const TextScreen& text);
 // set.
 Framebuffer visible_picture(const VirtualPc& pc);
 
-// Writes both files of one snapshot. On failure returns false with a one-line error naming the
-// file.
-bool write_snapshot(const VirtualPc& pc, const std::string& directory, int number,
-                    std::string_view kind, std::string* error);
-
-// write_snapshot in two halves, so that the files can be written on another thread while the
-// screen goes on changing: prepare_snapshot copies what the two files will hold (the picture's
-// pixels, the text) and checks the picture, creating nothing; write_snapshot_files makes the
-// picture's file and then the text's. Each returns false with write_snapshot's one-line errors;
-// a file that fails leaves nothing of itself.
+// A snapshot is written in two halves, so that the files can be written on another thread while
+// the screen goes on changing: prepare_snapshot copies what the two files will hold (the
+// picture's pixels, the text) and checks the picture, creating nothing; write_snapshot_files
+// makes the picture's file and then the text's. On failure each returns false with a one-line
+// error naming the file; a file that fails leaves nothing of itself.
 struct SnapshotFiles {
     PngPicture picture;
     std::string text_path;  // empty: no text file

@@ -36,12 +36,6 @@ constexpr double wind_profile_factor(double pressure_hpa) {
 // <A^2>, the mean over the column of A squared: 4 times the mean of x^2 over 0..1.
 constexpr double MEAN_SQUARED_WIND_FACTOR = 4.0 / 3.0;
 
-// The level (hPa) where A = <A^2>.
-constexpr double equivalent_barotropic_pressure() {
-    return SURFACE_PRESSURE_HPA -
-           (MEAN_SQUARED_WIND_FACTOR / 2.0) * (SURFACE_PRESSURE_HPA - TROPOPAUSE_PRESSURE_HPA);
-}
-
 // <A^2> / A(500 hPa): the factor of the relative vorticity's advection at the model's level.
 constexpr float EQUIVALENT_BAROTROPIC_FACTOR =
     float(MEAN_SQUARED_WIND_FACTOR / wind_profile_factor(MODEL_LEVEL_PRESSURE_HPA));

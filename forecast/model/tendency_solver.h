@@ -30,7 +30,3 @@ ModelStatus solve_tendency(ModelGrid& grid, int columns, int rows, float allowed
 // constant.
 void local_helmholtz_coefficients(const GridField& coriolis, int columns, int rows,
                                   float mean_coriolis, GridField& result);
-
-// Whether a sweep may use the wider vector registers of a processor that has them (it does
-// by default; either way the bits are the same, which the tests check by turning it off).
-void allow_wide_sweeps(bool allowed);

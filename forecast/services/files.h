@@ -63,8 +63,6 @@ void close_all_files(FileTable& fs);
 int open_record_file(FileTable& fs, std::string_view name, int record_length);
 std::span<const uint8_t> read_record(FileTable& fs, int file, long n);
 long record_count(const FileTable& fs, int file);
-// Field i (from 1) of a record as a little-endian IEEE single value, whatever the machine.
-float record_field(std::span<const uint8_t> record, int i);
 
 // The names in the directory that match a pattern such as "*.50R" (case ignored), sorted.
 std::vector<std::string> matching_files(const FileTable& fs, std::string_view pattern);

@@ -35,33 +35,6 @@ static void refuse(const char* operation, const Printer& printer, const std::str
     throw ServiceError(std::string(operation) + ": " + printer_name(printer) + ": " + cause);
 }
 
-void configure_printer(Printer& printer, std::string_view setting) {
-    auto starts = [&](std::string_view prefix) {
-        return setting.substr(0, prefix.size()) == prefix;
-    };
-    Printer chosen;
-    if (setting.empty()) {
-    } else if (starts("file:") && setting.size() > 5) {
-        chosen.destination = std::string(setting.substr(5));
-    } else if (starts("device:") && setting.size() > 7) {
-        chosen.target = Printer::Target::device;
-        chosen.destination = std::string(setting.substr(7));
-    } else if (starts("command:") && setting.size() > 8) {
-        chosen.target = Printer::Target::command;
-        chosen.destination = std::string(setting.substr(8));
-    } else {
-        throw ServiceError(
-            "configure_printer: \"" + std::string(setting) +
-            "\" is not a printer setting (file:NAME, device:PATH or command:COMMAND)");
-    }
-    if (printer.handle) {
-        throw ServiceError("configure_printer: the printer is already open on " +
-                           printer_name(printer));
-    }
-    printer.target = chosen.target;
-    printer.destination = chosen.destination;
-}
-
 static void open_channel(VirtualPc& pc, const char* operation) {
     Printer& printer = pc.printer;
     if (printer.handle)

@@ -2,7 +2,6 @@
 // records numbered from 1, record n at byte (n - 1) x length. Only whole records count: a
 // piece of a record at the end of the file is beyond the last record. Fields are decoded from
 // their little-endian bytes, so the result is the same on any machine.
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -80,16 +79,4 @@ long record_count(const FileTable& fs, int file) {
                            " is not open as a record file");
     }
     return it->second.record_count;
-}
-
-float record_field(std::span<const uint8_t> record, int i) {
-    if (i < 1 || static_cast<size_t>(i) * 4 > record.size()) {
-        throw ServiceError("record_field: field " + std::to_string(i) + " is not in a record of " +
-                           std::to_string(record.size()) + " bytes (" +
-                           std::to_string(record.size() / 4) + " fields)");
-    }
-    const uint8_t* b = record.data() + (i - 1) * 4;
-    uint32_t bits =
-        uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return std::bit_cast<float>(bits);
 }

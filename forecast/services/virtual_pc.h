@@ -203,10 +203,6 @@ void printer_put_byte(VirtualPc& pc, uint8_t byte);
 // Hands every byte sent so far on to the spool file, device or command (a dump may call it at
 // its end); a refusal is a ServiceError.
 void printer_flush(VirtualPc& pc);
-// Sets where the printer goes from a setting text: "" or "file:NAME" (a spool file, default
-// "KOVRA.PRN"), "device:PATH" (an existing device file) or "command:COMMAND" (the command's
-// standard input). Anything else is a ServiceError. Takes effect from the next open_printer.
-void configure_printer(Printer& printer, std::string_view setting);
 
 // Closes every file and the printer, then ends the program with status 0 (throws ProgramEnd).
 [[noreturn]] void end_program(VirtualPc& pc);

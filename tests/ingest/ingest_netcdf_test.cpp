@@ -1,6 +1,7 @@
 // INGEST on CF netCDF files written here: units and variants of the height, valid times and
 // the 12-hour change, ensemble members, and what it refuses.
 #include <gtest/gtest.h>
+#include <netcdf.h>
 
 #include "tests/ingest/ingest_test_files.h"
 #include "tests/ingest/ingest_test_support.h"
@@ -205,6 +206,54 @@ TEST(IngestNetcdf, ValuesThatAreNo500HpaHeightsAndNamesThatCollideAreRefused) {
                            (folder / "out" / "012412Z.50R").string() +
                            " (the name holds month, day and hour only)\n");
     EXPECT_TRUE(fs::is_empty(folder / "out"));
+}
+
+// A small latitude/longitude file of 4 x 3 points whose shapes disagree: a variable of a
+// dimension's name along a longer dimension, or a wind along the longitudes twice. Each is
+// refused with its line, the shapes read as they are and no value written past what they hold.
+TEST(IngestNetcdf, VariablesWhoseShapesDisagreeWithTheirDimensionsAreRefused) {
+    struct Case {
+        const char* what;
+        bool long_latitude;  // "lat" along the 40-point dimension "x"
+        bool doubled_wind;   // u(lat, lon, lon)
+        std::string message;
+    } cases[] = {
+        {"a latitude along another dimension", true, false,
+         ": the variable z has no longitude and latitude coordinates"},
+        {"a wind along the longitudes twice", false, true,
+         ": the variable u is not on the grid of z"},
+    };
+    ScratchFolder scratch("shapes");
+    for (const Case& c : cases) {
+        const std::string path = (scratch.path / "shapes.nc").string();
+        int file = -1, lat = -1, lon = -1, x = -1, lat_var = -1, lon_var = -1, z = -1;
+        ASSERT_EQ(nc_create(path.c_str(), NC_CLOBBER, &file), NC_NOERR);
+        nc_def_dim(file, "lat", 3, &lat);
+        nc_def_dim(file, "lon", 4, &lon);
+        nc_def_dim(file, "x", 40, &x);
+        nc_def_var(file, "lat", NC_DOUBLE, 1, c.long_latitude ? &x : &lat, &lat_var);
+        nc_def_var(file, "lon", NC_DOUBLE, 1, &lon, &lon_var);
+        nc_put_att_text(file, lat_var, "units", 13, "degrees_north");
+        nc_put_att_text(file, lon_var, "units", 12, "degrees_east");
+        const int plane[] = {lat, lon, lon};
+        nc_def_var(file, "z", NC_DOUBLE, 2, plane, &z);
+        nc_put_att_text(file, z, "standard_name", 19, "geopotential_height");
+        int u = -1, v = -1;
+        nc_def_var(file, "u", NC_DOUBLE, c.doubled_wind ? 3 : 2, plane, &u);
+        nc_def_var(file, "v", NC_DOUBLE, 2, plane, &v);
+        ASSERT_EQ(nc_enddef(file), NC_NOERR);
+        const std::vector<double> lats(40, 50.0), lons = {250, 251, 252, 253};
+        const std::vector<double> values(3 * 4 * 4, 5500.0);
+        nc_put_var_double(file, lat_var, lats.data());
+        nc_put_var_double(file, lon_var, lons.data());
+        nc_put_var_double(file, z, values.data());
+        nc_put_var_double(file, u, values.data());
+        nc_put_var_double(file, v, values.data());
+        ASSERT_EQ(nc_close(file), NC_NOERR);
+        const IngestRun run = ingest({path, (scratch.path / "out.50R").string()});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, "INGEST: " + path + c.message + "\n") << c.what;
+    }
 }
 
 TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) {

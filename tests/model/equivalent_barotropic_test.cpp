@@ -33,9 +33,12 @@ TEST(ModelEquivalentBarotropic, TheProfilesLevelLiesJustAbove500Hectopascals) {
     EXPECT_NEAR(column_mean(1), 1.0, 1e-12);  // A is the wind over the column's mean
     EXPECT_NEAR(column_mean(2), MEAN_SQUARED_WIND_FACTOR, 1e-12);
     EXPECT_EQ(wind_profile_factor(SURFACE_PRESSURE_HPA), 0.0);
-    EXPECT_NEAR(wind_profile_factor(equivalent_barotropic_pressure()), MEAN_SQUARED_WIND_FACTOR,
-                1e-12);
-    EXPECT_NEAR(equivalent_barotropic_pressure(), 488.63, 0.01);
+    // The level where A = <A^2>: A grows linearly from the surface to the tropopause.
+    const double level =
+        SURFACE_PRESSURE_HPA -
+        (MEAN_SQUARED_WIND_FACTOR / 2.0) * (SURFACE_PRESSURE_HPA - TROPOPAUSE_PRESSURE_HPA);
+    EXPECT_NEAR(wind_profile_factor(level), MEAN_SQUARED_WIND_FACTOR, 1e-12);
+    EXPECT_NEAR(level, 488.63, 0.01);
     EXPECT_NEAR(EQUIVALENT_BAROTROPIC_FACTOR, 1.02215, 1e-5);
 }
 

@@ -70,13 +70,7 @@ TEST(ModelFluxFormSolver, MeetsTheWeightedEquation) {
         }
         grid.mean_coriolis = 1.0e-4f;
         ModelGrid plain = grid;
-        ModelGrid narrow = grid;
         DisplayLog log;
-        allow_wide_sweeps(false);
-        ASSERT_EQ(
-            solve_tendency(narrow, N, M, 0.01f, D2, recording_display(log), nullptr, false, true),
-            ModelStatus::ok);
-        allow_wide_sweeps(true);
         ASSERT_EQ(
             solve_tendency(grid, N, M, 0.01f, D2, recording_display(log), nullptr, false, true),
             ModelStatus::ok);
@@ -110,8 +104,6 @@ TEST(ModelFluxFormSolver, MeetsTheWeightedEquation) {
             EXPECT_GT(largest_difference, 1e-5);  // the beta plane's weights change it
         }
         EXPECT_EQ(chi(1, 5), 0.0f);
-        for (int i = 1; i <= N; ++i)  // two lanes or four to a register: the same bits
-            for (int j = 1; j <= M; ++j) EXPECT_EQ(chi(i, j), narrow.geopotential_tendency(i, j));
     }
 }
 

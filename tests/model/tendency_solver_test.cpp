@@ -55,38 +55,32 @@ int row_by_row_sweeps(GridField& chi, const GridField& forcing, const GridField&
     return 0;
 }
 
-// With the processor's wide vector registers and without them.
+// With the widest sweeps the processor has (solver_sweeps_test holds the others to them).
 TEST(ModelTendencySolver, SweepsGiveTheTendencyOfTheSweepRowByRowOnEveryGridSize) {
-    for (const bool wide : {true, false})
-        for (auto [n, m] : {std::pair{25, 20}, {10, 10}, {17, 13}, {25, 11}, {12, 20}}) {
-            SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(m) +
-                         (wide ? " wide" : " narrow"));
-            allow_wide_sweeps(wide);
-            ModelGrid grid;
-            grid.grid_columns = n;
-            grid.grid_rows = m;
-            fill(grid.map_factor, varying_map_factor);
-            fill(grid.vorticity_advection, [](int i, int j) {
-                return float(3e-14 * std::sin(0.9 * i) * std::cos(0.7 * j) + 1e-15 * i * j);
-            });
-            fill(grid.geopotential_tendency,
-                 [](int i, int j) { return float(1e-4 * ((i * j) % 7)); });
-            GridField expected = grid.geopotential_tendency;
-            const int expected_sweeps =
-                row_by_row_sweeps(expected, grid.vorticity_advection, grid.map_factor, n, m, 0.05f);
-            ASSERT_GT(expected_sweeps, 3);
+    for (auto [n, m] : {std::pair{25, 20}, {10, 10}, {17, 13}, {25, 11}, {12, 20}}) {
+        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(m));
+        ModelGrid grid;
+        grid.grid_columns = n;
+        grid.grid_rows = m;
+        fill(grid.map_factor, varying_map_factor);
+        fill(grid.vorticity_advection, [](int i, int j) {
+            return float(3e-14 * std::sin(0.9 * i) * std::cos(0.7 * j) + 1e-15 * i * j);
+        });
+        fill(grid.geopotential_tendency, [](int i, int j) { return float(1e-4 * ((i * j) % 7)); });
+        GridField expected = grid.geopotential_tendency;
+        const int expected_sweeps =
+            row_by_row_sweeps(expected, grid.vorticity_advection, grid.map_factor, n, m, 0.05f);
+        ASSERT_GT(expected_sweeps, 3);
 
-            DisplayLog log;
-            ASSERT_EQ(solve_tendency(grid, n, m, 0.05f, D2, recording_display(log)),
-                      ModelStatus::ok);
-            EXPECT_EQ(log.sweeps_per_step, std::vector<int>{expected_sweeps});
-            for (int i = 1; i <= n; ++i) {
-                for (int j = 1; j <= m; ++j) {
-                    ASSERT_EQ(grid.geopotential_tendency(i, j), expected(i, j)) << i << "," << j;
-                }
+        DisplayLog log;
+        ASSERT_EQ(solve_tendency(grid, n, m, 0.05f, D2, recording_display(log)), ModelStatus::ok);
+        EXPECT_EQ(log.sweeps_per_step, std::vector<int>{expected_sweeps});
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= m; ++j) {
+                ASSERT_EQ(grid.geopotential_tendency(i, j), expected(i, j)) << i << "," << j;
             }
         }
-    allow_wide_sweeps(true);
+    }
 }
 
 TEST(ModelTendencySolver, NoForcingAndNoFirstGuessReturnsAfterOneSweep) {

@@ -56,9 +56,6 @@ TEST(GridProjection, GridToLatLonInvertsLatLonToGrid) {
             EXPECT_NEAR(g.i, i, 1e-9);
             EXPECT_NEAR(g.j, j, 1e-9);
         }
-    const GridPoint back = grid6_to_grid(grid_to_grid6({7.25, 11.5}));
-    EXPECT_NEAR(back.i, 7.25, 1e-12);
-    EXPECT_NEAR(back.j, 11.5, 1e-12);
     // Model (1, 1) is grid-6 (11, 37); model (25, 20) is (43, 11 2/3).
     EXPECT_NEAR(grid_to_grid6({1, 1}).i6, 11.0, 1e-12);
     EXPECT_NEAR(grid_to_grid6({1, 1}).j6, 37.0, 1e-12);

@@ -128,7 +128,7 @@ TEST(ServicesFiles, WrittenItemsReadBackUnchanged) {
     expect_error<ServiceError>([&] { close_file(fs, in); }, "close_file: file 2 is not open");
 }
 
-TEST(ServicesFiles, RecordsAreNumberedFromOneAndFieldsAreLittleEndian) {
+TEST(ServicesFiles, RecordsAreNumberedFromOneAndReadWhole) {
     ScratchFolder folder("records");
     // Three whole records of 8 bytes and a piece of a fourth.
     std::string bytes;
@@ -146,26 +146,21 @@ TEST(ServicesFiles, RecordsAreNumberedFromOneAndFieldsAreLittleEndian) {
     FileTable fs = table_in(folder);
     int f = open_record_file(fs, "0315.50R", 8);
     EXPECT_EQ(record_count(fs, f), 3);
-    auto second = read_record(fs, f, 2);
-    ASSERT_EQ(second.size(), 8u);
-    EXPECT_EQ(record_field(second, 1), 5880.0f);
-    EXPECT_EQ(record_field(second, 2), 0.0f);
-    auto first = read_record(fs, f, 1);
-    EXPECT_EQ(record_field(first, 1), 3.14159274f);
-    EXPECT_EQ(record_field(first, 2), -2.5f);
-    // In order (2 after 1, the stream already there), backwards and forwards again.
-    EXPECT_EQ(record_field(read_record(fs, f, 2), 1), 5880.0f);
-    EXPECT_EQ(record_field(read_record(fs, f, 3), 2), 3.40282347e38f);
-    EXPECT_EQ(record_field(read_record(fs, f, 1), 1), 3.14159274f);
-    EXPECT_EQ(record_field(read_record(fs, f, 3), 2), 3.40282347e38f);
+    // Record n as the bytes it holds, and as the file holds them.
+    auto record = [&](long n) {
+        const auto held = read_record(fs, f, n);
+        return std::string(held.begin(), held.end());
+    };
+    auto in_file = [&](long n) { return bytes.substr(size_t(n - 1) * 8, 8); };
+    EXPECT_EQ(read_record(fs, f, 2).size(), 8u);
+    // Out of order, in order (2 after 1, the stream already there), backwards and forwards.
+    for (long n : {2, 1, 2, 3, 1, 3}) EXPECT_EQ(record(n), in_file(n)) << n;
     expect_error<ServiceError>(
         [&] { read_record(fs, f, 4); },
         "read_record: 0315.50R: record 4 is beyond the end of the file (3 records)");
     expect_error<ServiceError>(
         [&] { read_record(fs, f, 0); },
         "read_record: 0315.50R: record 0 does not exist (records are numbered from 1)");
-    expect_error<ServiceError>([&] { record_field(first, 3); },
-                               "record_field: field 3 is not in a record of 8 bytes (2 fields)");
     expect_error<ServiceError>([&] { open_record_file(fs, "0999.50R", 100); },
                                "open_record_file: 0999.50R: No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "0999.50R"));

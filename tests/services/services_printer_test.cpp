@@ -20,6 +20,12 @@ VirtualPc pc_in(const ScratchFolder& folder) {
 
 const std::string CONTROL_BYTES("\x00\x0a\x0c\x0d\x1a\x1b\x0d\x0a\xff", 9);
 
+// Where the front end's settings send the printer.
+void send_printer_to(VirtualPc& pc, Printer::Target target, const std::string& destination) {
+    pc.printer.target = target;
+    pc.printer.destination = destination;
+}
+
 void send(VirtualPc& pc, const std::string& bytes) {
     open_printer(pc, 255);
     for (char b : bytes) printer_put_byte(pc, static_cast<uint8_t>(b));
@@ -45,7 +51,7 @@ TEST(ServicesPrinter, SpoolFileGetsEveryByteUnchangedAndIsAppendedTo) {
 TEST(ServicesPrinter, DeviceMustExistAndIsNeverCreated) {
     ScratchFolder folder("device");
     VirtualPc pc = pc_in(folder);
-    configure_printer(pc.printer, "device:" + folder.file("lp0"));
+    send_printer_to(pc, Printer::Target::device, folder.file("lp0"));
     expect_error<ServiceError>(
         [&] { open_printer(pc, 255); },
         "open_printer: printer device " + folder.file("lp0") + ": No such file or directory");
@@ -59,7 +65,7 @@ TEST(ServicesPrinter, DeviceMustExistAndIsNeverCreated) {
 TEST(ServicesPrinter, CommandGetsTheBytesOnItsInput) {
     ScratchFolder folder("command");
     VirtualPc pc = pc_in(folder);
-    configure_printer(pc.printer, "command:cat > '" + folder.file("out.bin") + "'");
+    send_printer_to(pc, Printer::Target::command, "cat > '" + folder.file("out.bin") + "'");
     send(pc, CONTROL_BYTES);
     close_everything(pc);
     EXPECT_EQ(folder.read("out.bin"), CONTROL_BYTES);
@@ -69,7 +75,7 @@ TEST(ServicesPrinter, RefusingCommandsAreReportedNotLost) {
     ScratchFolder folder("refusing");
     {
         VirtualPc pc = pc_in(folder);
-        configure_printer(pc.printer, "command:cat > /dev/null; exit 3");
+        send_printer_to(pc, Printer::Target::command, "cat > /dev/null; exit 3");
         send(pc, "abc");
         expect_error<ServiceError>(
             [&] { close_everything(pc); },
@@ -79,7 +85,7 @@ TEST(ServicesPrinter, RefusingCommandsAreReportedNotLost) {
     {
         // A command that reads nothing: the bytes meet a closed pipe (EPIPE), not a silent end.
         VirtualPc pc = pc_in(folder);
-        configure_printer(pc.printer, "command:exit 0");
+        send_printer_to(pc, Printer::Target::command, "exit 0");
         std::string refusal;
         try {
             send(pc, std::string(1 << 20, 'x'));
@@ -91,17 +97,6 @@ TEST(ServicesPrinter, RefusingCommandsAreReportedNotLost) {
         EXPECT_NE(refusal.find("printer command \"exit 0\": Broken pipe"), std::string::npos)
             << refusal;
     }
-}
-
-TEST(ServicesPrinter, SettingsAreCheckedByTheirForm) {
-    Printer printer;
-    configure_printer(printer, "file:dump.prn");
-    EXPECT_EQ(printer.target, Printer::Target::spool_file);
-    EXPECT_EQ(printer.destination, "dump.prn");
-    configure_printer(printer, "");
-    EXPECT_EQ(printer.destination, "KOVRA.PRN");
-    EXPECT_THROW(configure_printer(printer, "lpt1"), ServiceError);
-    EXPECT_THROW(configure_printer(printer, "command:"), ServiceError);
 }
 
 TEST(ServicesPrinter, EndProgramClosesFilesAndPrinterThenTellsTheFrontEnd) {
