@@ -64,9 +64,8 @@ RunSettings read_settings(const std::string& path) {
         close_all_files(files);
         throw VerifyError(e.what());
     }
-    const std::string refusal = check_model_settings(settings);
-    if (!refusal.empty())
-        throw VerifyError(path + ": " + refusal);
+    if (const auto refusal = check_model_settings(settings))
+        throw VerifyError(path + ": " + *refusal);
     return settings;
 }
 

@@ -42,9 +42,8 @@ MapFrameEdges read_geometry_header(FileTable& files, int file, MapGeometry& g) {
     const float rows = read_item_number(files, file);
     g.grid_columns = checked_grid_count(columns, "columns", columns, rows);
     g.grid_rows = checked_grid_count(rows, "rows", columns, rows);
-    const std::string size_refusal = check_grid_size(g.grid_columns, g.grid_rows);
-    if (!size_refusal.empty()) {
-        throw ServiceError(std::string(MAP_GEOMETRY_FILE) + ": " + size_refusal);
+    if (const auto refusal = check_grid_size(g.grid_columns, g.grid_rows)) {
+        throw ServiceError(std::string(MAP_GEOMETRY_FILE) + ": " + *refusal);
     }
     for (int item = 8; item <= 10; ++item) {
         read_item_number(files, file);

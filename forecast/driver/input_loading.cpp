@@ -15,8 +15,7 @@
 
 ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
                               int input_file, const ForecastDisplay& display) {
-    if (!check_model_settings(settings).empty() ||
-        !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
+    if (check_model_settings(settings) || check_grid_size(grid.grid_columns, grid.grid_rows)) {
         return ModelStatus::settings_refused;
     }
     const long records = record_count(files, input_file);  // refuses a file not open

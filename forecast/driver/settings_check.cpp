@@ -2,7 +2,7 @@
 
 #include "forecast/model/number_text.h"
 
-std::string check_display_settings(const RunSettings& settings) {
+std::optional<std::string> check_display_settings(const RunSettings& settings) {
     const float layout = settings.map_layout;
     const float mode = settings.screen_mode;
     if (layout != 1 && layout != 4) {
@@ -17,15 +17,13 @@ std::string check_display_settings(const RunSettings& settings) {
         return "map_layout 4 (four panels) needs screen_mode 12; screen_mode is " +
                number_text(mode) + " (use map_layout 1 on screens 2 and 9)";
     }
-    return "";
+    return std::nullopt;
 }
 
-std::string check_run_settings(const RunSettings& settings) {
-    std::string refusal = check_display_settings(settings);
-    if (refusal.empty()) {
-        refusal = check_model_settings(settings);
-    }
-    return refusal;
+std::optional<std::string> check_run_settings(const RunSettings& settings) {
+    if (auto refusal = check_display_settings(settings))
+        return refusal;
+    return check_model_settings(settings);
 }
 
 DisplaySettings display_settings_of(const RunSettings& settings) {

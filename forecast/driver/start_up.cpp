@@ -136,9 +136,8 @@ void start_up(KovraRun& run) {
 
     run.settings = read_run_settings(pc.files, settings_file);
     close_file(pc.files, settings_file);
-    const std::string refusal = check_run_settings(run.settings);
-    if (!refusal.empty()) {
-        throw ServiceError(std::string(SETTINGS_NAME) + ": " + refusal);
+    if (const auto refusal = check_run_settings(run.settings)) {
+        throw ServiceError(std::string(SETTINGS_NAME) + ": " + *refusal);
     }
     run.display = display_settings_of(run.settings);
     const ScreenTable& screen = screen_table(run.display.screen_mode);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "forecast/model/run_checks.h"
@@ -85,7 +86,7 @@ struct ModelGrid {
     int steps_taken = 0;  // time steps made so far (the saves are decided by this count)
 };
 
-// Empty when columns x rows is an active grid the model can work on (10..25 x 10..20), else a
-// one-line message naming the sizes and the range allowed, for example
+// Nothing when columns x rows is an active grid the model can work on (10..25 x 10..20), else
+// the refusal: one line naming the sizes and the range allowed, for example
 // "grid size 30 x 20: the model grid holds 10 to 25 columns and 10 to 20 rows".
-std::string check_grid_size(int columns, int rows);
+std::optional<std::string> check_grid_size(int columns, int rows);

@@ -62,8 +62,7 @@ void unpack_analysis_parameters(ModelGrid& grid) {
 
 ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, const ModelInput& input,
                               const std::string& input_file_name, const ForecastDisplay& display) {
-    if (!check_model_settings(settings).empty() ||
-        !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
+    if (check_model_settings(settings) || check_grid_size(grid.grid_columns, grid.grid_rows)) {
         return ModelStatus::settings_refused;
     }
     grid.grid_spacing_squared = GRID_SPACING_M * GRID_SPACING_M;

@@ -12,7 +12,7 @@ constexpr const char* STEP_EXAMPLES = "3600, 1800, 1200, 900 or 600";
 
 }  // namespace
 
-std::string check_model_settings(const RunSettings& settings) {
+std::optional<std::string> check_model_settings(const RunSettings& settings) {
     const float step = settings.time_step_seconds;  // s
     const double steps_per_12_hours = SECONDS_PER_12_HOURS / double(step);
     // Below one second the step count of a run would outgrow any counter worth keeping.

@@ -3,6 +3,7 @@
 // driver the display ones.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct RunSettings {
@@ -17,9 +18,10 @@ struct RunSettings {
     float initial_field_source = 0.0f;  // 0 = height analysis, 1 = balance approximation
 };
 
-// Empty when the model can run with these settings, else one line naming the setting, its
-// value and the values allowed. The driver calls it at start-up and stops with the message.
+// Nothing when the model can run with these settings, else the refusal: one line naming the
+// setting, its value and the values allowed. The driver calls it at start-up and stops with the
+// message.
 //   time_step_seconds: at least 1 s, and 43200 s (12 hours) a whole number of steps
 //   smooth_every: above 0
 //   initial_field_source: 0 or 1
-std::string check_model_settings(const RunSettings& settings);
+std::optional<std::string> check_model_settings(const RunSettings& settings);

@@ -99,8 +99,7 @@ void save_forecast_hour(ModelGrid& grid, int k, const VorticityStage& vorticity)
 
 ModelStatus run_forecast(ModelGrid& grid, const RunSettings& settings, const ForecastScheme& scheme,
                          const ForecastDisplay& display) {
-    if (!check_model_settings(settings).empty() ||
-        !check_grid_size(grid.grid_columns, grid.grid_rows).empty()) {
+    if (check_model_settings(settings) || check_grid_size(grid.grid_columns, grid.grid_rows)) {
         return ModelStatus::settings_refused;
     }
     const int n = grid.grid_columns;

@@ -64,7 +64,7 @@ TEST(SettingsCheck, RefusesLayoutsAndScreensTheProgramCannotDraw) {
     for (const auto& c : cases) {
         s.map_layout = c.layout;
         s.screen_mode = c.mode;
-        const std::string refusal = check_run_settings(s);
+        const std::string refusal = check_run_settings(s).value_or("");
         if (std::string(c.refusal).empty()) {
             EXPECT_EQ(refusal, "") << c.layout << " " << c.mode;
         } else {
@@ -81,5 +81,5 @@ TEST(SettingsCheck, PassesOnTheModelsRefusals) {
     s.time_step_seconds = 3600;
     s.initial_field_source = 2;
     EXPECT_EQ(check_run_settings(s), check_model_settings(s));
-    EXPECT_NE(check_run_settings(s), "");
+    EXPECT_TRUE(check_run_settings(s));
 }

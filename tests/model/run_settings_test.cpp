@@ -44,19 +44,19 @@ TEST(ModelSettings, TimeStepSmoothingIntervalAndSourceAreChecked) {
         s.smooth_every = c.smooth_every;
         s.time_step_seconds = c.time_step_seconds;
         s.initial_field_source = c.initial_field_source;
-        EXPECT_EQ(check_model_settings(s), c.message)
+        EXPECT_EQ(check_model_settings(s).value_or(""), c.message)
             << c.smooth_every << " " << c.time_step_seconds << " " << c.initial_field_source;
     }
 }
 
 TEST(ModelSettings, GridSizeMustFitTheArraysAndTheForcingsCore) {
-    EXPECT_EQ(check_grid_size(25, 20), "");
-    EXPECT_EQ(check_grid_size(10, 10), "");
+    EXPECT_EQ(check_grid_size(25, 20).value_or(""), "");
+    EXPECT_EQ(check_grid_size(10, 10).value_or(""), "");
     const std::string rule = ": the model grid holds 10 to 25 columns and 10 to 20 rows";
-    EXPECT_EQ(check_grid_size(26, 20), "grid size 26 x 20" + rule);
-    EXPECT_EQ(check_grid_size(25, 21), "grid size 25 x 21" + rule);
-    EXPECT_EQ(check_grid_size(9, 12), "grid size 9 x 12" + rule);
-    EXPECT_EQ(check_grid_size(0, 0), "grid size 0 x 0" + rule);
+    EXPECT_EQ(check_grid_size(26, 20).value_or(""), "grid size 26 x 20" + rule);
+    EXPECT_EQ(check_grid_size(25, 21).value_or(""), "grid size 25 x 21" + rule);
+    EXPECT_EQ(check_grid_size(9, 12).value_or(""), "grid size 9 x 12" + rule);
+    EXPECT_EQ(check_grid_size(0, 0).value_or(""), "grid size 0 x 0" + rule);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(ShippedSettings, AreTheDocumentedOnes) {
     EXPECT_EQ(s.smoothing_parameter, 0.5f);
     EXPECT_EQ(s.time_step_seconds, 3600.0f);
     EXPECT_EQ(s.initial_field_source, 0.0f);
-    EXPECT_EQ(check_model_settings(s), "");
+    EXPECT_EQ(check_model_settings(s), std::nullopt);
 }
 
 TEST(ShippedSettings, RunTheSampleTo36HoursWellWithinTheSweepLimit) {
