@@ -3,6 +3,7 @@
 
 #include "command_line/option_table.h"
 #include "command_line/usage_messages.h"
+#include "command_line/version_text.h"
 
 namespace {
 
@@ -102,4 +103,17 @@ bool option_given(const std::vector<GivenOption>& options, std::string_view name
             return true;
     }
     return false;
+}
+
+bool answered_help_or_version(const std::vector<GivenOption>& options, std::string_view program,
+                              std::string_view help, std::ostream& out) {
+    if (option_given(options, HELP_OPTION.name)) {
+        out << help;
+    } else if (option_given(options, VERSION_OPTION.name)) {
+        out << version_text(program) << "\n";
+    } else {
+        return false;
+    }
+    out.flush();
+    return true;
 }

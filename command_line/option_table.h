@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,3 +60,8 @@ std::string help_entry(std::string_view term, std::string_view text);
 // The help entries of every option of table, in its order ("--out DIR" for an option with a
 // value).
 std::string option_help_lines(std::span<const CommandLineOption> table);
+
+// What every program does with --help and --version: when options hold either, writes help
+// (for --help, which wins) or the version line of program to out and returns true.
+bool answered_help_or_version(const std::vector<GivenOption>& options, std::string_view program,
+                              std::string_view help, std::ostream& out);
