@@ -64,8 +64,9 @@ TEST(CommandLine, RefusesWhatItCannotUseInOneLine) {
         {{"--batch=yes"}, "--batch takes no value"},
         {{"--batch="}, "--batch takes no value"},
     };
-    for (const auto& [args, message] : cases) {
-        expect_error<UsageError>([&] { parse_command_line(args, TABLE, "VERIFY"); }, message);
+    for (const auto& refused : cases) {
+        expect_error<UsageError>([&] { parse_command_line(refused.first, TABLE, "VERIFY"); },
+                                 refused.second);
     }
     const CommandLineOption no_help[] = {{"--out", "DIR", ""}};
     expect_error<UsageError>([&] { parse_command_line({"-h"}, no_help, "make_fonts"); },
