@@ -25,6 +25,9 @@
 #include "analysis/quality_control.h"
 #include "analysis/upper_air_records.h"
 #include "analysis/zonal_background.h"
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
+#include "command_line/version_text.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/input_file.h"
 
@@ -34,61 +37,69 @@ constexpr int MIN_STATIONS = 5;  // fewer used stations than this cannot carry a
 constexpr int EXIT_BAD_INPUT = 2;
 
 const char* const USAGE =
-    "Usage: ANALYZE [--earlier RECORDS_12H_BEFORE] [--c C] [--gain G] RECORDS OUTPUT.50R\n"
-    "  RECORDS      500 hPa records as the converter 'process' writes them\n"
-    "  OUTPUT.50R   the forecast program's input file to write (MMDDHHZ.50R names the date)\n"
-    "  --earlier    records of 12 hours before: gives the 12-hour height change\n"
-    "  --c C        first-pass weight parameter, grid lengths squared, 1..99 (default 5)\n"
-    "  --gain G     second-pass gain, 0.1..0.9 in steps of 0.1 (default 0.3)\n";
+    "Usage: ANALYZE [--earlier RECORDS_12H_BEFORE] [--c C] [--gain G] RECORDS OUTPUT.50R\n";
+
+constexpr CommandLineOption ANALYZE_OPTIONS[] = {
+    {"--earlier", "RECORDS_12H_BEFORE",
+     "records of 12 hours before: gives the 12-hour height change"},
+    {"--c", "C", "first-pass weight parameter, grid lengths squared, 1..99 (default 5)"},
+    {"--gain", "G", "second-pass gain, 0.1..0.9 in steps of 0.1 (default 0.3)"},
+    HELP_OPTION,
+    VERSION_OPTION,
+};
+
+std::string usage_text() {
+    return USAGE + help_entry("RECORDS", "500 hPa records as the converter 'process' writes them") +
+           help_entry("OUTPUT.50R",
+                      "the forecast program's input file to write (MMDDHHZ.50R names the date)") +
+           option_help_lines(ANALYZE_OPTIONS);
+}
 
 struct Options {
     std::string records;
     std::string earlier;
     std::string output;
     AnalysisParameters parameters;
+    bool help = false;
+    bool version = false;
 };
 
+// Throws UsageError for a command line that cannot be used.
 Options parse_options(const std::vector<std::string>& args) {
     Options options;
-    std::vector<std::string> files;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const std::string& arg = args[k];
-        auto value = [&]() -> const std::string& {
-            if (k + 1 >= args.size()) {
-                throw AnalysisError("option " + arg + " needs a value");
-            }
-            return args[++k];
-        };
-        if (arg == "--earlier") {
-            options.earlier = value();
-        } else if (arg == "--c") {
-            const std::string& text = value();
+    const ParsedCommandLine parsed = parse_command_line(args, ANALYZE_OPTIONS, "ANALYZE");
+    for (const GivenOption& option : parsed.options) {
+        const std::string& text = option.value;
+        if (option.name == "--earlier") {
+            options.earlier = text;
+        } else if (option.name == "--c") {
             char* end = nullptr;
             long c = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || c < 1 || c > 99) {
-                throw AnalysisError("--c " + text + ": C must be a whole number from 1 to 99");
+            if (*end != '\0' || c < 1 || c > 99) {
+                throw UsageError(bad_value_message("--c", text, "a whole number from 1 to 99"));
             }
             options.parameters.c = static_cast<int>(c);
-        } else if (arg == "--gain") {
-            const std::string& text = value();
+        } else if (option.name == "--gain") {
             char* end = nullptr;
             double gain = std::strtod(text.c_str(), &end);
             double tenths = std::round(gain * 10);
-            if (text.empty() || *end != '\0' || !std::isfinite(gain) || tenths < 1 || tenths > 9 ||
+            if (*end != '\0' || !std::isfinite(gain) || tenths < 1 || tenths > 9 ||
                 std::fabs(gain * 10 - tenths) > 1e-9) {
-                throw AnalysisError("--gain " + text +
-                                    ": the gain must be one of 0.1, 0.2, .. 0.9");
+                throw UsageError(bad_value_message("--gain", text, "one of 0.1, 0.2, .. 0.9"));
             }
             options.parameters.gain = tenths / 10;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw AnalysisError("unknown option " + arg);
-        } else {
-            files.push_back(arg);
+        } else if (option.name == HELP_OPTION.name) {
+            options.help = true;
+        } else if (option.name == VERSION_OPTION.name) {
+            options.version = true;
         }
     }
+    if (options.help || options.version)
+        return options;
+    const std::vector<std::string>& files = parsed.operands;
     if (files.size() != 2) {
-        throw AnalysisError(files.size() < 2 ? "name the records file and the output file"
-                                             : "too many file names: " + files[2]);
+        throw UsageError(files.size() < 2 ? "name the records file and the output file"
+                                          : "too many file names: " + files[2]);
     }
     options.records = files[0];
     options.output = files[1];
@@ -264,13 +275,23 @@ void run(const Options& options, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int run_analyze(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << USAGE;
-        return args.empty() ? EXIT_BAD_INPUT : 0;
+    if (args.empty()) {
+        err << usage_text();
+        return EXIT_BAD_INPUT;
     }
     try {
-        run(parse_options(args), out, err);
+        const Options options = parse_options(args);
+        if (options.help) {
+            out << usage_text();
+        } else if (options.version) {
+            out << version_text("ANALYZE") << "\n";
+        } else {
+            run(options, out, err);
+        }
         return 0;
+    } catch (const UsageError& error) {
+        err << "ANALYZE: " << error.what() << "\n";
+        return EXIT_BAD_INPUT;
     } catch (const AnalysisError& error) {
         out.flush();
         err << "ANALYZE: " << error.what() << "\n";

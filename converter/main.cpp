@@ -3,6 +3,10 @@
 // The station table is the installation's world.stn unless the environment variable
 // WORLD_STN names another file. A console reader that goes away does not stop the run: the
 // output file is still finished, and the status is that of the conversion.
+//
+// "--version" as the one argument shows the version instead of the usage screen that a single
+// argument gives; in any other place it is a file name like any other.
+#include "command_line/version_text.h"
 #include "converter/process_run.h"
 #include "safe_output/safe_output.h"
 
@@ -11,6 +15,11 @@
 int main(int argc, char** argv) {
     guard_standard_streams();
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::printf("%s\n", version_text("process").c_str());
+        std::fflush(stdout);
+        return 0;
+    }
     const char* table = std::getenv("WORLD_STN");
     const std::string table_path = table != nullptr && *table != '\0' ? table : WORLD_STN_INSTALLED;
     const int status = run_process(arguments, table_path, stdout, stderr);

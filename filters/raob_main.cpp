@@ -1,8 +1,13 @@
 // RAOB: copies and tidies a file of rawinsonde reports ("TTAA", "TTBB", "PPBB" parts); with the
 // switch /S every "=" becomes ";".
+//
+// "--version" as the one argument shows the version instead of the usage text that a single
+// argument gives; in any other place it is a file name like any other.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "command_line/version_text.h"
 #include "filters/raob_filter.h"
 #include "filters/report_copy.h"
 #include "safe_output/safe_output.h"
@@ -17,6 +22,11 @@ void filter_line(std::string& line, void* context) {
 
 int main(int argc, char** argv) {
     guard_standard_streams();  // a console reader that goes away does not stop the copy
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        put_console_lines(version_text("RAOB") + "\n");
+        std::fflush(stdout);
+        return 0;
+    }
     put_console_lines(
         "\n"
         "RAWINSONDE FILTER UTILITY\n"

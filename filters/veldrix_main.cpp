@@ -1,10 +1,15 @@
 // VELDRIX: copies a file of rawinsonde reports for the skew-T plotting program, taking out the
 // 925-hPa groups, trimming report lines to "TTAA"/"TTBB" and turning "=" into ";".
+//
+// "--version" as the one argument shows the version instead of the usage text that a single
+// argument gives; in any other place it is a file name like any other.
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "command_line/version_text.h"
 #include "filters/report_copy.h"
 #include "filters/skewt_filter.h"
 #include "safe_output/safe_output.h"
@@ -26,6 +31,11 @@ void filter_line(std::string& line, void* context) {
 
 int main(int argc, char** argv) {
     guard_standard_streams();  // a console reader that goes away does not stop the copy
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        put_console_lines(version_text("VELDRIX") + "\n");
+        std::fflush(stdout);
+        return 0;
+    }
     clear_console();
     put_console_lines(
         "SKEW-T COPY AND FILTER PROGRAM\n"

@@ -11,6 +11,9 @@
 #include <optional>
 #include <set>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
+#include "command_line/version_text.h"
 #include "ingest/harmonic_extension.h"
 #include "ingest/ingest_error.h"
 #include "ingest/linear_balance.h"
@@ -26,49 +29,52 @@ namespace fs = std::filesystem;
 constexpr const char* USAGE =
     "usage: INGEST [--earlier FILE] [--member N] [--extend] SOURCE OUTPUT(.50R | folder)";
 
+constexpr CommandLineOption INGEST_OPTIONS[] = {
+    {"--earlier", "FILE", "the analysis of 12 hours before, for the 12-hour height change"},
+    {"--member", "N", "the ensemble member (default: the control member)"},
+    {"--extend", "", "fill the points of the grid the source does not cover by harmonic extension"},
+    HELP_OPTION,
+    VERSION_OPTION,
+};
+
 struct Options {
     std::string source, output, earlier;
     std::optional<int> member;
     bool extend = false;
-};
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    bool help = false;
+    bool version = false;
 };
 
 Options parse(const std::vector<std::string>& args) {
     Options o;
-    std::vector<std::string> names;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        if (a == "--extend") {
+    const ParsedCommandLine parsed = parse_command_line(args, INGEST_OPTIONS, "INGEST");
+    for (const GivenOption& option : parsed.options) {
+        const std::string& value = option.value;
+        if (option.name == "--extend") {
             o.extend = true;
-        } else if (a == "--earlier" || a == "--member") {
-            if (k + 1 >= args.size())
-                throw UsageError(a + ": needs a value");
-            const std::string value = args[++k];
-            if (a == "--earlier") {
-                o.earlier = value;
-                if (value.empty())
-                    throw UsageError("--earlier: no file named");
-            } else {
-                size_t used = 0;
-                int n = -1;
-                try {
-                    n = std::stoi(value, &used);
-                } catch (const std::exception&) {
-                    used = 0;
-                }
-                if (used != value.size() || n < 0)
-                    throw UsageError("--member " + value + ": not a member number (0, 1, 2 ...)");
-                o.member = n;
+        } else if (option.name == "--earlier") {
+            o.earlier = value;
+        } else if (option.name == "--member") {
+            size_t used = 0;
+            int n = -1;
+            try {
+                n = std::stoi(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
             }
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw UsageError(a + ": unknown option");
-        } else {
-            names.push_back(a);
+            if (used != value.size() || n < 0)
+                throw UsageError(
+                    bad_value_message("--member", value, "a member number (0, 1, 2 ...)"));
+            o.member = n;
+        } else if (option.name == HELP_OPTION.name) {
+            o.help = true;
+        } else if (option.name == VERSION_OPTION.name) {
+            o.version = true;
         }
     }
+    if (o.help || o.version)
+        return o;
+    const std::vector<std::string>& names = parsed.operands;
     if (names.size() != 2)
         throw UsageError(names.size() < 2 ? "name a SOURCE and an OUTPUT"
                                           : "more than two files named");
@@ -284,14 +290,18 @@ Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
 int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;
     try {
-        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-            out << USAGE << "\n";
-            return 0;
-        }
         o = parse(args);
     } catch (const UsageError& e) {
         err << "INGEST: " << e.what() << "\n" << USAGE << "\n";
         return 2;
+    }
+    if (o.help) {
+        out << USAGE << "\n" << option_help_lines(INGEST_OPTIONS);
+        return 0;
+    }
+    if (o.version) {
+        out << version_text("INGEST") << "\n";
+        return 0;
     }
     try {
         std::error_code ec;

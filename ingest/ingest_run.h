@@ -1,6 +1,7 @@
 // The INGEST program: a GRIB or netCDF 500 hPa analysis to KOVRA's input file.
 //
 //     INGEST [--earlier FILE] [--member N] [--extend] SOURCE OUTPUT(.50R | folder)
+//     INGEST --help | --version
 #pragma once
 
 #include <ostream>

@@ -2,7 +2,11 @@
 
 #include <cctype>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "verification/valid_time.h"
+
+namespace {
 
 const char* const VERIFY_USAGE =
     "usage: VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]\n"
@@ -12,10 +16,22 @@ const char* const VERIFY_USAGE =
     "against the analyses valid then (times from the MMDDHHZ file names); --series pairs every\n"
     "analysis of FOLDER with those 12, 24 and 36 hours later. Writes scores.csv, skill.png and\n"
     "MMDDHHZ/error_HHh.png into DIR (default: the current folder).\n"
-    "\n"
-    "The forecast scheme, as in KOVRA:\n";
+    "\n";
 
-namespace {
+constexpr CommandLineOption VERIFY_OPTIONS[] = {
+    {"--settings", "KOVRA.d",
+     "the run settings (default: KOVRA.d of the current folder, else the installed one)"},
+    {"--geometry", "BARODATA.D", "the grid size (default: found as KOVRA.d is)"},
+    {"--out", "DIR", "the folder the results are written into, made when missing"},
+    {"--year", "YYYY", "the year of the first analysis (it decides whether February has 29 days)"},
+    {"--leave-out", "MMDDHHZ",
+     "pairs that start from or verify at this time are scored but left out of the means; may be "
+     "given more than once"},
+    {"--series", "FOLDER", "every analysis of FOLDER as an initial time"},
+    {"--no-maps", "", "no error maps and no skill chart: only scores.csv"},
+    HELP_OPTION,
+    VERSION_OPTION,
+};
 
 bool whole_number(const std::string& text) {
     if (text.empty() || text.size() > 4)
@@ -27,64 +43,58 @@ bool whole_number(const std::string& text) {
     return true;
 }
 
+// The options of the table into options; throws UsageError for a value it cannot use.
+void apply_verify_option(const GivenOption& option, VerifyOptions& options) {
+    const std::string& name = option.name;
+    const std::string& value = option.value;
+    if (name == HELP_OPTION.name) {
+        options.help = true;
+    } else if (name == VERSION_OPTION.name) {
+        options.version = true;
+    } else if (name == "--settings") {
+        options.settings_file = value;
+    } else if (name == "--geometry") {
+        options.geometry_file = value;
+    } else if (name == "--out") {
+        options.out_folder = value;
+    } else if (name == "--series") {
+        options.series_folder = value;
+    } else if (name == "--no-maps") {
+        options.maps = false;
+    } else if (name == "--year") {
+        if (!whole_number(value) || std::stoi(value) < 1800)
+            throw UsageError(
+                bad_value_message(name, value, "the year as four digits, for example 1996"));
+        options.year = std::stoi(value);
+    } else if (name == "--leave-out") {
+        const std::optional<ValidTime> t = valid_time_from_name(value);
+        if (!t || value.size() != 7)
+            throw UsageError(
+                bad_value_message(name, value, "a valid time MMDDHHZ, for example 011412Z"));
+        options.leave_out.push_back(valid_time_text(*t));
+    }
+}
+
 }  // namespace
+
+std::string verify_help() {
+    return VERIFY_USAGE + option_help_lines(VERIFY_OPTIONS) +
+           "\nThe forecast scheme, as in KOVRA:\n" + scheme_options_help();
+}
 
 std::string parse_verify_options(const std::vector<std::string>& given, VerifyOptions& options) {
     std::vector<std::string> args = given;
     std::string scheme_error;
     if (!take_scheme_options(args, options.scheme, &scheme_error))
         return scheme_error;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const std::string& arg = args[k];
-        const auto value = [&](std::string& into) -> std::string {
-            if (k + 1 >= args.size() || args[k + 1].empty()) {
-                return arg + ": needs a value";
-            }
-            into = args[++k];
-            return {};
-        };
-        std::string error;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--settings") {
-            error = value(options.settings_file);
-        } else if (arg == "--geometry") {
-            error = value(options.geometry_file);
-        } else if (arg == "--out") {
-            error = value(options.out_folder);
-        } else if (arg == "--series") {
-            error = value(options.series_folder);
-        } else if (arg == "--no-maps") {
-            options.maps = false;
-        } else if (arg == "--year") {
-            std::string year;
-            error = value(year);
-            if (error.empty()) {
-                if (!whole_number(year) || std::stoi(year) < 1800) {
-                    return "--year " + year + ": give the year as four digits, for example 1996";
-                }
-                options.year = std::stoi(year);
-            }
-        } else if (arg == "--leave-out") {
-            std::string time;
-            error = value(time);
-            if (error.empty()) {
-                const std::optional<ValidTime> t = valid_time_from_name(time);
-                if (!t || time.size() != 7) {
-                    return "--leave-out " + time +
-                           ": give a valid time MMDDHHZ, for example 011412Z";
-                }
-                options.leave_out.push_back(valid_time_text(*t));
-            }
-        } else if (arg.size() > 1 && arg[0] == '-' && arg.rfind("--", 0) == 0) {
-            return arg + ": not an option of VERIFY (see VERIFY --help)";
-        } else {
-            options.files.push_back(arg);
-        }
-        if (!error.empty())
-            return error;
+    try {
+        const ParsedCommandLine parsed = parse_command_line(args, VERIFY_OPTIONS, "VERIFY");
+        for (const GivenOption& option : parsed.options) apply_verify_option(option, options);
+        options.files = parsed.operands;
+    } catch (const UsageError& refused) {
+        return refused.what();
     }
-    if (options.help)
+    if (options.help || options.version)
         return {};
     if (!options.series_folder.empty()) {
         if (!options.files.empty()) {

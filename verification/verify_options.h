@@ -3,7 +3,8 @@
 //   VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]
 //          [--leave-out MMDDHHZ]... [--no-maps] INITIAL.50R LATER.50R...
 //   VERIFY [--settings ...] [--out DIR] --series FOLDER
-// and the forecast scheme's options, the same as KOVRA's (--scheme classic|modern, ...).
+// and the forecast scheme's options, the same as KOVRA's (--scheme classic|modern, ...);
+// --help and --version.
 #pragma once
 
 #include <optional>
@@ -22,10 +23,12 @@ struct VerifyOptions {
     std::vector<std::string> files;      // INITIAL, then the LATER analyses
     bool maps = true;                    // error maps and the skill chart
     bool help = false;
+    bool version = false;
     ForecastScheme scheme{};  // the forecast's scheme (classic unless told)
 };
 
-extern const char* const VERIFY_USAGE;
+// The text of VERIFY --help: the usage, the options, the scheme options.
+std::string verify_help();
 
 // Fills options from args (without the program name). Returns an empty text, or one line
 // naming the argument and what is wrong.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "command_line/version_text.h"
 #include "forecast/data_files/installed_data.h"
 #include "forecast/data_files/map_geometry_file.h"
 #include "forecast/data_files/run_settings_file.h"
@@ -308,13 +309,17 @@ int run_verify(const std::vector<std::string>& args, const fs::path& executable,
                std::ostream& err) {
     VerifyOptions options;
     const std::string usage_error = parse_verify_options(args, options);
-    if (options.help) {
-        out << VERIFY_USAGE << scheme_options_help();
-        return 0;
-    }
     if (!usage_error.empty()) {
         err << "VERIFY: " << usage_error << "\n";
         return 2;
+    }
+    if (options.help) {
+        out << verify_help();
+        return 0;
+    }
+    if (options.version) {
+        out << version_text("VERIFY") << "\n";
+        return 0;
     }
     try {
         return verify(options, executable, out, err);

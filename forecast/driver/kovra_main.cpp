@@ -4,6 +4,9 @@
 #include <iostream>
 #include <system_error>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
+#include "command_line/version_text.h"
 #include "forecast/data_files/installed_data.h"
 #include "forecast/driver/program.h"
 #include "forecast/driver/working_folder.h"
@@ -56,6 +59,19 @@ int make_working_folder_from_installation(const char* argv0, const std::string& 
     return 0;
 }
 
+// What the driver and the front ends have left of the command line: KOVRA takes no operands.
+bool refuse_other_arguments(const std::vector<std::string>& args, std::string* error) {
+    try {
+        const ParsedCommandLine rest = parse_command_line(args, {}, "KOVRA");
+        if (!rest.operands.empty())
+            throw UsageError(unknown_option_message(rest.operands.front(), "KOVRA"));
+    } catch (const UsageError& refused) {
+        *error = refused.what();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int kovra_main(int argc, char** argv) {
@@ -65,18 +81,17 @@ int kovra_main(int argc, char** argv) {
     FrontEndOptions front;
     std::string error;
     if (!take_driver_options(args, options, &error) ||
-        !parse_front_end_options(args, front, &error)) {
-        std::cerr << "KOVRA: " << error << " (KOVRA --help lists the options)\n";
-        return USAGE_STATUS;
-    }
-    if (!args.empty()) {
-        std::cerr << "KOVRA: unknown argument '" << args.front()
-                  << "' (KOVRA --help lists the options)\n";
+        !parse_front_end_options(args, front, &error) || !refuse_other_arguments(args, &error)) {
+        std::cerr << "KOVRA: " << error << "\n";
         return USAGE_STATUS;
     }
     if (options.help) {
         std::cout << USAGE << front_end_options_help() << "\nWorking folders and results:\n"
                   << driver_options_help();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << version_text("KOVRA") << "\n";
         return 0;
     }
     if (!options.init_folder.empty()) {

@@ -10,13 +10,14 @@
 // The driver's own options; the front ends take theirs from the same command line.
 struct DriverOptions {
     bool help = false;
+    bool version = false;       // --version: show the version and end
     std::string init_folder;    // --init DIR: make a working folder and end
     std::string export_folder;  // --export DIR: write the displayed fields and the run log
     ForecastScheme scheme{};    // --scheme and the ingredient options (forecast_scheme.h)
 };
 
-// Takes --help, --init DIR, --export DIR and the scheme options out of args (in any place). On
-// a bad option returns false with a one-line error.
+// Takes --help, --version, --init DIR, --export DIR and the scheme options out of args (in any
+// place before a "--"; also as --init=DIR). On a bad option returns false with a one-line error.
 bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
                          std::string* error);
 

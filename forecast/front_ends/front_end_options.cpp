@@ -5,36 +5,29 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "forecast/front_ends/front_end_headless.h"
 #include "forecast/front_ends/front_end_window.h"
 
 namespace {
 
-// Options that take a value, as --name VALUE or --name=VALUE.
-bool take_value(std::vector<std::string>& arguments, size_t& i, const std::string& name,
-                std::string& value, bool& matched, std::string* error) {
-    const std::string& argument = arguments[i];
-    matched = false;
-    if (argument == name) {
-        matched = true;
-        if (i + 1 >= arguments.size()) {
-            if (error)
-                *error = name + " needs a value";
-            return false;
-        }
-        value = arguments[i + 1];
-        arguments.erase(arguments.begin() + static_cast<long>(i),
-                        arguments.begin() + static_cast<long>(i) + 2);
-        return true;
-    }
-    if (argument.rfind(name + "=", 0) == 0) {
-        matched = true;
-        value = argument.substr(name.size() + 1);
-        arguments.erase(arguments.begin() + static_cast<long>(i));
-        return true;
-    }
-    return true;
-}
+constexpr CommandLineOption FRONT_END_OPTIONS[] = {
+    {"--headless", "", "run without a window, even when a display is there"},
+    {"--window", "", "show the screen in a window (an error when none opens)"},
+    {"--keys", "SCRIPT",
+     "keys and answer lines of a headless run: the script itself, @FILE for a script file, - "
+     "for standard input (plain characters are keys; {Enter} {Esc} {Backspace} {Up} {Down} "
+     "{Left} {Right} ...; {Line:TEXT} answers a line)"},
+    {"--batch", "",
+     "answer every wait the script leaves as the continue key does: \"c\" at a key or menu, "
+     "Enter at an answer line"},
+    {"--snapshots", "DIR",
+     "write the screen at every wait and at the end as DIR/NNN-key.png, NNN-answer.png, "
+     "NNN-end.png and .txt"},
+    {"--printer", "FILE", "send the printer's bytes to a device or file"},
+    {"--printer-command", "CMD", "send the printer's bytes to a shell command's input"},
+};
 
 bool fail(std::string* error, const std::string& text) {
     if (error)
@@ -62,98 +55,64 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
+// The options taken from the command line, in their order, into options; throws UsageError.
+void apply_front_end_options(const std::vector<GivenOption>& given, FrontEndOptions& options) {
+    bool printer_given = false;
+    for (const GivenOption& option : given) {
+        const std::string& name = option.name;
+        if (name == "--headless" || name == "--window") {
+            const auto choice = name == "--headless" ? FrontEndOptions::Choice::headless
+                                                     : FrontEndOptions::Choice::window;
+            if (options.choice != FrontEndOptions::Choice::automatic && options.choice != choice)
+                throw UsageError("--headless and --window cannot be used together");
+            options.choice = choice;
+        } else if (name == "--batch") {
+            options.batch = true;
+        } else if (name == "--keys") {
+            if (options.keys)
+                throw UsageError("--keys is given twice");
+            options.keys = option.value;
+        } else if (name == "--snapshots") {
+            if (!options.snapshot_folder.empty())
+                throw UsageError("--snapshots is given twice");
+            options.snapshot_folder = option.value;
+        } else {
+            const bool device = name == "--printer";
+            if (printer_given)
+                throw UsageError("--printer and --printer-command: give only one printer");
+            if (blank(option.value))
+                throw UsageError(missing_value_message(name, device ? "FILE" : "CMD"));
+            printer_given = true;
+            options.printer_target = device ? Printer::Target::device : Printer::Target::command;
+            options.printer_destination = option.value;
+        }
+    }
+    const bool headless_only = options.keys || options.batch || !options.snapshot_folder.empty();
+    if (headless_only && options.choice == FrontEndOptions::Choice::window)
+        throw UsageError("--keys, --batch and --snapshots are for headless runs, not --window");
+    if (headless_only)
+        options.choice = FrontEndOptions::Choice::headless;
+}
+
 }  // namespace
 
 bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options,
                              std::string* error) {
-    bool printer_given = false;
-    size_t i = 0;
-    while (i < arguments.size()) {
-        const std::string argument = arguments[i];
-        if (argument == "--")
-            break;  // the rest is the driver's, as it stands
-        if (argument == "--headless" || argument == "--window") {
-            const auto choice = argument == "--headless" ? FrontEndOptions::Choice::headless
-                                                         : FrontEndOptions::Choice::window;
-            if (options.choice != FrontEndOptions::Choice::automatic && options.choice != choice)
-                return fail(error, "--headless and --window cannot be used together");
-            options.choice = choice;
-            arguments.erase(arguments.begin() + static_cast<long>(i));
-            continue;
-        }
-        if (argument == "--batch") {
-            options.batch = true;
-            arguments.erase(arguments.begin() + static_cast<long>(i));
-            continue;
-        }
-        std::string value;
-        bool matched = false;
-        if (!take_value(arguments, i, "--keys", value, matched, error))
-            return false;
-        if (matched) {
-            if (options.keys)
-                return fail(error, "--keys is given twice");
-            options.keys = value;
-            continue;
-        }
-        if (!take_value(arguments, i, "--snapshots", value, matched, error))
-            return false;
-        if (matched) {
-            if (value.empty())
-                return fail(error, "--snapshots needs a folder name");
-            if (!options.snapshot_folder.empty())
-                return fail(error, "--snapshots is given twice");
-            options.snapshot_folder = value;
-            continue;
-        }
-        for (const char* name : {"--printer", "--printer-command"}) {
-            if (!take_value(arguments, i, name, value, matched, error))
-                return false;
-            if (!matched)
-                continue;
-            if (printer_given)
-                return fail(error, "--printer and --printer-command: give only one printer");
-            if (blank(value))
-                return fail(error, std::string(name) + (name == std::string("--printer")
-                                                            ? " needs a file name"
-                                                            : " needs a command"));
-            printer_given = true;
-            options.printer_target = name == std::string("--printer") ? Printer::Target::device
-                                                                      : Printer::Target::command;
-            options.printer_destination = value;
-            break;
-        }
-        if (matched)
-            continue;
-        ++i;
+    try {
+        apply_front_end_options(take_options(arguments, FRONT_END_OPTIONS), options);
+    } catch (const UsageError& refused) {
+        return fail(error, refused.what());
     }
-    const bool headless_only = options.keys || options.batch || !options.snapshot_folder.empty();
-    if (headless_only && options.choice == FrontEndOptions::Choice::window)
-        return fail(error, "--keys, --batch and --snapshots are for headless runs, not --window");
-    if (headless_only)
-        options.choice = FrontEndOptions::Choice::headless;
     return true;
 }
 
-const char* front_end_options_help() {
-    return "  --headless             run without a window, even when a display is there\n"
-           "  --window               show the screen in a window (an error when none opens)\n"
-           "  --keys SCRIPT          keys and answer lines of a headless run: the script\n"
-           "                         itself, @FILE for a script file, - for standard input\n"
-           "                         (plain characters are keys; {Enter} {Esc} {Backspace}\n"
-           "                         {Up} {Down} {Left} {Right} ...; {Line:TEXT} answers a line)\n"
-           "  --batch                answer every wait the script leaves as the continue key\n"
-           "                         does: \"c\" at a key or menu, Enter at an answer line\n"
-           "  --snapshots DIR        write the screen at every wait and at the end as\n"
-           "                         DIR/NNN-key.png, NNN-answer.png, NNN-end.png and .txt\n"
-           "  --printer FILE         send the printer's bytes to a device or file\n"
-           "  --printer-command CMD  send the printer's bytes to a shell command's input\n"
+std::string front_end_options_help() {
+    return option_help_lines(FRONT_END_OPTIONS) +
            "Without --headless or --window a window opens when a display is there; --keys,\n"
            "--batch and --snapshots make the run headless. A headless run without --keys or\n"
            "--batch reads its key script from standard input. The printer's bytes go to the\n"
            "spool file KOVRA.PRN unless KOVRA_PRINTER names a device or file, or |command.\n";
 }
-
 bool apply_printer_setting(Printer& printer, const FrontEndOptions& options,
                            const char* environment_value, std::string* error) {
     if (options.printer_target == Printer::Target::command) {

@@ -28,13 +28,14 @@ struct FrontEndOptions {
 };
 
 // Takes the front-end options (also in the form --option=VALUE) out of arguments, which are
-// the command line after the program name; what is left, in its order, is for the driver.
+// the command line after the program name, up to a "--"; what is left, in its order, is for the
+// driver.
 // A bad option gives false and one line naming it in error.
 bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options,
                              std::string* error);
 
 // The lines of `KOVRA --help` that describe these options.
-const char* front_end_options_help();
+std::string front_end_options_help();
 
 // The printer setting of KOVRA_PRINTER (value as given, may be null) and the options, into
 // printer: a name of an existing device file (or pipe) is a device, any other name a spool

@@ -57,9 +57,7 @@ TEST(Program, HelpListsTheFrontEndOptionsAndItsOwn) {
     EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
     const Outcome bad_scheme = run_in(folder.path, {"--scheme", "fancy"});
     EXPECT_EQ(bad_scheme.status, 2);
-    EXPECT_EQ(bad_scheme.output,
-              "KOVRA: --scheme fancy: it takes classic or modern (KOVRA --help lists the "
-              "options)\n");
+    EXPECT_EQ(bad_scheme.output, "KOVRA: --scheme fancy: it takes classic or modern\n");
 }
 
 TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {

@@ -67,6 +67,6 @@ TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
          {std::vector<std::string>{"--init"}, std::vector<std::string>{"--export="}}) {
         DriverOptions none;
         EXPECT_FALSE(take_driver_options(bad, none, &error));
-        EXPECT_NE(error.find("needs a folder"), std::string::npos) << error;
+        EXPECT_NE(error.find("needs a value ("), std::string::npos) << error;
     }
 }

@@ -56,12 +56,12 @@ TEST(FrontEndOptions, TakesItsOptionsAndLeavesTheDriversInOrder) {
 
 TEST(FrontEndOptions, BadOptionsGiveOneLineNamingThem) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--keys"}, "--keys needs a value"},
-        {{"--snapshots"}, "--snapshots needs a value"},
-        {{"--snapshots="}, "--snapshots needs a folder name"},
-        {{"--printer="}, "--printer needs a file name"},
-        {{"--printer-command", ""}, "--printer-command needs a command"},
-        {{"--printer-command", "  "}, "--printer-command needs a command"},
+        {{"--keys"}, "--keys needs a value (--keys SCRIPT)"},
+        {{"--snapshots"}, "--snapshots needs a value (--snapshots DIR)"},
+        {{"--snapshots="}, "--snapshots needs a value (--snapshots DIR)"},
+        {{"--printer="}, "--printer needs a value (--printer FILE)"},
+        {{"--printer-command", ""}, "--printer-command needs a value (--printer-command CMD)"},
+        {{"--printer-command", "  "}, "--printer-command needs a value (--printer-command CMD)"},
         {{"--keys", "a", "--keys=b"}, "--keys is given twice"},
         {{"--headless", "--window"}, "--headless and --window cannot be used together"},
         {{"--printer", "a", "--printer-command", "lpr"},

@@ -267,8 +267,12 @@ TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) 
         std::string first_line;
     } cases[] = {
         {{a}, 2, "INGEST: name a SOURCE and an OUTPUT"},
-        {{"--member", "x", a, "o.50R"}, 2, "INGEST: --member x: not a member number (0, 1, 2 ...)"},
-        {{"--shrink", a, "o.50R"}, 2, "INGEST: --shrink: unknown option"},
+        {{"--member", "x", a, "o.50R"},
+         2,
+         "INGEST: --member x: it takes a member number (0, 1, 2 ...)"},
+        {{"--shrink", a, "o.50R"},
+         2,
+         "INGEST: --shrink: not an option of INGEST (INGEST --help lists them)"},
         {{a, (folder / "a.txt").string()},
          1,
          "INGEST: " + (folder / "a.txt").string() +

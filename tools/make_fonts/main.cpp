@@ -1,19 +1,39 @@
 // make_fonts FOLDER: writes letter.d and num.d into FOLDER from the glyph drawings.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "safe_output/safe_output.h"
 #include "tools/make_fonts/stroke_font_design.h"
 
+namespace {
+
+const char* const USAGE = "usage: make_fonts OUTPUT_FOLDER\n";
+constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_fonts OUTPUT_FOLDER\n");
+    ParsedCommandLine parsed;
+    try {
+        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_fonts");
+    } catch (const UsageError& refused) {
+        std::fprintf(stderr, "make_fonts: %s\n", refused.what());
+        return 2;
+    }
+    if (answered_help_or_version(parsed.options, "make_fonts", USAGE + option_help_lines(OPTIONS),
+                                 std::cout))
+        return 0;
+    if (parsed.operands.size() != 1) {
+        std::fputs(USAGE, stderr);
         return 2;
     }
     try {
         for (const auto* set :
              {&stroke_font_design::letter_glyphs(), &stroke_font_design::digit_glyphs()}) {
-            const std::string path = std::string(argv[1]) + "/" + set->file_name;
+            const std::string path = parsed.operands[0] + "/" + set->file_name;
             write_whole_file(path, stroke_font_design::font_file_text(*set));
             std::printf("wrote %s (%zu glyphs)\n", path.c_str(), set->glyphs.size());
         }

@@ -3,29 +3,50 @@
 // COAST_FOLDER into OUTPUT_FOLDER; with PNG_FOLDER also a PNG of each picture on its screen.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "forecast/front_ends/png_image.h"
 #include "forecast/services/virtual_pc.h"
 #include "safe_output/safe_output.h"
 #include "tools/make_map_pictures/map_picture.h"
 
+namespace {
+
+const char* const USAGE = "usage: make_map_pictures COAST_FOLDER OUTPUT_FOLDER [PNG_FOLDER]\n";
+constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: make_map_pictures COAST_FOLDER OUTPUT_FOLDER [PNG_FOLDER]\n");
+    ParsedCommandLine parsed;
+    try {
+        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_map_pictures");
+    } catch (const UsageError& refused) {
+        std::fprintf(stderr, "make_map_pictures: %s\n", refused.what());
         return 2;
     }
+    if (answered_help_or_version(parsed.options, "make_map_pictures",
+                                 USAGE + option_help_lines(OPTIONS), std::cout))
+        return 0;
+    if (parsed.operands.size() != 2 && parsed.operands.size() != 3) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    const std::vector<std::string>& folders = parsed.operands;
     try {
-        const MapLines lines = read_map_lines(argv[1]);
+        const MapLines lines = read_map_lines(folders[0]);
         for (const MapPictureSpec& picture : kovra_map_pictures()) {
             const std::vector<uint8_t> block = draw_map_picture(picture, lines);
-            const std::string path = std::string(argv[2]) + "/" + picture.file_name;
+            const std::string path = folders[1] + "/" + picture.file_name;
             const std::vector<uint8_t> file = image_file_bytes(block);
             write_whole_file(path, {reinterpret_cast<const char*>(file.data()), file.size()});
             std::printf("wrote %s (%d x %d pixels, %zu bytes of %zu)\n", path.c_str(),
                         block[0] | block[1] << 8, block[2] | block[3] << 8, block.size(),
                         picture.buffer_bytes);
-            if (argc == 4) {
-                const std::string png = std::string(argv[3]) + "/" + picture.file_name + ".png";
+            if (folders.size() == 3) {
+                const std::string png = folders[2] + "/" + picture.file_name + ".png";
                 const Framebuffer screen = picture_on_screen(picture, block);
                 std::string error;
                 if (!write_indexed_png(png, screen, &error, picture_palette(screen))) {

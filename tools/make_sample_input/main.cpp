@@ -1,17 +1,39 @@
 // make_sample_input ETA_TEXT OUTPUT: writes a KOVRA model input file from the Eta analysis.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "model_grid/eta_analysis.h"
 
+namespace {
+
+const char* const USAGE = "usage: make_sample_input ETA_ANALYSIS_TEXT OUTPUT.50R\n";
+constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_sample_input ETA_ANALYSIS_TEXT OUTPUT.50R\n");
+    ParsedCommandLine parsed;
+    try {
+        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_sample_input");
+    } catch (const UsageError& refused) {
+        std::fprintf(stderr, "make_sample_input: %s\n", refused.what());
         return 2;
     }
+    if (answered_help_or_version(parsed.options, "make_sample_input",
+                                 USAGE + option_help_lines(OPTIONS), std::cout))
+        return 0;
+    if (parsed.operands.size() != 2) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    const std::string& eta_text = parsed.operands[0];
+    const std::string& output = parsed.operands[1];
     try {
-        write_input_file(argv[2], input_from_eta(read_eta_analysis(argv[1])));
-        std::printf("wrote %s (161 records of 100 bytes)\n", argv[2]);
+        write_input_file(output, input_from_eta(read_eta_analysis(eta_text)));
+        std::printf("wrote %s (161 records of 100 bytes)\n", output.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_input: %s\n", e.what());
         return 1;

@@ -2,22 +2,45 @@
 // stations made from the Eta analysis of 1995-10-24 00 UTC, in a bulletin with CR LF line ends.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <sstream>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "safe_output/safe_output.h"
 #include "tools/make_sample_reports/sample_reports.h"
 
+namespace {
+
+const char* const USAGE = "usage: make_sample_reports ETA_ANALYSIS_TEXT STATION_TABLE OUTPUT\n";
+constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_sample_reports ETA_ANALYSIS_TEXT STATION_TABLE OUTPUT\n");
+    ParsedCommandLine parsed;
+    try {
+        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_sample_reports");
+    } catch (const UsageError& refused) {
+        std::fprintf(stderr, "make_sample_reports: %s\n", refused.what());
         return 2;
     }
+    if (answered_help_or_version(parsed.options, "make_sample_reports",
+                                 USAGE + option_help_lines(OPTIONS), std::cout))
+        return 0;
+    if (parsed.operands.size() != 3) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    const std::string& eta_text = parsed.operands[0];
+    const std::string& station_table = parsed.operands[1];
+    const std::string& output = parsed.operands[2];
     try {
-        const EtaAnalysis eta = read_eta_analysis(argv[1]);
+        const EtaAnalysis eta = read_eta_analysis(eta_text);
         std::ostringstream out;
         out << "USUS01 KWBC 240000\r\n";
         int reports = 0;
-        for (const TableStation& station : read_station_table(argv[2])) {
+        for (const TableStation& station : read_station_table(station_table)) {
             if (!is_north_american_station_on_grid(station)) {
                 continue;
             }
@@ -27,8 +50,8 @@ int main(int argc, char** argv) {
             }
             ++reports;
         }
-        write_whole_file(argv[3], out.view());
-        std::printf("wrote %s: %d TTAA reports\n", argv[3], reports);
+        write_whole_file(output, out.view());
+        std::printf("wrote %s: %d TTAA reports\n", output.c_str(), reports);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_reports: %s\n", e.what());
         return 1;

@@ -44,9 +44,14 @@
 #include <sstream>
 #include <string>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "safe_output/safe_output.h"
 
 namespace {
+
+const char* const USAGE = "usage: make_station_table <snstns.tbl> <world.stn>\n";
+constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
 
 constexpr double FEET_PER_METRE = 3.2808;
 constexpr int MISSING_ELEVATION = -9999;  // m
@@ -180,13 +185,25 @@ bool reads_back(const std::string& line, const SourceStation& station) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_station_table <snstns.tbl> <world.stn>\n";
+    ParsedCommandLine parsed;
+    try {
+        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_station_table");
+    } catch (const UsageError& refused) {
+        std::cerr << "make_station_table: " << refused.what() << "\n";
         return 2;
     }
-    std::ifstream source(argv[1]);
+    if (answered_help_or_version(parsed.options, "make_station_table",
+                                 USAGE + option_help_lines(OPTIONS), std::cout))
+        return 0;
+    if (parsed.operands.size() != 2) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    const std::string& source_name = parsed.operands[0];
+    const std::string& table_name = parsed.operands[1];
+    std::ifstream source(source_name);
     if (!source) {
-        std::cerr << "make_station_table: cannot open \"" << argv[1]
+        std::cerr << "make_station_table: cannot open \"" << source_name
                   << "\": " << std::strerror(errno) << "\n";
         return 1;
     }
@@ -202,7 +219,7 @@ int main(int argc, char** argv) {
         const std::optional<SourceStation> station = parse_source_line(line);
         const std::optional<std::string> written = station ? table_line(*station) : std::nullopt;
         if (!written || !reads_back(*written, *station)) {
-            std::cerr << "make_station_table: \"" << argv[1] << "\" line " << number
+            std::cerr << "make_station_table: \"" << source_name << "\" line " << number
                       << " is not a station line of the expected layout\n";
             return 1;
         }
@@ -210,11 +227,11 @@ int main(int argc, char** argv) {
         ++stations;
     }
     try {
-        write_whole_file(argv[2], table.view());
+        write_whole_file(table_name, table.view());
     } catch (const OutputFileError& error) {
         std::cerr << "make_station_table: " << error.what() << "\n";
         return 1;
     }
-    std::cout << "make_station_table: wrote " << stations << " stations to " << argv[2] << "\n";
+    std::cout << "make_station_table: wrote " << stations << " stations to " << table_name << "\n";
     return 0;
 }

@@ -14,13 +14,22 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "command_line/option_table.h"
+#include "command_line/usage_messages.h"
 #include "forecast/front_ends/png_image.h"
 #include "safe_output/safe_output.h"
 #include "tools/spool_to_png/spool_render.h"
 
 namespace {
+
+const char* const USAGE =
+    "usage: spool_to_png SPOOL OUT_PREFIX\n"
+    "  renders the printer spool file SPOOL (for example KOVRA.PRN) as pages\n"
+    "  OUT_PREFIX-1.png, OUT_PREFIX-2.png, ... (216 pixels an inch)\n";
+constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
 
 const std::array<Rgb, 2> PAPER_AND_INK = {{{255, 255, 255}, {0, 0, 0}}};
 
@@ -62,14 +71,21 @@ std::string pages_text(long pages) {
 
 int main(int argc, char** argv) {
     guard_standard_streams();  // a reader of the page list that goes away stops no page
-    if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: spool_to_png SPOOL OUT_PREFIX\n"
-                     "  renders the printer spool file SPOOL (for example KOVRA.PRN) as pages\n"
-                     "  OUT_PREFIX-1.png, OUT_PREFIX-2.png, ... (216 pixels an inch)\n");
+    ParsedCommandLine parsed;
+    try {
+        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "spool_to_png");
+    } catch (const UsageError& refused) {
+        std::fprintf(stderr, "spool_to_png: %s\n", refused.what());
         return 2;
     }
-    const std::string spool = argv[1], prefix = argv[2];
+    if (answered_help_or_version(parsed.options, "spool_to_png", USAGE + option_help_lines(OPTIONS),
+                                 std::cout))
+        return 0;
+    if (parsed.operands.size() != 2) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    const std::string spool = parsed.operands[0], prefix = parsed.operands[1];
     std::string cause;
     std::FILE* file = open_spool(spool, cause);
     if (!file) {
