@@ -4,6 +4,7 @@
 
 #include "command_line/option_table.h"
 #include "command_line/usage_messages.h"
+#include "forecast/scheme_options/scheme_command_line.h"
 #include "verification/valid_time.h"
 
 namespace {
@@ -84,10 +85,8 @@ std::string verify_help() {
 
 std::string parse_verify_options(const std::vector<std::string>& given, VerifyOptions& options) {
     std::vector<std::string> args = given;
-    std::string scheme_error;
-    if (!take_scheme_options(args, options.scheme, &scheme_error))
-        return scheme_error;
     try {
+        take_scheme_options(args, options.scheme);
         const ParsedCommandLine parsed = parse_command_line(args, VERIFY_OPTIONS, "VERIFY");
         for (const GivenOption& option : parsed.options) apply_verify_option(option, options);
         options.files = parsed.operands;

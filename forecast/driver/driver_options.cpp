@@ -1,6 +1,7 @@
 #include "command_line/option_table.h"
 #include "command_line/usage_messages.h"
 #include "forecast/driver/program.h"
+#include "forecast/scheme_options/scheme_command_line.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ constexpr CommandLineOption DRIVER_OPTIONS[] = {
 
 bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
                          std::string* error) {
-    if (!take_scheme_options(args, options.scheme, error))
-        return false;
     try {
+        take_scheme_options(args, options.scheme);
         for (const GivenOption& option : take_options(args, DRIVER_OPTIONS)) {
             if (option.name == HELP_OPTION.name) {
                 options.help = true;

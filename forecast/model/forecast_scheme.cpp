@@ -1,51 +1,11 @@
-// The scheme options as data: one descriptor per ingredient, read by the parser, the presets,
-// the help text and the summaries alike.
+// The scheme options as data: one descriptor per ingredient, read by the presets, the
+// summaries and the command line alike.
 #include "forecast/model/forecast_scheme.h"
 
 #include <array>
 #include <type_traits>
 
 namespace {
-
-// MERGE: these come from command_line/ once it lands.
-std::string missing_value_message(std::string_view name, std::string_view value_name) {
-    return std::string(name) + " needs a value (" + std::string(name) + " " +
-           std::string(value_name) + ")";
-}
-std::string bad_value_message(std::string_view name, std::string_view value,
-                              std::string_view allowed) {
-    return std::string(name) + " " + std::string(value) + ": it takes " + std::string(allowed);
-}
-struct HelpEntry {
-    std::string synopsis;
-    std::string help;
-};
-std::string help_lines(const std::vector<HelpEntry>& entries) {
-    constexpr size_t COLUMN = 25, WIDTH = 89;
-    std::string text;
-    for (const HelpEntry& e : entries) {
-        std::string line = "  " + e.synopsis;
-        if (line.size() + 1 > COLUMN) {
-            text += line + "\n";
-            line.clear();
-        }
-        size_t at = 0;
-        while (at < e.help.size()) {
-            line.resize(COLUMN, ' ');
-            size_t end = at + (WIDTH - COLUMN);
-            if (end >= e.help.size()) {
-                end = e.help.size();
-            } else {
-                while (end > at && e.help[end] != ' ') --end;
-            }
-            line += e.help.substr(at, end - at);
-            text += line + "\n";
-            line.clear();
-            at = end + 1;
-        }
-    }
-    return text;
-}
 
 // The code of a field's value, and the field set from a code.
 template <auto Field>
@@ -169,23 +129,6 @@ constexpr std::array OPTIONS{
                  code_of<&S::equivalent_barotropic>, set_code<&S::equivalent_barotropic>},
 };
 
-constexpr std::string_view PRESET_OPTION = "--scheme";
-constexpr std::string_view PRESET_VALUES = "classic|modern";
-constexpr std::string_view PRESET_HELP =
-    "the forecast scheme: classic (the default, the model as it has always been) or modern "
-    "(forcing everywhere, a 3-row boundary zone, beta, the linear corner rule, smoothing of the "
-    "interior on both time levels, the local Coriolis parameter in the relative vorticity, taken "
-    "in flux form, and in the Helmholtz term); the options below change one ingredient of the "
-    "chosen scheme";
-
-const SchemeValue* value_named(const SchemeOption& option, std::string_view name) {
-    for (const SchemeValue& v : option.values) {
-        if (v.name == name)
-            return &v;
-    }
-    return nullptr;
-}
-
 std::string_view name_of_code(const SchemeOption& option, int code) {
     for (const SchemeValue& v : option.values) {
         if (v.code == code)
@@ -194,61 +137,34 @@ std::string_view name_of_code(const SchemeOption& option, int code) {
     return "?";
 }
 
-// "a, b or c", as a refusal lists the values.
-std::string choices(const SchemeOption& option) {
-    if (!option.allowed.empty())
-        return std::string(option.allowed);
-    std::string text;
-    for (size_t k = 0; k < option.values.size(); ++k) {
-        text += k == 0 ? "" : (k + 1 == option.values.size() ? " or " : ", ");
-        text += option.values[k].name;
-    }
-    return text;
-}
-
-// "a|b|c", or the value's name, as the synopsis shows them.
-std::string synopsis_values(const SchemeOption& option) {
-    if (!option.value_name.empty())
-        return std::string(option.value_name);
-    std::string text;
-    for (const SchemeValue& v : option.values)
-        text += (text.empty() ? "" : "|") + std::string(v.name);
-    return text;
-}
-
 // The scheme with every option at the value the preset column gives.
 ForecastScheme preset(std::string_view SchemeOption::*column) {
     ForecastScheme scheme;
     for (const SchemeOption& option : OPTIONS)
-        option.set(scheme, value_named(option, option.*column)->code);
+        option.set(scheme, scheme_value_named(option, option.*column)->code);
     return scheme;
 }
 
 }  // namespace
 
-bool take_option_with_value(const std::vector<std::string>& args, size_t& at,
-                            std::span<const char* const> names, OptionWithValue& found) {
-    const std::string& arg = args[at];
-    for (const char* option : names) {
-        const std::string prefix = std::string(option) + "=";
-        if (arg == option) {
-            found.name = option;
-            found.has_value = at + 1 < args.size();
-            found.value = found.has_value ? args[++at] : std::string();
-            return true;
-        }
-        if (arg.rfind(prefix, 0) == 0) {
-            found.name = option;
-            found.value = arg.substr(prefix.size());
-            found.has_value = true;
-            return true;
-        }
-    }
-    return false;
-}
-
 std::span<const SchemeOption> scheme_options() {
     return OPTIONS;
+}
+
+const SchemeValue* scheme_value_named(const SchemeOption& option, std::string_view name) {
+    for (const SchemeValue& v : option.values) {
+        if (v.name == name)
+            return &v;
+    }
+    return nullptr;
+}
+
+std::string_view scheme_preset_help() {
+    return "the forecast scheme: classic (the default, the model as it has always been) or "
+           "modern (forcing everywhere, a 3-row boundary zone, beta, the linear corner rule, "
+           "smoothing of the interior on both time levels, the local Coriolis parameter in the "
+           "relative vorticity, taken in flux form, and in the Helmholtz term); the options below "
+           "change one ingredient of the chosen scheme";
 }
 
 ForecastScheme classic_scheme() {
@@ -267,86 +183,6 @@ std::string_view scheme_preset_name(const ForecastScheme& scheme) {
     if (is_classic(scheme))
         return "classic";
     return scheme == modern_scheme() ? "modern" : "modified";
-}
-
-bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
-                         std::string* error) {
-    auto fail = [error](const std::string& line) {
-        if (error != nullptr)
-            *error = line;
-        return false;
-    };
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all{std::string(PRESET_OPTION)};
-        for (const SchemeOption& option : OPTIONS) all.push_back("--" + std::string(option.name));
-        return all;
-    }();
-    static const std::vector<const char*> name_texts = [] {
-        std::vector<const char*> texts;
-        for (const std::string& name : names) texts.push_back(name.c_str());
-        return texts;
-    }();
-
-    // First pass: find every scheme option and its value; the rest stays in args.
-    struct Given {
-        const SchemeOption* option;  // nullptr for the preset
-        std::string value;
-    };
-    std::vector<Given> given;
-    std::vector<std::string> rest;
-    for (size_t at = 0; at < args.size(); ++at) {
-        OptionWithValue found;
-        if (!take_option_with_value(args, at, name_texts, found)) {
-            rest.push_back(args[at]);
-            continue;
-        }
-        const SchemeOption* option = nullptr;
-        for (const SchemeOption& o : OPTIONS) {
-            if (found.name.compare(2, std::string::npos, o.name) == 0)
-                option = &o;
-        }
-        if (!found.has_value || found.value.empty()) {
-            const std::string values =
-                option ? synopsis_values(*option) : std::string(PRESET_VALUES);
-            return fail(missing_value_message(found.name, values));
-        }
-        given.push_back({option, found.value});
-    }
-    // The preset first, wherever it was given, then the ingredients over it.
-    ForecastScheme result = scheme;
-    for (const Given& g : given) {
-        if (g.option != nullptr)
-            continue;
-        if (g.value == "classic") {
-            result = classic_scheme();
-        } else if (g.value == "modern") {
-            result = modern_scheme();
-        } else {
-            return fail(bad_value_message(PRESET_OPTION, g.value, "classic or modern"));
-        }
-    }
-    for (const Given& g : given) {
-        if (g.option == nullptr)
-            continue;
-        const SchemeValue* v = value_named(*g.option, g.value);
-        if (v == nullptr)
-            return fail(
-                bad_value_message("--" + std::string(g.option->name), g.value, choices(*g.option)));
-        g.option->set(result, v->code);
-    }
-    scheme = result;
-    args = rest;
-    return true;
-}
-
-std::string scheme_options_help() {
-    std::vector<HelpEntry> entries{
-        {std::string(PRESET_OPTION) + " " + std::string(PRESET_VALUES), std::string(PRESET_HELP)}};
-    for (const SchemeOption& option : OPTIONS) {
-        entries.push_back({"--" + std::string(option.name) + " " + synopsis_values(option),
-                           std::string(option.help)});
-    }
-    return help_lines(entries);
 }
 
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme) {

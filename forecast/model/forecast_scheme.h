@@ -8,8 +8,9 @@
 //
 // Each option is described once, in the table of scheme_options(): its name, the values it
 // takes, the field of ForecastScheme it sets, its help line and its classic and modern values.
-// The parser, the help text, the run-log and summary lines and the presets are all made from
-// that table; docs/model.md lists the same options (a test holds the two together).
+// The presets, the run-log and summary lines, and the command line of KOVRA and VERIFY with
+// its help (forecast/scheme_options/) are all made from that table; docs/model.md lists the same
+// options (a test holds the two together).
 #pragma once
 
 #include <span>
@@ -105,6 +106,12 @@ struct SchemeOption {
 // Every ingredient option, in the order of the help, the logs and the summaries.
 std::span<const SchemeOption> scheme_options();
 
+// The value of option called name, or nullptr when it takes no such value.
+const SchemeValue* scheme_value_named(const SchemeOption& option, std::string_view name);
+
+// The help line of the preset, --scheme classic|modern (scheme_command_line.h reads it).
+std::string_view scheme_preset_help();
+
 // The classic scheme (every member at its default) and the preset this project recommends.
 ForecastScheme classic_scheme();
 ForecastScheme modern_scheme();
@@ -114,27 +121,9 @@ bool is_classic(const ForecastScheme& scheme);
 // "classic", "modern", or "modified" for any other choice of ingredients.
 std::string_view scheme_preset_name(const ForecastScheme& scheme);
 
-// Takes the scheme options out of args, in any place and in any order (--scheme first sets
-// the preset, then each ingredient option changes it), as "--name value" or "--name=value".
-// On a bad option returns false with one line naming the option and what it takes.
-bool take_scheme_options(std::vector<std::string>& args, ForecastScheme& scheme,
-                         std::string* error);
-
-// The help lines of the scheme options.
-std::string scheme_options_help();
-
 // "classic", "modern", or the preset with what differs from it, for example
 // "modern, --time-filter off" or "classic, --beta on, --boundary-zone 3".
 std::string scheme_summary(const ForecastScheme& scheme);
 
 // Every ingredient as "name value" pairs, one per line, for logs and exports.
 std::vector<std::string> scheme_settings_lines(const ForecastScheme& scheme);
-
-// MERGE: moves to command_line/.
-struct OptionWithValue {
-    std::string name;
-    std::string value;
-    bool has_value = false;
-};
-bool take_option_with_value(const std::vector<std::string>& args, size_t& at,
-                            std::span<const char* const> names, OptionWithValue& found);

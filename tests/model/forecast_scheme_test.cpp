@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "command_line/usage_messages.h"
 #include "forecast/model/boundary_zone.h"
 #include "forecast/model/change_smoother.h"
 #include "forecast/model/forecast_scheme.h"
@@ -15,6 +16,7 @@
 #include "forecast/model/smoother.h"
 #include "forecast/model/time_filter.h"
 #include "forecast/model/time_loop.h"
+#include "forecast/scheme_options/scheme_command_line.h"
 #include "tests/model/model_fixtures.h"
 #include "tests/model/model_input.h"
 
@@ -99,16 +101,31 @@ TEST(ModelSchemeOptions, PresetsThenIngredientsInAnyOrder) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin(), "--keep-me");
         ForecastScheme scheme;
-        std::string error;
         SCOPED_TRACE(c.summary_or_error);
-        ASSERT_EQ(take_scheme_options(args, scheme, &error), c.accepted) << error;
+        std::string error;
+        try {
+            take_scheme_options(args, scheme);
+        } catch (const UsageError& refused) {
+            error = refused.what();
+        }
+        EXPECT_EQ(error.empty(), c.accepted) << error;
         if (c.accepted) {
             EXPECT_EQ(scheme_summary(scheme), c.summary_or_error);
             EXPECT_EQ(args, std::vector<std::string>{"--keep-me"});  // only its own are taken
         } else {
             EXPECT_EQ(error, c.summary_or_error);
+            EXPECT_EQ(scheme, ForecastScheme{});  // nothing taken
         }
     }
+}
+
+// After "--" every argument is the program's own, even one named like a scheme option.
+TEST(ModelSchemeOptions, NothingAfterTheEndOfOptionsIsTaken) {
+    std::vector<std::string> args{"--scheme=modern", "file.50R", "--", "--beta", "off"};
+    ForecastScheme scheme;
+    take_scheme_options(args, scheme);
+    EXPECT_EQ(scheme, modern_scheme());
+    EXPECT_EQ(args, (std::vector<std::string>{"file.50R", "--", "--beta", "off"}));
 }
 
 // Every value of every option is parsed into its field and read back under its own name, and
@@ -124,8 +141,7 @@ TEST(ModelSchemeOptions, EveryValueOfTheTableRoundTrips) {
             std::vector<std::string> args{"--" + std::string(option.name) + "=" +
                                           std::string(v.name)};
             ForecastScheme scheme;
-            std::string error;
-            ASSERT_TRUE(take_scheme_options(args, scheme, &error)) << error;
+            take_scheme_options(args, scheme);
             EXPECT_EQ(option.get(scheme), v.code) << args[0];
             EXPECT_EQ(scheme_settings_lines(scheme)[k],
                       std::string(option.name) + " " + std::string(v.name));
