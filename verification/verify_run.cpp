@@ -326,10 +326,7 @@ int run_verify(const std::vector<std::string>& args, const fs::path& executable,
     } catch (const VerifyError& e) {
         err << "VERIFY: " << e.what() << "\n";
         return 1;
-    } catch (const ServiceError& e) {
-        err << "VERIFY: " << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // a fault of the program itself
         err << "VERIFY: " << e.what() << "\n";
         return 1;
     }

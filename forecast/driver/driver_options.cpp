@@ -21,26 +21,17 @@ constexpr CommandLineOption DRIVER_OPTIONS[] = {
 
 }  // namespace
 
-bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
-                         std::string* error) {
-    try {
-        take_scheme_options(args, options.scheme);
-        for (const GivenOption& option : take_options(args, DRIVER_OPTIONS)) {
-            if (option.name == HELP_OPTION.name) {
-                options.help = true;
-            } else if (option.name == VERSION_OPTION.name) {
-                options.version = true;
-            } else {
-                (option.name == "--init" ? options.init_folder : options.export_folder) =
-                    option.value;
-            }
+void take_driver_options(std::vector<std::string>& args, DriverOptions& options) {
+    take_scheme_options(args, options.scheme);
+    for (const GivenOption& option : take_options(args, DRIVER_OPTIONS)) {
+        if (option.name == HELP_OPTION.name) {
+            options.help = true;
+        } else if (option.name == VERSION_OPTION.name) {
+            options.version = true;
+        } else {
+            (option.name == "--init" ? options.init_folder : options.export_folder) = option.value;
         }
-    } catch (const UsageError& refused) {
-        if (error != nullptr)
-            *error = refused.what();
-        return false;
     }
-    return true;
 }
 
 std::string driver_options_help() {

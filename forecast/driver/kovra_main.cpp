@@ -60,16 +60,10 @@ int make_working_folder_from_installation(const char* argv0, const std::string& 
 }
 
 // What the driver and the front ends have left of the command line: KOVRA takes no operands.
-bool refuse_other_arguments(const std::vector<std::string>& args, std::string* error) {
-    try {
-        const ParsedCommandLine rest = parse_command_line(args, {}, "KOVRA");
-        if (!rest.operands.empty())
-            throw UsageError(unknown_option_message(rest.operands.front(), "KOVRA"));
-    } catch (const UsageError& refused) {
-        *error = refused.what();
-        return false;
-    }
-    return true;
+void refuse_other_arguments(const std::vector<std::string>& args) {
+    const ParsedCommandLine rest = parse_command_line(args, {}, "KOVRA");
+    if (!rest.operands.empty())
+        throw UsageError(unknown_option_message(rest.operands.front(), "KOVRA"));
 }
 
 }  // namespace
@@ -79,10 +73,12 @@ int kovra_main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     DriverOptions options;
     FrontEndOptions front;
-    std::string error;
-    if (!take_driver_options(args, options, &error) ||
-        !parse_front_end_options(args, front, &error) || !refuse_other_arguments(args, &error)) {
-        std::cerr << "KOVRA: " << error << "\n";
+    try {
+        take_driver_options(args, options);
+        parse_front_end_options(args, front);
+        refuse_other_arguments(args);
+    } catch (const UsageError& refused) {
+        std::cerr << "KOVRA: " << refused.what() << "\n";
         return USAGE_STATUS;
     }
     if (options.help) {
@@ -110,7 +106,7 @@ int kovra_main(int argc, char** argv) {
 
     VirtualPc pc;
     init_virtual_pc(pc);
-    std::string notice;
+    std::string error, notice;
     if (!install_front_end(pc, front, &error, &notice)) {
         std::cerr << "KOVRA: " << error << "\n";
         return USAGE_STATUS;

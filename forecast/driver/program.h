@@ -17,9 +17,8 @@ struct DriverOptions {
 };
 
 // Takes --help, --version, --init DIR, --export DIR and the scheme options out of args (in any
-// place before a "--"; also as --init=DIR). On a bad option returns false with a one-line error.
-bool take_driver_options(std::vector<std::string>& args, DriverOptions& options,
-                         std::string* error);
+// place before a "--"; also as --init=DIR). A bad option is a UsageError naming it.
+void take_driver_options(std::vector<std::string>& args, DriverOptions& options);
 
 // The help lines of the driver's options.
 std::string driver_options_help();

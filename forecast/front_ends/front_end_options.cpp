@@ -96,14 +96,8 @@ void apply_front_end_options(const std::vector<GivenOption>& given, FrontEndOpti
 
 }  // namespace
 
-bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options,
-                             std::string* error) {
-    try {
-        apply_front_end_options(take_options(arguments, FRONT_END_OPTIONS), options);
-    } catch (const UsageError& refused) {
-        return fail(error, refused.what());
-    }
-    return true;
+void parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options) {
+    apply_front_end_options(take_options(arguments, FRONT_END_OPTIONS), options);
 }
 
 std::string front_end_options_help() {

@@ -30,9 +30,8 @@ struct FrontEndOptions {
 // Takes the front-end options (also in the form --option=VALUE) out of arguments, which are
 // the command line after the program name, up to a "--"; what is left, in its order, is for the
 // driver.
-// A bad option gives false and one line naming it in error.
-bool parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options,
-                             std::string* error);
+// A bad option is a UsageError (command_line/usage_messages.h) naming it.
+void parse_front_end_options(std::vector<std::string>& arguments, FrontEndOptions& options);
 
 // The lines of `KOVRA --help` that describe these options.
 std::string front_end_options_help();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "command_line/usage_messages.h"
 #include "forecast/data_files/installed_data.h"
 #include "forecast/driver/program.h"
 #include "forecast/services/service_error.h"
@@ -56,8 +57,7 @@ TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     std::vector<std::string> args = {"--headless", "--init",       "w", "--keys",
                                      "x",          "--export=out", "-h"};
     DriverOptions options;
-    std::string error;
-    ASSERT_TRUE(take_driver_options(args, options, &error)) << error;
+    take_driver_options(args, options);
     EXPECT_EQ(options.init_folder, "w");
     EXPECT_EQ(options.export_folder, "out");
     EXPECT_TRUE(options.help);
@@ -66,7 +66,12 @@ TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     for (std::vector<std::string> bad :
          {std::vector<std::string>{"--init"}, std::vector<std::string>{"--export="}}) {
         DriverOptions none;
-        EXPECT_FALSE(take_driver_options(bad, none, &error));
-        EXPECT_NE(error.find("needs a value ("), std::string::npos) << error;
+        try {
+            take_driver_options(bad, none);
+            ADD_FAILURE() << bad.front() << " taken";
+        } catch (const UsageError& refused) {
+            EXPECT_NE(std::string(refused.what()).find("needs a value ("), std::string::npos)
+                << refused.what();
+        }
     }
 }

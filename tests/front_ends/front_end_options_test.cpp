@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "command_line/usage_messages.h"
 #include "forecast/front_ends/front_end_options.h"
 #include "tests/support/scratch_folder.h"
 
@@ -18,7 +19,12 @@ struct Parsed {
 
 Parsed parse(std::vector<std::string> arguments) {
     Parsed parsed{false, {}, std::move(arguments), ""};
-    parsed.ok = parse_front_end_options(parsed.rest, parsed.options, &parsed.error);
+    try {
+        parse_front_end_options(parsed.rest, parsed.options);
+        parsed.ok = true;
+    } catch (const UsageError& refused) {
+        parsed.error = refused.what();
+    }
     return parsed;
 }
 
