@@ -5,8 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "command_line/option_table.h"
-#include "command_line/usage_messages.h"
+#include "command_line/tool_command_line.h"
 #include "safe_output/safe_output.h"
 #include "tools/make_geometry/map_design.h"
 #include "tools/make_geometry/screen_layout.h"
@@ -26,15 +25,9 @@ constexpr CommandLineOption OPTIONS[] = {
 
 int main(int argc, char** argv) {
     ParsedCommandLine parsed;
-    try {
-        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_geometry");
-    } catch (const UsageError& refused) {
-        std::fprintf(stderr, "make_geometry: %s\n", refused.what());
-        return 2;
-    }
-    if (answered_help_or_version(parsed.options, "make_geometry",
-                                 USAGE + option_help_lines(OPTIONS), std::cout))
-        return 0;
+    if (const auto status =
+            read_tool_command_line(argc, argv, OPTIONS, "make_geometry", USAGE, parsed))
+        return *status;
     if (parsed.operands.size() != (option_given(parsed.options, "--layout") ? 0u : 1u)) {
         std::fputs(USAGE, stderr);
         return 2;

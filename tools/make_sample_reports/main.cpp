@@ -5,8 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "command_line/option_table.h"
-#include "command_line/usage_messages.h"
+#include "command_line/tool_command_line.h"
 #include "safe_output/safe_output.h"
 #include "tools/make_sample_reports/sample_reports.h"
 
@@ -19,15 +18,9 @@ constexpr CommandLineOption OPTIONS[] = {HELP_OPTION, VERSION_OPTION};
 
 int main(int argc, char** argv) {
     ParsedCommandLine parsed;
-    try {
-        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "make_sample_reports");
-    } catch (const UsageError& refused) {
-        std::fprintf(stderr, "make_sample_reports: %s\n", refused.what());
-        return 2;
-    }
-    if (answered_help_or_version(parsed.options, "make_sample_reports",
-                                 USAGE + option_help_lines(OPTIONS), std::cout))
-        return 0;
+    if (const auto status =
+            read_tool_command_line(argc, argv, OPTIONS, "make_sample_reports", USAGE, parsed))
+        return *status;
     if (parsed.operands.size() != 3) {
         std::fputs(USAGE, stderr);
         return 2;

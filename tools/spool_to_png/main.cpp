@@ -17,8 +17,7 @@
 #include <iostream>
 #include <string>
 
-#include "command_line/option_table.h"
-#include "command_line/usage_messages.h"
+#include "command_line/tool_command_line.h"
 #include "forecast/front_ends/png_image.h"
 #include "safe_output/safe_output.h"
 #include "tools/spool_to_png/spool_render.h"
@@ -72,15 +71,9 @@ std::string pages_text(long pages) {
 int main(int argc, char** argv) {
     guard_standard_streams();  // a reader of the page list that goes away stops no page
     ParsedCommandLine parsed;
-    try {
-        parsed = parse_command_line({argv + 1, argv + argc}, OPTIONS, "spool_to_png");
-    } catch (const UsageError& refused) {
-        std::fprintf(stderr, "spool_to_png: %s\n", refused.what());
-        return 2;
-    }
-    if (answered_help_or_version(parsed.options, "spool_to_png", USAGE + option_help_lines(OPTIONS),
-                                 std::cout))
-        return 0;
+    if (const auto status =
+            read_tool_command_line(argc, argv, OPTIONS, "spool_to_png", USAGE, parsed))
+        return *status;
     if (parsed.operands.size() != 2) {
         std::fputs(USAGE, stderr);
         return 2;
