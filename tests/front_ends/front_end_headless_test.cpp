@@ -64,7 +64,7 @@ TEST(FrontEndHeadless, SnapshotsAreNumberedAtEveryWaitAndAtTheEnd) {
     set_video_mode(pc, 12);
     draw_box(pc, 10, 10, 100, 60, 14);
     EXPECT_EQ(wait_for_key(pc), "p");
-    plot_point(pc, 5, 5, 3);
+    draw_line(pc, 5, 5, 5, 5, 3, SOLID_LINE);
     EXPECT_EQ(wait_for_key(pc), "\x1b");
     EXPECT_THROW(end_program(pc), ProgramEnd);
 
