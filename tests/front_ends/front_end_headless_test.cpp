@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "forecast/front_ends/front_end_headless.h"
-#include "forecast/front_ends/png_image.h"
 #include "forecast/front_ends/snapshot.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "forecast/front_ends/png_image.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/spool_to_png/spool_render.h"
