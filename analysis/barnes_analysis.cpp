@@ -75,40 +75,12 @@ void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& obser
     }
 }
 
-bool first_pass_at(const std::vector<Observation>& observations, double i, double j, double kappa,
-                   int left_out, double& value) {
-    double sum = 0, weights = 0;
-    for (size_t k = 0; k < observations.size(); ++k) {
-        if (static_cast<int>(k) == left_out) {
-            continue;
-        }
-        double w = barnes_weight(observations[k].i - i, observations[k].j - j, kappa);
-        sum += w * observations[k].value;
-        weights += w;
-    }
-    if (!(weights > 0)) {
-        return false;
-    }
-    value = sum / weights;
-    return true;
-}
-
 double mean_height(const std::vector<Observation>& observations) {
     double sum = 0;
     for (const Observation& o : observations) {
         sum += o.value;
     }
     return sum / static_cast<double>(observations.size());
-}
-
-Background uniform_background(const std::vector<Observation>& observations, int columns, int rows) {
-    const double mean = mean_height(observations);
-    Background background;
-    background.at_stations.assign(observations.size(), mean);
-    background.on_grid.columns = columns;
-    background.on_grid.rows = rows;
-    background.on_grid.values.assign(static_cast<size_t>(columns) * rows, mean);
-    return background;
 }
 
 GridValues barnes_analysis(const std::vector<Observation>& observations, const NeighbourSums& sums,
@@ -140,10 +112,4 @@ GridValues barnes_analysis(const std::vector<Observation>& observations, const N
         }
     }
     return grid;
-}
-
-GridValues barnes_analysis(const std::vector<Observation>& observations, int columns, int rows,
-                           const AnalysisParameters& parameters) {
-    return barnes_analysis(observations, neighbour_sums(observations, parameters.c),
-                           uniform_background(observations, columns, rows), parameters);
 }

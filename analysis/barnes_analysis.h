@@ -63,11 +63,6 @@ NeighbourSums neighbour_sums(const std::vector<Observation>& observations, doubl
 void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& observations,
                       size_t removed);
 
-// The first pass at a point, optionally leaving one observation out, without background.
-// Returns false when no observation has any weight there.
-bool first_pass_at(const std::vector<Observation>& observations, double i, double j, double kappa,
-                   int left_out, double& value);
-
 // The first pass's background value at every station and every grid point.
 struct Background {
     std::vector<double> at_stations;
@@ -77,13 +72,7 @@ struct Background {
 // The mean of the observations.
 double mean_height(const std::vector<Observation>& observations);
 
-// The mean of the observations everywhere.
-Background uniform_background(const std::vector<Observation>& observations, int columns, int rows);
-
 // Both passes on the background's grid; observations must not be empty. sums are the
 // neighbour sums of these observations at kappa0 = C.
 GridValues barnes_analysis(const std::vector<Observation>& observations, const NeighbourSums& sums,
                            const Background& background, const AnalysisParameters& parameters);
-// The same with the stations' mean as background, on the grid 1..columns x 1..rows.
-GridValues barnes_analysis(const std::vector<Observation>& observations, int columns, int rows,
-                           const AnalysisParameters& parameters);

@@ -9,6 +9,7 @@
 
 #include "forecast/front_ends/png_image.h"
 #include "forecast/front_ends/snapshot.h"
+#include "tests/support/png_reader/png_reader.h"
 
 namespace {
 

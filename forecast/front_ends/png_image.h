@@ -46,11 +46,7 @@ bool prepare_png_picture(const std::string& path, const Framebuffer& screen, std
                          std::span<const Rgb> palette, PngPicture& picture);
 bool finish_png_picture(PngPicture& picture, std::string* error);
 
-// Reads a palette PNG (any bit depth) into screen: its size and the palette index of every
-// pixel. Files that are not palette PNGs, or are larger than MAX_PNG_SIDE either way, are
-// refused with false and a one-line error.
-bool read_indexed_png(const std::string& path, Framebuffer& screen, std::string* error);
-
+// The widest and tallest picture written (and read back by the tests' reader).
 constexpr int MAX_PNG_SIDE = 20000;  // pixels
 
 // The palette a picture of this screen is best shown with: black and white when it is the

@@ -150,15 +150,6 @@ void draw_box(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour)
     draw_pixel_line(pc, left, bottom, left, top, ink, SOLID_LINE);
 }
 
-void plot_point(VirtualPc& pc, float x, float y, int colour) {
-    uint8_t ink = screen_colour(pc, colour, "plot_point");
-    long px = pixel_x(pc, x), py = pixel_y(pc, y);
-    if (clip_rect(pc).contains(px, py)) {
-        ++pc.screen.graphics_drawn;
-        pc.screen.at(static_cast<int>(px), static_cast<int>(py)) = ink;
-    }
-}
-
 void plot_point_grid(VirtualPc& pc, std::span<const float> xs, std::span<const float> ys,
                      uint64_t lit, int colour) {
     const size_t columns = std::min<size_t>(xs.size(), 8), rows = std::min<size_t>(ys.size(), 8);
@@ -188,10 +179,6 @@ void plot_point_grid(VirtualPc& pc, std::span<const float> xs, std::span<const f
             }
         }
     }
-}
-
-void plot_point(VirtualPc& pc, float x, float y) {
-    plot_point(pc, x, y, pc.text.colour);
 }
 
 int read_point(const VirtualPc& pc, float x, float y) {

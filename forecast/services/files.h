@@ -1,9 +1,9 @@
 // File services: names matched without regard to letter case in the current directory, the
-// sequential item reader and writer, fixed-length record files, and the directory listing.
+// sequential item reader, fixed-length record files, and the directory listing.
 //
 // Files are numbered as the program opened them (1, 2, ...), like the file numbers of the
 // machine the program was written for. Every failure is a ServiceError naming the operation,
-// the file and the cause; nothing here creates a file that was opened for reading.
+// the file and the cause; files are opened for reading only, and nothing here creates one.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "forecast/services/service_error.h"
 
 struct OpenFile {
-    enum class Kind { text_input, text_output, records } kind = Kind::text_input;
+    enum class Kind { text_input, records } kind = Kind::text_input;
     std::string name;  // the name as the program gave it (for messages)
     std::string path;  // the name found on disk
     std::FILE* handle = nullptr;
@@ -26,7 +26,6 @@ struct OpenFile {
     std::vector<uint8_t> record;  // record files: the bytes of the last record read
     long next_offset = -1;        // record files: where the stream stands after it, -1: unknown
     long items_read = 0;          // text input: items read so far (for messages)
-    bool line_has_items = false;  // text output: an item has been written on this line
 };
 
 struct FileTable {
@@ -49,12 +48,9 @@ std::FILE* open_file_for_reading(const std::string& path, std::string* cause);
 int open_text_input(FileTable& fs, std::string_view name);
 std::string read_item_text(FileTable& fs, int file);
 float read_item_number(FileTable& fs, int file);  // an item that is not a number is an error
-int open_text_output(FileTable& fs, std::string_view name);  // replaces the file of any case
-void write_item_text(FileTable& fs, int file, std::string_view text);  // written quoted
-// False for a text a quoted item cannot carry (a quote or a line end in it).
+// False for a text a quoted item cannot carry (a quote or a line end in it), so that one
+// written in quotes would not read back as it was.
 bool item_text_writable(std::string_view text);
-void write_item_number(FileTable& fs, int file, float value);  // written without blanks
-void end_item_line(FileTable& fs, int file);                   // CR LF
 void close_file(FileTable& fs, int file);
 void close_all_files(FileTable& fs);
 

@@ -1,22 +1,13 @@
-// The end of a run: every file closed (so the hand-over file is complete on disk), the
-// printer emptied and closed, the front end told, and the program's entry reached through
-// ProgramEnd.
+// The end of a run: every file closed, the printer emptied and closed (so the spool file is
+// complete on disk), the front end told, and the program's entry reached through ProgramEnd.
 #include <string>
 
 #include "forecast/services/printer_channel.h"
 #include "forecast/services/virtual_pc.h"
 
 void close_everything(VirtualPc& pc) {
-    // Everything is closed even when something refuses; the first refusal is reported.
-    std::string refusal;
-    try {
-        close_all_files(pc.files);
-    } catch (const ServiceError& error) {
-        refusal = error.what();
-    }
-    std::string printer_refusal = close_printer(pc.printer);
-    if (refusal.empty())
-        refusal = printer_refusal;
+    close_all_files(pc.files);  // files are only read: closing them refuses nothing
+    const std::string refusal = close_printer(pc.printer);
     if (!refusal.empty())
         throw ServiceError(refusal);
 }

@@ -1,4 +1,4 @@
-// Sequential text item files: the item reader and writer, and the table of open files.
+// Sequential text item files: the item reader, and the table of open files.
 //
 // Reading: blanks (spaces, tabs) and line ends before an item are skipped. A quoted item runs
 // to the closing quote (or the line end) and keeps everything inside as written; anything
@@ -9,19 +9,16 @@
 // included, is an error. After an item the blanks and one comma or one line end (CR LF, CR or
 // LF) that close it are taken. Byte 26 ends the file, as on the old machine.
 //
-// Writing: items of a line are separated by commas; a text item is written in quotes (a text
-// holding a quote cannot be written back as one item and is refused); a number is written in
-// the default form without its blanks; a line ends with CR LF.
+// Files are only read here: the one item file the program writes, the hand-over, is written
+// whole by the driver.
 #include <stdio.h>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "forecast/services/files.h"
-#include "forecast/services/number_format.h"
 
 constexpr int END_OF_FILE_BYTE = 26;
 // The longest item read: the longest path the system takes. A longer one (a line without
@@ -56,18 +53,6 @@ int open_text_input(FileTable& fs, std::string_view name) {
     entry.handle = open_file_for_reading(entry.path, &cause);
     if (!entry.handle) {
         throw ServiceError("open_text_input: " + entry.name + ": " + cause);
-    }
-    return add_file(fs, std::move(entry));
-}
-
-int open_text_output(FileTable& fs, std::string_view name) {
-    OpenFile entry;
-    entry.kind = OpenFile::Kind::text_output;
-    entry.name = std::string(name);
-    entry.path = resolve_file_name(fs, name);
-    entry.handle = std::fopen(entry.path.c_str(), "wb");
-    if (!entry.handle) {
-        throw ServiceError("open_text_output: " + entry.name + ": " + std::strerror(errno));
     }
     return add_file(fs, std::move(entry));
 }
@@ -232,56 +217,15 @@ float read_item_number(FileTable& fs, int number) {
     return value;
 }
 
-static void write_text(OpenFile& file, const char* operation, const std::string& text) {
-    if (std::fputs(text.c_str(), file.handle) == EOF) {
-        throw ServiceError(std::string(operation) + ": " + file.name + ": " + std::strerror(errno));
-    }
-}
-
-static void start_item(OpenFile& file) {
-    if (file.line_has_items)
-        write_text(file, "write_item", ",");
-    file.line_has_items = true;
-}
-
 bool item_text_writable(std::string_view text) {
     return text.find_first_of("\"\r\n") == std::string_view::npos;
 }
 
-void write_item_text(FileTable& fs, int number, std::string_view text) {
-    OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
-    if (!item_text_writable(text)) {
-        throw ServiceError("write_item: " + file.name + ": the text \"" + std::string(text) +
-                           "\" holds a quote or a line end, which a quoted item cannot carry");
-    }
-    start_item(file);
-    write_text(file, "write_item", "\"" + std::string(text) + "\"");
-}
-
-void write_item_number(FileTable& fs, int number, float value) {
-    OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
-    std::string text = format_number_text(value);
-    if (text[0] == ' ')
-        text.erase(0, 1);
-    start_item(file);
-    write_text(file, "write_item", text);
-}
-
-void end_item_line(FileTable& fs, int number) {
-    OpenFile& file = open_file(fs, number, "write_item", OpenFile::Kind::text_output);
-    write_text(file, "write_item", "\r\n");
-    file.line_has_items = false;
-}
-
-// Closes one entry; a failure to write out what is buffered is the caller's to report.
-static std::string close_entry(OpenFile& file) {
-    if (!file.handle)
-        return "";
-    bool ok = std::fclose(file.handle) == 0;
+// Files are only read, so closing one cannot lose anything.
+static void close_entry(OpenFile& file) {
+    if (file.handle)
+        std::fclose(file.handle);
     file.handle = nullptr;
-    if (ok || file.kind != OpenFile::Kind::text_output)
-        return "";
-    return "close_file: " + file.name + ": " + std::strerror(errno);
 }
 
 void close_file(FileTable& fs, int number) {
@@ -289,20 +233,11 @@ void close_file(FileTable& fs, int number) {
     if (it == fs.open.end()) {
         throw ServiceError("close_file: file " + std::to_string(number) + " is not open");
     }
-    std::string refusal = close_entry(it->second);
+    close_entry(it->second);
     fs.open.erase(it);
-    if (!refusal.empty())
-        throw ServiceError(refusal);
 }
 
 void close_all_files(FileTable& fs) {
-    std::string refusal;
-    for (auto& [number, file] : fs.open) {
-        std::string cause = close_entry(file);
-        if (refusal.empty())
-            refusal = cause;
-    }
+    for (auto& [number, file] : fs.open) close_entry(file);
     fs.open.clear();
-    if (!refusal.empty())
-        throw ServiceError(refusal);
 }

@@ -170,11 +170,10 @@ void reset_viewport(VirtualPc& pc);
 constexpr uint16_t SOLID_LINE = 0xFFFF;
 void draw_line(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour, uint16_t style);
 void draw_box(VirtualPc& pc, float x1, float y1, float x2, float y2, int colour);  // outline
-void plot_point(VirtualPc& pc, float x, float y, int colour);
-void plot_point(VirtualPc& pc, float x, float y);  // the current foreground colour
-// The points (xs[c], ys[r]) of every bit 8 r + c set in lit, in one colour: the pixels
-// plot_point draws at each, with each column's and row's pixel worked out once (a dot-matrix
-// glyph). At most eight columns and rows; bits beyond the positions given are ignored.
+// The points (xs[c], ys[r]) of every bit 8 r + c set in lit, in one colour: each the pixel its
+// rounded world position falls on, clipped like a line, with each column's and row's pixel
+// worked out once (a dot-matrix glyph). At most eight columns and rows; bits beyond the
+// positions given are ignored.
 void plot_point_grid(VirtualPc& pc, std::span<const float> xs, std::span<const float> ys,
                      uint64_t lit, int colour);
 int read_point(const VirtualPc& pc, float x, float y);  // colour 0..15, -1 outside the screen

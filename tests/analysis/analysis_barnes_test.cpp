@@ -5,6 +5,7 @@
 
 #include "analysis/barnes_analysis.h"
 #include "analysis/quality_control.h"
+#include "analysis/zonal_background.h"
 #include "model_grid/grid_projection.h"
 
 namespace {
@@ -42,21 +43,41 @@ void to_grid(double lat, double lon_west, double& i, double& j) {
     j = g.j;
 }
 
+// Both passes over the 25 x 20 grid as ANALYZE makes them: the neighbour sums of all the
+// observations and the stations' mean height at each latitude as the background.
+GridValues analyse(const std::vector<Observation>& observations,
+                   const std::vector<double>& station_latitudes,
+                   const AnalysisParameters& parameters) {
+    GridValues grid_latitudes{25, 20, {}};
+    for (int j = 1; j <= grid_latitudes.rows; ++j)
+        for (int i = 1; i <= grid_latitudes.columns; ++i)
+            grid_latitudes.values.push_back(
+                grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg);
+    const Background background =
+        zonal_background(observations, station_latitudes, grid_latitudes,
+                         latitude_band_deg(parameters, grid_projection::GRID_SPACING_KM,
+                                           grid_projection::EARTH_RADIUS_KM));
+    return barnes_analysis(observations, neighbour_sums(observations, parameters.c), background,
+                           parameters);
+}
+
 TEST(AnalysisBarnes, RecoversASmoothFieldFromTheRealStationNetwork) {
     std::vector<Station> stations = bundled_stations();
     ASSERT_GT(stations.size(), 500u) << "data/world.stn";
     std::vector<Observation> observations;
+    std::vector<double> latitudes;
     for (const Station& s : stations) {
         double i = 0, j = 0;
         to_grid(s.latitude, s.longitude_west, i, j);
         if (i >= -1 && i <= 27 && j >= -1 && j <= 22) {
             observations.push_back({i, j, smooth_height(s.latitude, -s.longitude_west)});
+            latitudes.push_back(s.latitude);
         }
     }
     ASSERT_GT(observations.size(), 60u);
 
     const AnalysisParameters parameters{5, 0.3};
-    GridValues grid = barnes_analysis(observations, 25, 20, parameters);
+    GridValues grid = analyse(observations, latitudes, parameters);
 
     // The data-rich part: grid points over the contiguous United States and southern Canada.
     double sum = 0;
@@ -80,14 +101,16 @@ TEST(AnalysisBarnes, SecondPassDrawsTheAnalysisTowardTheObservations) {
     // Three stations in a row with a bump in the middle: the second pass, with its smaller
     // radius, comes closer to the middle value than the first.
     std::vector<Observation> observations = {{10, 10, 5500}, {12, 10, 5600}, {14, 10, 5500}};
-    double first = 0;
-    ASSERT_TRUE(first_pass_at(observations, 12, 10, 5, -1, first));
-    GridValues grid = barnes_analysis(observations, 25, 20, {5, 0.3});
+    const NeighbourSums sums = neighbour_sums(observations, 5);
+    // The sums at a station are those of the others: without the middle station, the first
+    // pass there is the mean of the other two.
+    EXPECT_DOUBLE_EQ(sums.weighted_values[1] / sums.weights[1], 5500);
+    // With it (its own weight 1), the first pass falls short of its value.
+    const double first = (5600 + sums.weighted_values[1]) / (1 + sums.weights[1]);
+    ASSERT_LT(first, 5590);
+    GridValues grid = analyse(observations, {45, 45, 45}, {5, 0.3});
     EXPECT_GT(grid.at(12, 10), first);
     EXPECT_LT(std::fabs(grid.at(12, 10) - 5600), std::fabs(first - 5600));
-    // Leaving the middle station out, the first pass there is the mean of the other two.
-    ASSERT_TRUE(first_pass_at(observations, 12, 10, 5, 1, first));
-    EXPECT_DOUBLE_EQ(first, 5500);
 }
 
 TEST(AnalysisQuality, LeavesOutGrossErrorsButKeepsTheirNeighbours) {

@@ -34,6 +34,25 @@ StationReport report(int number, double lat, double lon_west, std::optional<doub
     return r;
 }
 
+// The first pass at station k from all the others, summed afresh; false when none of them has
+// any weight there.
+bool first_pass_without(const std::vector<Observation>& observations, size_t k, double kappa,
+                        double& value) {
+    double sum = 0, weights = 0;
+    for (size_t m = 0; m < observations.size(); ++m) {
+        if (m == k)
+            continue;
+        const double w = barnes_weight(observations[m].i - observations[k].i,
+                                       observations[m].j - observations[k].j, kappa);
+        sum += w * observations[m].value;
+        weights += w;
+    }
+    if (!(weights > 0))
+        return false;
+    value = sum / weights;
+    return true;
+}
+
 // The check as first written: every station's first pass from the others summed afresh, and
 // all of it again after each station left out.
 std::vector<std::string> rejected_by_fresh_sums(const std::vector<StationReport>& reports,
@@ -52,8 +71,7 @@ std::vector<std::string> rejected_by_fresh_sums(const std::vector<StationReport>
         double worst_departure = limits.max_departure_m;
         for (size_t k = 0; k < observations.size(); ++k) {
             double estimate = 0;
-            if (!first_pass_at(observations, observations[k].i, observations[k].j, 5,
-                               static_cast<int>(k), estimate)) {
+            if (!first_pass_without(observations, k, 5, estimate)) {
                 continue;
             }
             double departure = std::fabs(observations[k].value - estimate);

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "forecast/front_ends/front_end_headless.h"
-#include "forecast/front_ends/png_image.h"
 #include "forecast/front_ends/snapshot.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(FrontEndHeadless, SnapshotsAreNumberedAtEveryWaitAndAtTheEnd) {
     set_video_mode(pc, 12);
     draw_box(pc, 10, 10, 100, 60, 14);
     EXPECT_EQ(wait_for_key(pc), "p");
-    plot_point(pc, 5, 5, 3);
+    draw_line(pc, 5, 5, 5, 5, 3, SOLID_LINE);
     EXPECT_EQ(wait_for_key(pc), "\x1b");
     EXPECT_THROW(end_program(pc), ProgramEnd);
 
@@ -103,9 +103,10 @@ TEST(FrontEndHeadless, ScriptThatRunsOutEndsTheRunCleanly) {
     const std::string folder = scratch.file("ran-out");
     HeadlessPc machine("c", false, folder);
     VirtualPc& pc = machine.pc;
-    const std::string output = folder + "/FILE2";
-    const int file = open_text_output(pc.files, output);
-    write_item_text(pc.files, file, "0315.50R");
+    const std::string settings = folder + "/KOVRA.d";
+    std::ofstream(settings, std::ios::binary) << "Map,4\r\n";
+    const int file = open_text_input(pc.files, settings);
+    EXPECT_EQ(read_item_text(pc.files, file), "Map");
     EXPECT_EQ(wait_for_key(pc), "c");
     try {
         wait_for_key(pc);
@@ -115,7 +116,6 @@ TEST(FrontEndHeadless, ScriptThatRunsOutEndsTheRunCleanly) {
         EXPECT_EQ(end.message, "key script ran out at wait 2");
     }
     EXPECT_TRUE(pc.files.open.empty()) << "every file is closed";
-    EXPECT_EQ(read_text(output), "\"0315.50R\"");
     EXPECT_TRUE(std::filesystem::exists(folder + "/003-end.png"));
     // The program's entry may tell the end again on its way out: no second end snapshot.
     pc.front.wait_begins(pc, WaitKind::end);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "forecast/front_ends/png_image.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "forecast/front_ends/png_image.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/scratch_folder.h"
 

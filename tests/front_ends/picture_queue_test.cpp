@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "forecast/front_ends/picture_queue.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

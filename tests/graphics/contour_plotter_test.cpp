@@ -47,12 +47,14 @@ struct Plot {
                              frame[3], line_colour, style, layout, 12);
     }
 
-    // One segment straight to the segment drawer, frame (100, 50)-(500, 400).
+    // One segment handed to the segment drawer as the plotter hands it each one it finds,
+    // frame (100, 50)-(500, 400).
     ContourSegmentRecord segment(float x1, float y1, float x2, float y2, float level,
                                  float style = 0, float layout = 1) {
         segments.clear();
-        draw_contour_segment(pc, fonts, state, x1, y1, x2, y2, level, 100, 500, 50, 400,
-                             line_colour, style, layout, 12);
+        draw_level_segment(
+            contour_drawing(pc, fonts, state, 100, 500, 50, 400, line_colour, style, layout, 12),
+            x1, y1, x2, y2, level);
         return segments.at(0);
     }
 };

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "forecast/front_ends/png_image.h"
 #include "forecast/graphics/printer_dump.h"
 #include "tests/graphics/graphics_fixture.h"
 #include "tests/graphics/test_map.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/program_run.h"
 
 namespace {

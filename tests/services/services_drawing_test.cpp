@@ -39,6 +39,17 @@ std::string corner(const VirtualPc& pc, int width, int height) {
     return text;
 }
 
+// One point as the letters' dots are drawn: the single lit bit of a dot grid.
+void dot(VirtualPc& pc, float x, float y, int colour) {
+    const float xs[] = {x}, ys[] = {y};
+    plot_point_grid(pc, xs, ys, 1, colour);
+}
+
+// Sets one pixel to the colour this screen stores for it (a test's picture to copy or fill).
+void set_pixel(VirtualPc& pc, int x, int y, int colour) {
+    pc.screen.at(x, y) = screen_colour(pc, colour, "set_pixel");
+}
+
 long count_colour(const VirtualPc& pc, int colour) {
     return std::count(pc.screen.pixels.begin(), pc.screen.pixels.end(), colour);
 }
@@ -152,8 +163,8 @@ TEST(ServicesDrawing, ClippedLinesDrawExactlyTheRulesPixelsInsideTheViewport) {
 TEST(ServicesDrawing, ModeTwoDrawsEveryColourAboveZeroAsOne) {
     VirtualPc pc = screen(2);
     draw_line(pc, 0, 0, 3, 0, 14, SOLID_LINE);
-    plot_point(pc, 5, 0, 0);
-    plot_point(pc, 6, 0, 9);
+    dot(pc, 5, 0, 0);
+    dot(pc, 6, 0, 9);
     EXPECT_EQ(corner(pc, 8, 1), "1111..1.\n");
     EXPECT_EQ(read_point(pc, 6, 0), 1);
     EXPECT_THROW(draw_line(pc, 0, 0, 1, 1, 16, SOLID_LINE), ServiceError);
@@ -166,10 +177,10 @@ TEST(ServicesDrawing, WorldWindowCornersLandOnTheScreenCorners) {
     EXPECT_FLOAT_EQ(world_to_device_x(pc, 1400), 639);
     EXPECT_FLOAT_EQ(world_to_device_y(pc, 0), 0);
     EXPECT_FLOAT_EQ(world_to_device_y(pc, 1100), 479);
-    plot_point(pc, -30, 0, 1);
-    plot_point(pc, 1400, 1100, 2);
-    plot_point(pc, 1400, 0, 3);
-    plot_point(pc, -30, 1100, 4);
+    dot(pc, -30, 0, 1);
+    dot(pc, 1400, 1100, 2);
+    dot(pc, 1400, 0, 3);
+    dot(pc, -30, 1100, 4);
     reset_world_window(pc);
     EXPECT_EQ(read_point(pc, 0, 0), 1);
     EXPECT_EQ(read_point(pc, 639, 479), 2);
@@ -179,8 +190,8 @@ TEST(ServicesDrawing, WorldWindowCornersLandOnTheScreenCorners) {
     EXPECT_EQ(read_point(pc, 0, -1), -1);
     // Rounding to the nearest pixel is half to even: 0.5 -> 0, 1.5 -> 2.
     set_world_window(pc, 0, 0, 1278, 958);  // half a pixel a world unit
-    plot_point(pc, 1, 1, 5);
-    plot_point(pc, 3, 3, 6);
+    dot(pc, 1, 1, 5);
+    dot(pc, 3, 3, 6);
     reset_world_window(pc);
     EXPECT_EQ(read_point(pc, 0, 0), 5);
     EXPECT_EQ(read_point(pc, 2, 2), 6);
@@ -225,7 +236,7 @@ TEST(ServicesDrawing, ViewportClipsDrawingAndBoxesAreOutlines) {
 TEST(ServicesDrawing, FillStopsAtTheBorderAndRepaintsItsRegion) {
     VirtualPc pc = screen(12);
     draw_box(pc, 0, 0, 6, 4, 15);
-    plot_point(pc, 3, 2, 12);  // another colour inside is filled over
+    set_pixel(pc, 3, 2, 12);  // another colour inside is filled over
     paint_region(pc, 2, 2, 8, 15);
     EXPECT_EQ(corner(pc, 8, 6),
               "FFFFFFF.\n"
@@ -379,7 +390,7 @@ TEST(ServicesDrawing, ImageBlocksRoundTripInBothPackings) {
     for (int mode : {2, 12}) {
         VirtualPc pc = screen(mode);
         for (int y = 0; y < 7; ++y) {
-            for (int x = 0; x < 11; ++x) plot_point(pc, 20 + x, 30 + y, (x * 3 + y) % 16);
+            for (int x = 0; x < 11; ++x) set_pixel(pc, 20 + x, 30 + y, (x * 3 + y) % 16);
         }
         std::vector<uint8_t> block(image_block_size(mode, 11, 7));
         EXPECT_EQ(block.size(), mode == 2 ? 4u + 2 * 7 : 4u + 6 * 7);
@@ -400,16 +411,16 @@ TEST(ServicesDrawing, ImageBlocksRoundTripInBothPackings) {
 
 TEST(ServicesDrawing, ImageBlockPackingIsLeftmostPixelHighest) {
     VirtualPc two = screen(2);
-    plot_point(two, 8, 3, 1);
-    plot_point(two, 15, 3, 1);
+    set_pixel(two, 8, 3, 1);
+    set_pixel(two, 15, 3, 1);
     std::vector<uint8_t> capture(6, 0);  // three 16-bit words, as the printer dump holds it
     get_image(two, 15, 3, 8, 3, capture);
     EXPECT_EQ(capture, (std::vector<uint8_t>{8, 0, 1, 0, 0x81, 0}));
 
     VirtualPc sixteen = screen(12);
-    plot_point(sixteen, 0, 0, 0xA);
-    plot_point(sixteen, 1, 0, 0x3);
-    plot_point(sixteen, 2, 0, 0xF);
+    set_pixel(sixteen, 0, 0, 0xA);
+    set_pixel(sixteen, 1, 0, 0x3);
+    set_pixel(sixteen, 2, 0, 0xF);
     std::vector<uint8_t> block(image_block_size(12, 3, 1));
     get_image(sixteen, 0, 0, 2, 0, block);
     EXPECT_EQ(block, (std::vector<uint8_t>{3, 0, 1, 0, 0xA3, 0xF0}));
@@ -433,7 +444,7 @@ TEST(ServicesDrawing, PictureFilesLoadIntoTheBufferAndBadOnesAreRefused) {
     ScratchFolder folder;
     pc.files.directory = folder.path.string();
     std::vector<uint8_t> block(image_block_size(12, 4, 2));
-    plot_point(pc, 1, 1, 9);
+    set_pixel(pc, 1, 1, 9);
     get_image(pc, 0, 0, 3, 1, block);
     const std::vector<uint8_t> file = image_file_bytes(block);
     folder.write("map.vga", std::string(file.begin(), file.end()));

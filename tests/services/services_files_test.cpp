@@ -1,5 +1,5 @@
-// The file services: names without regard to case, the item reader and writer with their
-// exact error lines, record files and their byte order, and the catalogue listing.
+// The file services: names without regard to case, the item reader with its exact error lines,
+// record files and their byte order, and the catalogue listing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -30,14 +30,6 @@ TEST(ServicesFiles, NamesAreFoundWithoutRegardToCase) {
     int in = open_text_input(fs, "File2");
     EXPECT_EQ(read_item_text(fs, in), "0315.50R");
     close_file(fs, in);
-    // Writing "FILE2" rewrites "file2" and makes no second file.
-    int out = open_text_output(fs, "FILE2");
-    write_item_text(fs, out, "0315.50R");
-    write_item_number(fs, out, 0);
-    end_item_line(fs, out);
-    close_file(fs, out);
-    EXPECT_EQ(folder.read("file2"), "\"0315.50R\",0\r\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "FILE2"));
     // Of two names differing in case, the exact spelling wins.
     folder.write("FILE2", "x");
     EXPECT_EQ(resolve_file_name(fs, "FILE2"), folder.file("FILE2"));
@@ -103,29 +95,21 @@ TEST(ServicesFiles, ShortFilesAndBadNumbersNameTheFileAndTheItem) {
     EXPECT_FALSE(std::filesystem::exists(folder.path / "missing.d"));
 }
 
-TEST(ServicesFiles, WrittenItemsReadBackUnchanged) {
-    ScratchFolder folder("roundtrip");
+TEST(ServicesFiles, ClosingEveryFileEmptiesTheTableAndAClosedNumberIsRefused) {
+    ScratchFolder folder("closing");
+    folder.write("file2", "\"0315.50R\",0\r\n");
+    folder.write("KOVRA.d", "Map,4\r\n");
     FileTable fs = table_in(folder);
-    int out = open_text_output(fs, "items.txt");
-    write_item_text(fs, out, "");
-    write_item_text(fs, out, " a, b ");
-    write_item_number(fs, out, -12.5f);
-    write_item_number(fs, out, 0.25f);
-    end_item_line(fs, out);
-    write_item_number(fs, out, 1e-8f);
-    end_item_line(fs, out);
-    EXPECT_THROW(write_item_text(fs, out, "say \"hi\""), ServiceError);
-    close_file(fs, out);
-    EXPECT_EQ(folder.read("items.txt"), "\"\",\" a, b \",-12.5,.25\r\n1E-08\r\n");
-    int in = open_text_input(fs, "items.txt");
-    EXPECT_EQ(read_item_text(fs, in), "");
-    EXPECT_EQ(read_item_text(fs, in), " a, b ");
-    EXPECT_EQ(read_item_number(fs, in), -12.5f);
-    EXPECT_EQ(read_item_number(fs, in), 0.25f);
-    EXPECT_EQ(read_item_number(fs, in), 1e-8f);
+    const int handover = open_text_input(fs, "FILE2");
+    const int settings = open_text_input(fs, "KOVRA.d");
+    EXPECT_EQ(read_item_text(fs, handover), "0315.50R");
+    close_file(fs, handover);
+    expect_error<ServiceError>([&] { close_file(fs, handover); }, "close_file: file 1 is not open");
+    EXPECT_EQ(read_item_text(fs, settings), "Map");
     close_all_files(fs);
     EXPECT_TRUE(fs.open.empty());
-    expect_error<ServiceError>([&] { close_file(fs, in); }, "close_file: file 2 is not open");
+    expect_error<ServiceError>([&] { read_item_number(fs, settings); },
+                               "read_item: file 2 is not open");
 }
 
 TEST(ServicesFiles, RecordsAreNumberedFromOneAndReadWhole) {

@@ -102,17 +102,15 @@ TEST(ServicesPrinter, RefusingCommandsAreReportedNotLost) {
 TEST(ServicesPrinter, EndProgramClosesFilesAndPrinterThenTellsTheFrontEnd) {
     ScratchFolder folder("end");
     VirtualPc pc = pc_in(folder);
-    int out = open_text_output(pc.files, "FILE2");
-    write_item_text(pc.files, out, "0315.50R");
-    write_item_number(pc.files, out, 0);
-    end_item_line(pc.files, out);
+    folder.write("BARODATA.D", "1,2\r\n");
+    open_text_input(pc.files, "BARODATA.D");
+    open_record_file(pc.files, "BARODATA.D", 2);
     send(pc, "\x0c");
     std::vector<std::string> seen;
     pc.front.wait_begins = [&](VirtualPc& p, WaitKind kind) {
         seen.push_back(kind == WaitKind::end ? "end" : "other");
-        // By now the hand-over file and the spool file are complete on disk.
+        // By now every file is closed and the spool file is complete on disk.
         EXPECT_TRUE(p.files.open.empty());
-        EXPECT_EQ(folder.read("FILE2"), "\"0315.50R\",0\r\n");
         EXPECT_EQ(folder.read("KOVRA.PRN"), "\x0c");
     };
     try {

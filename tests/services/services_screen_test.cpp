@@ -137,7 +137,11 @@ TEST(ServicesScreen, TextWrittenAgainOverAnyDrawingIsDrawnAgain) {
         {"only other text",
          [](VirtualPc& pc, float) { move_cursor(pc, 9, 1), put_text(pc, "X", false); }},
         {"a line", [](VirtualPc& pc, float y) { draw_line(pc, 0, y - 9, 200, y + 9, 12, 0xF0F0); }},
-        {"a point", [](VirtualPc& pc, float y) { plot_point(pc, 34, y, 10); }},
+        {"a point",
+         [](VirtualPc& pc, float y) {
+             const float xs[] = {34}, ys[] = {y};
+             plot_point_grid(pc, xs, ys, 1, 10);
+         }},
         {"a fill", [](VirtualPc& pc, float) { paint_region(pc, 300, 150, 3, 15); }},
         {"an image block",
          [](VirtualPc& pc, float y) {

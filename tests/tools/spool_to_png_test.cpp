@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "forecast/front_ends/png_image.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/spool_to_png/spool_render.h"
@@ -36,11 +36,39 @@ Bytes bit_image(const Bytes& columns) {
     return out;
 }
 
-std::vector<Framebuffer> render(const Bytes& stream) {
+// A stream checked and drawn as spool_to_png does it: the pages handed over, and why the stream
+// was not rendered whole (refused, or its last printout cut off).
+struct Rendering {
     std::vector<Framebuffer> pages;
+    bool whole = false;
     std::string error;
-    EXPECT_TRUE(render_spool(stream, pages, &error)) << error;
-    return pages;
+};
+
+Rendering render_stream(const Bytes& stream) {
+    SpoolSource source;
+    source.held = stream;
+    SpoolEnd checked, end;
+    Rendering rendering;
+    if (!check_spool(source, checked, &rendering.error))
+        return rendering;
+    const PageDone keep = [&](Framebuffer&& page, std::string*) {
+        rendering.pages.push_back(std::move(page));
+        return true;
+    };
+    if (!draw_spool(source, checked, keep, end, &rendering.error))
+        return rendering;
+    if (end.cut_off) {
+        rendering.error = end.cut_cause;
+        return rendering;
+    }
+    rendering.whole = true;
+    return rendering;
+}
+
+std::vector<Framebuffer> render(const Bytes& stream) {
+    Rendering rendering = render_stream(stream);
+    EXPECT_TRUE(rendering.whole) << rendering.error;
+    return std::move(rendering.pages);
 }
 
 // The rows of column band (dot column x) that hold a dot, as pixel rows of the page.
@@ -176,14 +204,10 @@ TEST(SpoolToPng, OtherBytesAreRefusedWithTheirOffset) {
     cases.push_back({cat({bit_image({1}), {12}, {'x'}}),
                      "byte 6: byte 120 ('x') is not a command of the screen dump"});
     for (const auto& [stream, message] : cases) {
-        std::vector<Framebuffer> pages;
-        std::string error;
-        int handed_over = 0;
-        EXPECT_FALSE(render_spool(
-            stream, [&](Framebuffer&&, std::string*) { return ++handed_over > 0; }, &error))
-            << message;
-        EXPECT_EQ(error, message);
-        EXPECT_EQ(handed_over, 0);
+        const Rendering rendering = render_stream(stream);
+        EXPECT_FALSE(rendering.whole) << message;
+        EXPECT_EQ(rendering.error, message);
+        EXPECT_TRUE(rendering.pages.empty()) << message;
     }
 }
 
@@ -259,13 +283,11 @@ TEST(SpoolToPng, ACutOffLastPrintoutLeavesTheWholeOnesAndIsNamed) {
     // third cut inside its bit image, as when a run is stopped while it prints.
     const Bytes whole = cat({bit_image({0xFF}), {12, 13, 10, 27, '2', 13, 10}});
     const Bytes cut_off = cat({whole, whole, {27, '3', 25, 13, 10}, {27, 'K', 224, 1, 0xFF}});
-    std::vector<Framebuffer> pages;
-    std::string error;
-    int handed_over = 0;
-    EXPECT_FALSE(render_spool(
-        cut_off, [&](Framebuffer&&, std::string*) { return ++handed_over > 0; }, &error));
-    EXPECT_EQ(handed_over, 2);
-    EXPECT_EQ(error, "byte 29: ESC K announces 480 dot columns, but the stream ends after 1");
+    const Rendering rendering = render_stream(cut_off);
+    EXPECT_FALSE(rendering.whole);
+    EXPECT_EQ(rendering.pages.size(), 2u);
+    EXPECT_EQ(rendering.error,
+              "byte 29: ESC K announces 480 dot columns, but the stream ends after 1");
 
     ScratchFolder scratch;
     const std::filesystem::path& folder = scratch.path;

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "forecast/front_ends/png_image.h"
 #include "tests/model/model_input.h"
+#include "tests/support/png_reader/png_reader.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "verification/verify_run.h"

@@ -234,39 +234,3 @@ bool draw_spool(SpoolSource& source, const SpoolEnd& checked, const PageDone& pa
     }
     return true;
 }
-
-bool render_spool(SpoolSource& source, const PageDone& page_done, SpoolEnd& end,
-                  std::string* error) {
-    SpoolEnd checked;
-    return check_spool(source, checked, error) &&
-           draw_spool(source, checked, page_done, end, error);
-}
-
-bool render_spool(std::span<const uint8_t> stream, const PageDone& page_done, std::string* error) {
-    SpoolSource source;
-    source.held = stream;
-    SpoolEnd end;
-    if (!render_spool(source, page_done, end, error))
-        return false;
-    if (end.cut_off) {
-        if (error)
-            *error = end.cut_cause;
-        return false;
-    }
-    return true;
-}
-
-bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
-                  std::string* error) {
-    std::vector<Framebuffer> done;
-    const bool ok = render_spool(
-        stream,
-        [&](Framebuffer&& page, std::string*) {
-            done.push_back(std::move(page));
-            return true;
-        },
-        error);
-    if (ok)
-        pages = std::move(done);
-    return ok;
-}

@@ -65,25 +65,16 @@ struct SpoolEnd {
 
 using PageDone = std::function<bool(Framebuffer&& page, std::string* error)>;
 
-// Reads the whole source once to check it, then again handing every page to page_done (which
-// may refuse with false and an error). A page ends at a form feed, blank or not; what follows
-// the last form feed is a page only when it holds a dot. A bad stream is refused before any
-// page is handed over: false with error "byte N: cause" (N counted from 0). A line longer
-// than the widest carriage is refused. A stream that ends inside a command (a printout cut
-// off) gives the pages up to its last form feed and returns true with end.cut_off set.
+// A stream is checked whole before any page is drawn, so that a bad stream leaves no page.
+// check_spool reads the whole source once and gives in end the pages it holds; a bad stream is
+// refused: false with error "byte N: cause" (N counted from 0). A line longer than the widest
+// carriage is refused. A stream that ends inside a command (a printout cut off) is true with
+// end.cut_off set, its cause and the first byte of the cut printout.
+// draw_spool then reads the checked source again from its start, handing every page to
+// page_done (which may refuse with false and an error). A page ends at a form feed, blank or
+// not; what follows the last form feed is a page only when it holds a dot. Of a cut-off stream
+// it hands over the pages up to its last form feed and gives end.cut_off as the check found it.
 // A file that cannot be read is false with error "cannot read the spool file".
-bool render_spool(SpoolSource& source, const PageDone& page_done, SpoolEnd& end,
-                  std::string* error);
-
-// The two halves of render_spool: the check, which gives in end the pages the stream holds,
-// and the drawing of a checked stream.
 bool check_spool(SpoolSource& source, SpoolEnd& end, std::string* error);
 bool draw_spool(SpoolSource& source, const SpoolEnd& checked, const PageDone& page_done,
                 SpoolEnd& end, std::string* error);
-
-// A stream in memory. A cut-off stream hands over its whole pages, then is false with the
-// cause of the cut as error.
-bool render_spool(std::span<const uint8_t> stream, const PageDone& page_done, std::string* error);
-// The same, all pages at once.
-bool render_spool(std::span<const uint8_t> stream, std::vector<Framebuffer>& pages,
-                  std::string* error);

@@ -1,10 +1,11 @@
-// Reading palette PNGs of any kind, through libpng (writing is png_writer.cpp).
+// Reading palette PNGs of any kind, through libpng (the programs' writer is
+// forecast/front_ends/png_writer.cpp).
 //
 // libpng reports errors by a long jump back to the place that set its jump buffer. The jumps
 // must not cross the lifetime of any C++ object, so each step that may jump is a small
 // function of its own holding plain values only (read_png_header, read_png_rows), and the
 // vectors, strings and files live in their callers.
-#include "forecast/front_ends/png_image.h"
+#include "tests/support/png_reader/png_reader.h"
 
 #include <png.h>
 
