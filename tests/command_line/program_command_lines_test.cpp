@@ -87,6 +87,23 @@ TEST(ProgramCommandLines, UnknownOptionsAndFlagsWithValuesReadTheSameEverywhere)
     }
 }
 
+// After "--" a name that begins with "-" is a file, in every program that takes file names
+// beside options.
+TEST(ProgramCommandLines, AfterTheEndOfOptionsANameWithADashIsAFile) {
+    ScratchFolder folder;
+    std::vector<std::pair<std::string, std::string>> takers = {{"ANALYZE", PROGRAM_ANALYZE},
+                                                               {"VERIFY", PROGRAM_VERIFY}};
+#ifdef PROGRAM_INGEST
+    takers.emplace_back("INGEST", PROGRAM_INGEST);
+#endif
+    for (const auto& [name, path] : takers) {
+        SCOPED_TRACE(name);
+        const ProgramRun run = run_program(path, {"--", "-r.50s", "-o.50R"}, folder.path);
+        EXPECT_NE(run.exit_status, 0);
+        EXPECT_EQ(run.errors.rfind(name + ": -r.50s: ", 0), 0u) << run.errors;
+    }
+}
+
 // The report programs take "--version" for a version only where no file name can stand.
 TEST(ProgramCommandLines, AReportProgramTakesVersionAsAFileNameBesideAnother) {
     ScratchFolder folder;
