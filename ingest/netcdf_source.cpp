@@ -11,6 +11,10 @@
 // mark missing points. Longitude and latitude may be one-dimensional coordinates of a
 // latitude/longitude grid or two-dimensional coordinates (the "coordinates" attribute) of a
 // projection's grid.
+//
+// The library trusts the lengths in a file's header (a damaged classic header has it ask for
+// gigabytes) and is run in a child process (decode_cage.h): the file is opened and read there
+// and its fields handed back.
 #include <netcdf.h>
 
 #include <algorithm>
@@ -23,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "ingest/decode_cage.h"
 #include "ingest/ingest_error.h"
 #include "ingest/source_analysis.h"
+#include "ingest/source_wire.h"
 
 namespace {
 
@@ -198,9 +204,24 @@ struct Variable {
     std::vector<int> dims;
 };
 
-}  // namespace
+// The most values a coordinate or a grid may have before anything is sized by it.
+void check_count(const std::string& path, const std::string& what, size_t count) {
+    if (count > MAX_SOURCE_POINTS)
+        throw IngestError(path + ": " + what + " has " + std::to_string(count) +
+                          " points, more than the " + std::to_string(MAX_SOURCE_POINTS) +
+                          " of the largest grid INGEST reads");
+}
 
-SourceContents read_netcdf_source(const std::string& path) {
+void check_grid(const std::string& path, const std::string& name, size_t nx, size_t ny) {
+    if (nx != 0 && ny > MAX_SOURCE_POINTS / nx)
+        throw IngestError(path + ": the grid of " + name + " of " + std::to_string(nx) + " x " +
+                          std::to_string(ny) + " points is larger than the " +
+                          std::to_string(MAX_SOURCE_POINTS) + " points of the largest grid " +
+                          "INGEST reads");
+}
+
+SourceContents read_in_child(const std::string& path, CageChannel& channel) {
+    cage_step(channel, {0, false, "the file", CAGE_DECODE_SECONDS});
     NcFile nc;
     nc.path = path;
     nc.check(nc_open(path.c_str(), NC_NOWRITE, &nc.id), "open the file");
@@ -221,6 +242,7 @@ SourceContents read_netcdf_source(const std::string& path) {
             if (ndims == 1) {
                 dims[d].variable = var;
                 dims[d].axis = axis_of(file, var, name);
+                check_count(path, std::string("the coordinate ") + name, dims[d].length);
                 dims[d].values.resize(dims[d].length);
                 nc.check(nc_get_var_double(file, var, dims[d].values.data()),
                          std::string("read the coordinate ") + name);
@@ -319,7 +341,9 @@ SourceContents read_netcdf_source(const std::string& path) {
                               " has no longitude and latitude coordinates");
         y_dim = height->dims[height->dims.size() - 2];
         x_dim = height->dims[height->dims.size() - 1];
-        const size_t n = dims[y_dim].length * dims[x_dim].length;
+        const size_t nx = dims[x_dim].length, ny = dims[y_dim].length;
+        check_grid(path, height->name, nx, ny);
+        const size_t n = ny * nx;
         lat2.resize(n);
         lon2.resize(n);
         size_t lat_n = 1, lon_n = 1;
@@ -346,6 +370,7 @@ SourceContents read_netcdf_source(const std::string& path) {
         if (nx < 2 || ny < 2)
             throw IngestError(path + ": the grid of " + height->name + " has fewer than 2 " +
                               "longitudes or latitudes");
+        check_grid(path, height->name, nx, ny);
         auto uniform = [](const std::vector<double>& c) {
             const double step = c[1] - c[0];
             if (step == 0)
@@ -413,6 +438,7 @@ SourceContents read_netcdf_source(const std::string& path) {
     const size_t members = member_dim >= 0 ? dims[member_dim].length : 1;
 
     auto read_field = [&](const Variable& var, size_t time, size_t member) {
+        cage_step(channel, {0, true, "the variable " + var.name, CAGE_DECODE_SECONDS});
         std::vector<size_t> start(var.dims.size(), 0), count(var.dims.size(), 1);
         int x_at = -1, y_at = -1;
         for (size_t k = 0; k < var.dims.size(); ++k) {
@@ -494,4 +520,26 @@ SourceContents read_netcdf_source(const std::string& path) {
             contents.analyses.push_back(std::move(analysis));
         }
     return contents;
+}
+
+}  // namespace
+
+SourceContents read_netcdf_source(const std::string& path) {
+    const CageOutcome outcome = run_caged([&](CageChannel& channel) {
+        const SourceContents contents = read_in_child(path, channel);
+        WireWriter writer{&channel, {}, {}};
+        put_contents(writer, contents);
+    });
+    if (outcome.end == CageEnd::Refused)
+        throw IngestError(outcome.text);
+    if (outcome.end != CageEnd::Finished)
+        throw IngestError(cage_failure(path, outcome, "netCDF"));
+    WireReader reader{&outcome.data, 0, {}};
+    try {
+        SourceContents contents = take_contents(reader);
+        contents.path = path;
+        return contents;
+    } catch (const IngestError& e) {
+        throw IngestError(path + ": " + e.what());
+    }
 }
