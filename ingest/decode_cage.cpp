@@ -42,8 +42,8 @@ enum Item : uint8_t {
     NO_MEMORY = 'M',  // an allocation failed
 };
 
-constexpr int STOPPED_STATUS = 3;   // the child's exit status after cage_stop
-constexpr uint64_t MAX_TEXT = 1 << 16;  // a step or a message, bytes
+constexpr int STOPPED_STATUS = 3;          // the child's exit status after cage_stop
+constexpr uint64_t MAX_TEXT = 1 << 16;     // a step or a message, bytes
 constexpr uint64_t MAX_DATA = 1ULL << 33;  // one item of data, bytes
 constexpr int FIRST_STEP_SECONDS = 30;
 
@@ -190,12 +190,18 @@ namespace {
 
 std::string signal_name(int signal) {
     switch (signal) {
-        case SIGSEGV: return "segmentation fault";
-        case SIGBUS: return "bus error";
-        case SIGFPE: return "arithmetic exception";
-        case SIGILL: return "illegal instruction";
-        case SIGABRT: return "abort";
-        default: return std::string("signal ") + std::to_string(signal);
+        case SIGSEGV:
+            return "segmentation fault";
+        case SIGBUS:
+            return "bus error";
+        case SIGFPE:
+            return "arithmetic exception";
+        case SIGILL:
+            return "illegal instruction";
+        case SIGABRT:
+            return "abort";
+        default:
+            return std::string("signal ") + std::to_string(signal);
     }
 }
 
@@ -216,18 +222,24 @@ std::string cage_failure(const std::string& path, const CageOutcome& outcome,
                                          : std::string("its process ended without finishing")) +
                     ")";
             break;
-        case CageEnd::Aborted: cause = library + " aborted"; break;
+        case CageEnd::Aborted:
+            cause = library + " aborted";
+            break;
         case CageEnd::Stopped:
             cause = allocation ? library + " needs more than " + limit + " (" + outcome.text + ")"
                                : library + " stopped: " + outcome.text;
             break;
-        case CageEnd::OutOfMemory: cause = "it needs more than " + limit; break;
+        case CageEnd::OutOfMemory:
+            cause = "it needs more than " + limit;
+            break;
         case CageEnd::TimedOut:
-            cause = library + " did not finish within " + std::to_string(outcome.step.seconds) +
-                    " s";
+            cause =
+                library + " did not finish within " + std::to_string(outcome.step.seconds) + " s";
             break;
         case CageEnd::Finished:
-        case CageEnd::Refused: cause = outcome.text; break;
+        case CageEnd::Refused:
+            cause = outcome.text;
+            break;
     }
     const std::string what = outcome.step.what.empty() ? "the file" : outcome.step.what;
     return path + ": " + what + " could not be " + (outcome.step.decoding ? "decoded" : "read") +
@@ -277,8 +289,8 @@ CageOutcome run_caged(const std::function<void(CageChannel&)>& work) {
     bool timed_out = false;
     bool damaged = false;  // an item longer than any the child sends
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{fd, POLLIN, 0};
         const int ready = left.count() > 0 ? poll(&p, 1, static_cast<int>(left.count())) : 0;
         if (ready < 0 && errno == EINTR)

@@ -50,9 +50,9 @@ enum class CageEnd {
 
 struct CageOutcome {
     CageEnd end = CageEnd::Finished;
-    CageStep step;             // the last step the child announced
-    std::string text;          // Refused: the refusal; Stopped: the library's words
-    int signal = 0;            // Crashed, Aborted: 0 when the child exited with a status
+    CageStep step;              // the last step the child announced
+    std::string text;           // Refused: the refusal; Stopped: the library's words
+    int signal = 0;             // Crashed, Aborted: 0 when the child exited with a status
     std::vector<uint8_t> data;  // what the child sent
 };
 

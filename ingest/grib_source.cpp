@@ -1,13 +1,15 @@
 // Reading 500 hPa heights and winds from GRIB editions 1 and 2 through ecCodes.
 //
 // Every message is opened (the library parses its sections) and only the 500 hPa height,
-// geopotential and wind messages are decoded. The library's work is done in a child process
-// (decode_cage.h), which hands each message's fields back as it reads them; INGEST's own
-// framing of the messages and the choice of those opened are done before it starts. The positions of the points come from the
+// geopotential and wind messages are decoded. The positions of the points come from the
 // library's own iterator, so any grid the library knows is read the same way; the grid's
 // shape (regular, reduced rows or a projection's columns and rows) decides how INGEST
 // interpolates. The library's diagnostics are caught and put into the refusal instead of
 // being printed.
+//
+// The library's work is done in a child process (decode_cage.h), which hands each message's
+// fields back as it reads them; INGEST's own framing of the messages and the choice of those
+// opened are done before it starts.
 #include <eccodes.h>
 
 #include <algorithm>
@@ -103,8 +105,9 @@ std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
     // A damaged header may claim billions of values: the count is held to the largest grid
     // INGEST reads, and to the grid's own counts, before anything is sized by it.
     if (count > MAX_SOURCE_POINTS)
-        throw IngestError(path + ": the " + (type.empty() ? std::string("message") : type + " grid") +
-                          " claims " + std::to_string(count) + " values, more than the " +
+        throw IngestError(path + ": the " +
+                          (type.empty() ? std::string("message") : type + " grid") + " claims " +
+                          std::to_string(count) + " values, more than the " +
                           std::to_string(MAX_SOURCE_POINTS) + " of the largest grid INGEST reads");
     // The library's iterator trusts the grid's own counts and writes past its arrays when they
     // disagree with the data (seen with a damaged pl), so they are checked first.
@@ -243,8 +246,8 @@ MessageRecord take_record(WireReader& r) {
     m.level = take_text(r);
     m.has_field = take_number(r) != 0;
     if (m.has_field) {
-        for (int* part : {&m.valid.year, &m.valid.month, &m.valid.day, &m.valid.hour,
-                          &m.valid.minute})
+        for (int* part :
+             {&m.valid.year, &m.valid.month, &m.valid.day, &m.valid.hour, &m.valid.minute})
             *part = static_cast<int>(take_number(r));
         m.member = static_cast<int>(take_number(r));
         m.control = take_number(r) != 0;
@@ -263,8 +266,8 @@ std::string message_name(int message) {
 MessageRecord read_message(CageChannel& channel, codes_handle* h, const std::string& path,
                            int message, const std::string& data) {
     const std::string name_of = message_name(message);
-    cage_step(channel, {message, false, "the parameter and level of " + name_of,
-                        CAGE_READ_SECONDS});
+    cage_step(channel,
+              {message, false, "the parameter and level of " + name_of, CAGE_READ_SECONDS});
     MessageRecord r;
     r.name = text_key(h, "shortName");
     // A message whose product the library could not make out (an unknown parameter is
@@ -343,8 +346,11 @@ struct Collector {
 CageChannel* assertion_channel = nullptr;
 
 void on_library_assertion(const char* message) {
+    // After a failed allocation the library's log says how much it asked for.
     std::string text = message != nullptr ? message : "an internal check failed";
-    if (!library_log.empty())
+    if (library_log.find("allocat") != std::string::npos)
+        text = library_log;
+    else if (!library_log.empty())
         text += " (" + library_log + ")";
     cage_stop(*assertion_channel, text);
 }
@@ -381,27 +387,28 @@ SourceContents collected(const std::string& path, const CageOutcome& outcome) {
 
 // Every message through the library's own file reader, in file order.
 SourceContents read_every_message(const std::string& path) {
-    return collected(path, run_caged([&](CageChannel& channel) {
-        codes_context* context = library_in_child(channel);
-        std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-        if (!file)
-            throw IngestError(path + ": cannot open the file");
-        WireWriter writer{&channel, {}, {}};
-        for (int message = 1;; ++message) {
-            cage_step(channel, {message, false, "the sections of " + message_name(message),
-                                CAGE_READ_SECONDS});
-            library_log.clear();
-            int error = 0;
-            Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
-            if (!h) {
-                if (error == 0 && library_log.empty())
-                    break;  // the end of the file
-                unreadable(path, message, error);
+    return collected(
+        path, run_caged([&](CageChannel& channel) {
+            codes_context* context = library_in_child(channel);
+            std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+            if (!file)
+                throw IngestError(path + ": cannot open the file");
+            WireWriter writer{&channel, {}, {}};
+            for (int message = 1;; ++message) {
+                cage_step(channel, {message, false, "the sections of " + message_name(message),
+                                    CAGE_READ_SECONDS});
+                library_log.clear();
+                int error = 0;
+                Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
+                if (!h) {
+                    if (error == 0 && library_log.empty())
+                        break;  // the end of the file
+                    unreadable(path, message, error);
+                }
+                put_record(writer, read_message(channel, h.get(), path, message, "the data"));
+                writer.sent.clear();
             }
-            put_record(writer, read_message(channel, h.get(), path, message, "the data"));
-            writer.sent.clear();
-        }
-    }));
+        }));
 }
 
 uint64_t big_endian(const uint8_t* p, int bytes) {
@@ -504,7 +511,6 @@ bool may_be_500_hpa(const uint8_t* m, size_t length, int edition) {
     return any;
 }
 
-
 // What a GRIB 2 message's data section holds, from its data representation template (section
 // 5), for the refusal when the library cannot decode it.
 std::string data_of(const uint8_t* m, size_t length, int edition) {
@@ -516,17 +522,26 @@ std::string data_of(const uint8_t* m, size_t length, int edition) {
             break;
         if (m[at + 4] == 5) {
             switch (big_endian(m + at + 9, 2)) {
-                case 0: return "the simple packed data";
+                case 0:
+                    return "the simple packed data";
                 case 2:
-                case 3: return "the complex packed data";
-                case 4: return "the IEEE data";
-                case 40: return "the JPEG 2000 data";
-                case 41: return "the PNG data";
-                case 42: return "the CCSDS data";
+                case 3:
+                    return "the complex packed data";
+                case 4:
+                    return "the IEEE data";
+                case 40:
+                    return "the JPEG 2000 data";
+                case 41:
+                    return "the PNG data";
+                case 42:
+                    return "the CCSDS data";
                 case 50:
-                case 51: return "the spectral data";
-                case 200: return "the run-length packed data";
-                default: return "the data";
+                case 51:
+                    return "the spectral data";
+                case 200:
+                    return "the run-length packed data";
+                default:
+                    return "the data";
             }
         }
         at += section_length;
@@ -537,25 +552,26 @@ std::string data_of(const uint8_t* m, size_t length, int edition) {
 // The messages of frames chosen by open_it, each through the library in the child.
 SourceContents read_framed(const std::string& path, const std::vector<uint8_t>& bytes,
                            const std::vector<Frame>& frames, const std::vector<bool>& open_it) {
-    return collected(path, run_caged([&](CageChannel& channel) {
-        codes_context* context = library_in_child(channel);
-        WireWriter writer{&channel, {}, {}};
-        for (size_t k = 0; k < frames.size(); ++k) {
-            if (!open_it[k])
-                continue;
-            const Frame& f = frames[k];
-            const int message = static_cast<int>(k + 1);
-            cage_step(channel, {message, false, "the sections of " + message_name(message),
-                                CAGE_READ_SECONDS});
-            library_log.clear();
-            Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
-            if (!h)
-                unreadable(path, message, 0);
-            put_record(writer, read_message(channel, h.get(), path, message,
-                                            data_of(&bytes[f.at], f.length, f.edition)));
-            writer.sent.clear();
-        }
-    }));
+    return collected(
+        path, run_caged([&](CageChannel& channel) {
+            codes_context* context = library_in_child(channel);
+            WireWriter writer{&channel, {}, {}};
+            for (size_t k = 0; k < frames.size(); ++k) {
+                if (!open_it[k])
+                    continue;
+                const Frame& f = frames[k];
+                const int message = static_cast<int>(k + 1);
+                cage_step(channel, {message, false, "the sections of " + message_name(message),
+                                    CAGE_READ_SECONDS});
+                library_log.clear();
+                Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
+                if (!h)
+                    unreadable(path, message, 0);
+                put_record(writer, read_message(channel, h.get(), path, message,
+                                                data_of(&bytes[f.at], f.length, f.edition)));
+                writer.sent.clear();
+            }
+        }));
 }
 
 }  // namespace
@@ -578,8 +594,8 @@ SourceContents read_grib_source(const std::string& path) {
     // are opened. When that finds no height, every message is read, for the inventory.
     std::vector<bool> open_it(frames->size());
     for (size_t k = 0; k < frames->size(); ++k)
-        open_it[k] = may_be_500_hpa(&bytes[(*frames)[k].at], (*frames)[k].length,
-                                    (*frames)[k].edition);
+        open_it[k] =
+            may_be_500_hpa(&bytes[(*frames)[k].at], (*frames)[k].length, (*frames)[k].edition);
     SourceContents contents = read_framed(path, bytes, *frames, open_it);
     if (!contents.analyses.empty())
         return contents;

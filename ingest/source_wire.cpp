@@ -166,7 +166,8 @@ SourceField take_field(WireReader& r) {
 SourceContents take_contents(WireReader& r) {
     SourceContents contents;
     const long long entries = take_number(r);
-    for (long long k = 0; k < entries && !at_end(r); ++k) contents.inventory.push_back(take_text(r));
+    for (long long k = 0; k < entries && !at_end(r); ++k)
+        contents.inventory.push_back(take_text(r));
     const long long analyses = take_number(r);
     for (long long k = 0; k < analyses && !at_end(r); ++k) {
         SourceAnalysis a;

@@ -14,7 +14,7 @@
 
 struct WireWriter {
     CageChannel* channel = nullptr;
-    std::vector<uint8_t> pending;                // small items, sent before the next array
+    std::vector<uint8_t> pending;                 // small items, sent before the next array
     std::map<const SourceGrid*, long long> sent;  // grids already sent, by number
 };
 void put_number(WireWriter& w, long long value);

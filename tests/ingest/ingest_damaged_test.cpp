@@ -144,12 +144,12 @@ TEST(IngestDamaged, CountsBeyondTheLargestGridAreRefusedBeforeAnythingIsSizedByT
     // while opening the file, in the child and under its limit.
     if (cage_limits_memory()) {
         const fs::path source = folder / "attribute.nc";
-        const uint8_t header[] = {'C', 'D', 'F', 1, 0, 0, 0, 0,    // numrecs
-                                  0, 0, 0, 0, 0, 0, 0, 0,          // no dimensions
-                                  0, 0, 0, 0x0c, 0, 0, 0, 1,       // one global attribute
-                                  0, 0, 0, 5, 't', 'i', 't', 'l', 'e', 0, 0, 0,
-                                  0, 0, 0, 2, 0xd0, 0x9d, 0xc3, 0x00,  // 3.5e9 characters
-                                  'a', 'b', 'c', 'd', 0, 0, 0, 0, 0, 0, 0, 0};
+        const uint8_t header[] = {'C', 'D', 'F', 1,    0,    0,    0,    0,  // numrecs
+                                  0,   0,   0,   0,    0,    0,    0,    0,  // no dimensions
+                                  0,   0,   0,   0x0c, 0,    0,    0,    1,  // one global attribute
+                                  0,   0,   0,   5,    't',  'i',  't',  'l',  'e', 0, 0, 0,
+                                  0,   0,   0,   2,    0xd0, 0x9d, 0xc3, 0x00,  // 3.5e9 characters
+                                  'a', 'b', 'c', 'd',  0,    0,    0,    0,    0,   0, 0, 0};
         std::ofstream(source, std::ios::binary)
             .write(reinterpret_cast<const char*>(header), sizeof header);
         const IngestRun run = ingest({source.string(), (folder / "out.50R").string()});
@@ -164,9 +164,9 @@ TEST(IngestDamaged, AFifoIsRefusedAsSourceOrEarlierFileWithoutWaitingForAWriter)
     const fs::path& folder = scratch.path;
     const fs::path fifo = folder / "analysis.grib2";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string refusal =
-        "INGEST: " + fifo.string() + ": is a FIFO, not a regular file: INGEST reads GRIB and "
-        "netCDF files\n";
+    const std::string refusal = "INGEST: " + fifo.string() +
+                                ": is a FIFO, not a regular file: INGEST reads GRIB and "
+                                "netCDF files\n";
     const std::string out = (folder / "out.50R").string();
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{fifo.string(), out},

@@ -3,11 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -66,7 +66,8 @@ inline double wavy_height(double lat, double lon) {
 }
 
 // The bytes of a file, with the octets at offset `at` of the first section `number` replaced.
-inline void damage(const fs::path& path, int number, size_t at, const std::vector<uint8_t>& octets) {
+inline void damage(const fs::path& path, int number, size_t at,
+                   const std::vector<uint8_t>& octets) {
     std::vector<uint8_t> bytes;
     {
         std::ifstream in(path, std::ios::binary);
