@@ -6,6 +6,10 @@
 // shape (regular, reduced rows or a projection's columns and rows) decides how INGEST
 // interpolates. The library's diagnostics are caught and put into the refusal instead of
 // being printed.
+//
+// The library's work is done in a child process (decode_cage.h), which hands each message's
+// fields back as it reads them; INGEST's own framing of the messages and the choice of those
+// opened are done before it starts.
 #include <eccodes.h>
 
 #include <algorithm>
@@ -19,8 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "ingest/decode_cage.h"
 #include "ingest/ingest_error.h"
 #include "ingest/source_analysis.h"
+#include "ingest/source_wire.h"
 
 namespace {
 
@@ -96,15 +102,23 @@ std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
         throw IngestError(path + ": ecCodes cannot decode the values of the " +
                           (type.empty() ? std::string("message") : type + " grid") + ": " + reason);
     }
-    grid->lat.resize(count);
-    grid->lon.resize(count);
-    values.resize(count);
+    // A damaged header may claim billions of values: the count is held to the largest grid
+    // INGEST reads, and to the grid's own counts, before anything is sized by it.
+    if (count > MAX_SOURCE_POINTS)
+        throw IngestError(path + ": the " +
+                          (type.empty() ? std::string("message") : type + " grid") + " claims " +
+                          std::to_string(count) + " values, more than the " +
+                          std::to_string(MAX_SOURCE_POINTS) + " of the largest grid INGEST reads");
     // The library's iterator trusts the grid's own counts and writes past its arrays when they
     // disagree with the data (seen with a damaged pl), so they are checked first.
     const bool reduced = type == "reduced_ll" || type == "reduced_gg";
     if (reduced) {
         size_t rows = 0;
         codes_get_size(h, "pl", &rows);
+        if (rows > count)
+            throw IngestError(path + ": the " + type + " grid claims " + std::to_string(rows) +
+                              " rows for its " + std::to_string(count) +
+                              " values: the message is damaged");
         std::vector<long> pl(rows);
         if (rows == 0 || codes_get_long_array(h, "pl", pl.data(), &rows) != 0)
             throw IngestError(path + ": the " + type + " grid gives no points per row (pl)");
@@ -121,6 +135,9 @@ std::shared_ptr<SourceGrid> grid_of(codes_handle* h, const std::string& path,
                               std::to_string(nj) + " points holds " + std::to_string(count) +
                               " values: the message is damaged");
     }
+    grid->lat.resize(count);
+    grid->lon.resize(count);
+    values.resize(count);
     codes_set_double(h, "missingValue", 1.0e30);
     int error = codes_grib_get_data(h, grid->lat.data(), grid->lon.data(), values.data());
     if (error != 0) {
@@ -196,6 +213,86 @@ struct Key {
                       ": " + reason);
 }
 
+// What one message holds, read in the child: its parameter and level, and for a 500 hPa
+// height or wind its valid time, member and field.
+struct MessageRecord {
+    std::string name, level;
+    bool has_field = false;
+    ValidTime valid;
+    int member = 0;
+    bool control = true;
+    bool grid_relative = false;
+    SourceField field;
+};
+
+void put_record(WireWriter& w, const MessageRecord& r) {
+    put_text(w, r.name);
+    put_text(w, r.level);
+    put_number(w, r.has_field ? 1 : 0);
+    if (r.has_field) {
+        for (int part : {r.valid.year, r.valid.month, r.valid.day, r.valid.hour, r.valid.minute})
+            put_number(w, part);
+        put_number(w, r.member);
+        put_number(w, r.control ? 1 : 0);
+        put_number(w, r.grid_relative ? 1 : 0);
+        put_field(w, r.field);
+    }
+    flush(w);
+}
+
+MessageRecord take_record(WireReader& r) {
+    MessageRecord m;
+    m.name = take_text(r);
+    m.level = take_text(r);
+    m.has_field = take_number(r) != 0;
+    if (m.has_field) {
+        for (int* part :
+             {&m.valid.year, &m.valid.month, &m.valid.day, &m.valid.hour, &m.valid.minute})
+            *part = static_cast<int>(take_number(r));
+        m.member = static_cast<int>(take_number(r));
+        m.control = take_number(r) != 0;
+        m.grid_relative = take_number(r) != 0;
+        m.field = take_field(r);
+    }
+    return m;
+}
+
+std::string message_name(int message) {
+    return "GRIB message " + std::to_string(message);
+}
+
+// Reads one message opened by the library (in the child), announcing each step to the cage.
+// data: what its data section holds, for the refusal ("the JPEG 2000 data").
+MessageRecord read_message(CageChannel& channel, codes_handle* h, const std::string& path,
+                           int message, const std::string& data) {
+    const std::string name_of = message_name(message);
+    cage_step(channel,
+              {message, false, "the parameter and level of " + name_of, CAGE_READ_SECONDS});
+    MessageRecord r;
+    r.name = text_key(h, "shortName");
+    // A message whose product the library could not make out (an unknown parameter is
+    // "unknown", not empty), with its reason when it gave one.
+    if (r.name.empty() || text_key(h, "typeOfLevel").empty()) {
+        if (library_log.empty())
+            library_log = "it makes out no parameter or level in the message";
+        unreadable(path, message, 0);
+    }
+    r.level = pressure_level(h);
+    const bool wanted = r.name == "gh" || r.name == "z" || r.name == "u" || r.name == "v";
+    if (r.level != "500 hPa" || !wanted)
+        return r;
+    cage_step(channel, {message, false, "the valid time of " + name_of, CAGE_READ_SECONDS});
+    r.has_field = true;
+    r.valid = validity_of(h);
+    r.member = static_cast<int>(long_key(h, "perturbationNumber", long_key(h, "number", 0)));
+    const long ensemble_type = long_key(h, "typeOfEnsembleForecast", -1);
+    r.control = ensemble_type >= 0 ? ensemble_type <= 1 : r.member == 0;
+    r.grid_relative = long_key(h, "uvRelativeToGrid", 0) != 0;
+    cage_step(channel, {message, true, data + " of " + name_of, CAGE_DECODE_SECONDS});
+    r.field.grid = grid_of(h, path, r.field.values);
+    return r;
+}
+
 // The analyses under construction and the inventory of one read.
 struct Collector {
     std::string path;
@@ -203,48 +300,28 @@ struct Collector {
     std::map<Key, bool> has_height;
     std::vector<std::string> seen;
 
-    void take(codes_handle* h, int message) {
-        const std::string name = text_key(h, "shortName");
-        // A message whose product the library could not make out (an unknown parameter is
-        // "unknown", not empty), with its reason when it gave one.
-        if (name.empty() || text_key(h, "typeOfLevel").empty()) {
-            if (library_log.empty())
-                library_log = "it makes out no parameter or level in the message";
-            unreadable(path, message, 0);
-        }
-        const std::string level = pressure_level(h);
-        const std::string entry = name + " " + level;
+    void take(MessageRecord&& r) {
+        const std::string entry = r.name + " " + r.level;
         bool known = false;
         for (const auto& s : seen) known = known || s == entry;
         if (!known)
             seen.push_back(entry);
-        if (level != "500 hPa")
+        if (!r.has_field)
             return;
-        const bool is_height = name == "gh" || name == "z";
-        const bool is_wind = name == "u" || name == "v";
-        if (!is_height && !is_wind)
-            return;
-
-        ValidTime valid = validity_of(h);
-        const int member =
-            static_cast<int>(long_key(h, "perturbationNumber", long_key(h, "number", 0)));
-        const long ensemble_type = long_key(h, "typeOfEnsembleForecast", -1);
-        const Key key{valid.hours() * 60 + valid.minute, member};
+        const bool is_height = r.name == "gh" || r.name == "z";
+        const Key key{r.valid.hours() * 60 + r.valid.minute, r.member};
         SourceAnalysis& analysis = found[key];
-        analysis.valid = valid;
-        analysis.member = member;
-        analysis.control = ensemble_type >= 0 ? ensemble_type <= 1 : member == 0;
-
-        SourceField field;
-        field.grid = grid_of(h, path, field.values);
-        if (name == "z")
-            for (double& v : field.values) v /= STANDARD_GRAVITY;
+        analysis.valid = r.valid;
+        analysis.member = r.member;
+        analysis.control = r.control;
+        if (r.name == "z")
+            for (double& v : r.field.values) v /= STANDARD_GRAVITY;
         if (is_height) {
-            analysis.height = std::move(field);
+            analysis.height = std::move(r.field);
             has_height[key] = true;
         } else {
-            analysis.winds_grid_relative = long_key(h, "uvRelativeToGrid", 0) != 0;
-            (name == "u" ? analysis.u : analysis.v) = std::move(field);
+            analysis.winds_grid_relative = r.grid_relative;
+            (r.name == "u" ? analysis.u : analysis.v) = std::move(r.field);
         }
     }
 
@@ -265,25 +342,73 @@ struct Collector {
     }
 };
 
-// Every message through the library, in file order.
-SourceContents read_every_message(const std::string& path, codes_context* context) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw IngestError(path + ": cannot open the file");
+// The cage's channel for the library's assertion handler, which is given no context.
+CageChannel* assertion_channel = nullptr;
+
+void on_library_assertion(const char* message) {
+    // After a failed allocation the library's log says how much it asked for.
+    std::string text = message != nullptr ? message : "an internal check failed";
+    if (library_log.find("allocat") != std::string::npos)
+        text = library_log;
+    else if (!library_log.empty())
+        text += " (" + library_log + ")";
+    cage_stop(*assertion_channel, text);
+}
+
+// The library set up in the child: its diagnostics kept for the refusals, its failed
+// assertions reported through the cage.
+codes_context* library_in_child(CageChannel& channel) {
+    codes_context* context = codes_context_get_default();
+    codes_context_set_logging_proc(context, keep_library_message);
+    assertion_channel = &channel;
+    codes_set_codes_assertion_failed_proc(on_library_assertion);
+    return context;
+}
+
+// The messages the child sent, taken in order; a child that did not finish is refused.
+SourceContents collected(const std::string& path, const CageOutcome& outcome) {
+    if (outcome.end == CageEnd::Refused)
+        throw IngestError(outcome.text);
+    if (outcome.end != CageEnd::Finished)
+        throw IngestError(cage_failure(path, outcome, "ecCodes"));
     Collector collector;
     collector.path = path;
-    for (int message = 1;; ++message) {
-        library_log.clear();
-        int error = 0;
-        Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
-        if (!h) {
-            if (error == 0 && library_log.empty())
-                break;  // the end of the file
-            unreadable(path, message, error);
+    WireReader reader{&outcome.data, 0, {}};
+    try {
+        while (!at_end(reader)) {
+            collector.take(take_record(reader));
+            reader.grids.clear();  // each message's grid is its own (the writer forgets it too)
         }
-        collector.take(h.get(), message);
+    } catch (const IngestError& e) {
+        throw IngestError(path + ": " + e.what());
     }
     return collector.result();
+}
+
+// Every message through the library's own file reader, in file order.
+SourceContents read_every_message(const std::string& path) {
+    return collected(
+        path, run_caged([&](CageChannel& channel) {
+            codes_context* context = library_in_child(channel);
+            std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+            if (!file)
+                throw IngestError(path + ": cannot open the file");
+            WireWriter writer{&channel, {}, {}};
+            for (int message = 1;; ++message) {
+                cage_step(channel, {message, false, "the sections of " + message_name(message),
+                                    CAGE_READ_SECONDS});
+                library_log.clear();
+                int error = 0;
+                Handle h(codes_handle_new_from_file(context, file.get(), PRODUCT_GRIB, &error));
+                if (!h) {
+                    if (error == 0 && library_log.empty())
+                        break;  // the end of the file
+                    unreadable(path, message, error);
+                }
+                put_record(writer, read_message(channel, h.get(), path, message, "the data"));
+                writer.sent.clear();
+            }
+        }));
 }
 
 uint64_t big_endian(const uint8_t* p, int bytes) {
@@ -386,12 +511,72 @@ bool may_be_500_hpa(const uint8_t* m, size_t length, int edition) {
     return any;
 }
 
+// What a GRIB 2 message's data section holds, from its data representation template (section
+// 5), for the refusal when the library cannot decode it.
+std::string data_of(const uint8_t* m, size_t length, int edition) {
+    if (edition != 2)
+        return "the data";
+    for (size_t at = 16; at + 11 <= length - 4;) {
+        const uint64_t section_length = big_endian(m + at, 4);
+        if (section_length < 5 || section_length > length - 4 - at)
+            break;
+        if (m[at + 4] == 5) {
+            switch (big_endian(m + at + 9, 2)) {
+                case 0:
+                    return "the simple packed data";
+                case 2:
+                case 3:
+                    return "the complex packed data";
+                case 4:
+                    return "the IEEE data";
+                case 40:
+                    return "the JPEG 2000 data";
+                case 41:
+                    return "the PNG data";
+                case 42:
+                    return "the CCSDS data";
+                case 50:
+                case 51:
+                    return "the spectral data";
+                case 200:
+                    return "the run-length packed data";
+                default:
+                    return "the data";
+            }
+        }
+        at += section_length;
+    }
+    return "the data";
+}
+
+// The messages of frames chosen by open_it, each through the library in the child.
+SourceContents read_framed(const std::string& path, const std::vector<uint8_t>& bytes,
+                           const std::vector<Frame>& frames, const std::vector<bool>& open_it) {
+    return collected(
+        path, run_caged([&](CageChannel& channel) {
+            codes_context* context = library_in_child(channel);
+            WireWriter writer{&channel, {}, {}};
+            for (size_t k = 0; k < frames.size(); ++k) {
+                if (!open_it[k])
+                    continue;
+                const Frame& f = frames[k];
+                const int message = static_cast<int>(k + 1);
+                cage_step(channel, {message, false, "the sections of " + message_name(message),
+                                    CAGE_READ_SECONDS});
+                library_log.clear();
+                Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
+                if (!h)
+                    unreadable(path, message, 0);
+                put_record(writer, read_message(channel, h.get(), path, message,
+                                                data_of(&bytes[f.at], f.length, f.edition)));
+                writer.sent.clear();
+            }
+        }));
+}
+
 }  // namespace
 
 SourceContents read_grib_source(const std::string& path) {
-    codes_context* context = codes_context_get_default();
-    codes_context_set_logging_proc(context, keep_library_message);
-
     std::vector<uint8_t> bytes;
     {
         std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -404,25 +589,16 @@ SourceContents read_grib_source(const std::string& path) {
     }
     const auto frames = frames_of(path, bytes);
     if (!frames)
-        return read_every_message(path, context);
+        return read_every_message(path);
     // Most messages of a file are on other levels: only those that may hold a 500 hPa field
     // are opened. When that finds no height, every message is read, for the inventory.
-    for (const bool every : {false, true}) {
-        Collector collector;
-        collector.path = path;
-        for (size_t k = 0; k < frames->size(); ++k) {
-            const Frame& f = (*frames)[k];
-            if (!every && !may_be_500_hpa(&bytes[f.at], f.length, f.edition))
-                continue;
-            library_log.clear();
-            Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
-            if (!h)
-                unreadable(path, static_cast<int>(k + 1), 0);
-            collector.take(h.get(), static_cast<int>(k + 1));
-        }
-        SourceContents contents = collector.result();
-        if (!contents.analyses.empty() || every)
-            return contents;
-    }
-    return {};
+    std::vector<bool> open_it(frames->size());
+    for (size_t k = 0; k < frames->size(); ++k)
+        open_it[k] =
+            may_be_500_hpa(&bytes[(*frames)[k].at], (*frames)[k].length, (*frames)[k].edition);
+    SourceContents contents = read_framed(path, bytes, *frames, open_it);
+    if (!contents.analyses.empty())
+        return contents;
+    open_it.assign(frames->size(), true);
+    return read_framed(path, bytes, *frames, open_it);
 }

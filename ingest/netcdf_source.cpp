@@ -10,6 +10,10 @@
 // takes them: the dimensions with their coordinates, the variables (the inventory and the
 // fields INGEST knows), the height and what each of its dimensions is, the horizontal grid,
 // the 500 hPa level, the valid times, and then the fields of every time and member.
+//
+// The library trusts the lengths in a file's header (a damaged classic header has it ask for
+// gigabytes) and is run in a child process (decode_cage.h): the file is opened and read there
+// and its fields handed back.
 #include <netcdf.h>
 
 #include <algorithm>
@@ -20,11 +24,29 @@
 #include <string>
 #include <vector>
 
+#include "ingest/decode_cage.h"
 #include "ingest/ingest_error.h"
 #include "ingest/netcdf_conventions.h"
 #include "ingest/source_analysis.h"
+#include "ingest/source_wire.h"
 
 namespace {
+
+// The most values a coordinate or a grid may have before anything is sized by it.
+void check_count(const std::string& path, const std::string& what, size_t count) {
+    if (count > MAX_SOURCE_POINTS)
+        throw IngestError(path + ": " + what + " has " + std::to_string(count) +
+                          " points, more than the " + std::to_string(MAX_SOURCE_POINTS) +
+                          " of the largest grid INGEST reads");
+}
+
+void check_grid(const std::string& path, const std::string& name, size_t nx, size_t ny) {
+    if (nx != 0 && ny > MAX_SOURCE_POINTS / nx)
+        throw IngestError(path + ": the grid of " + name + " of " + std::to_string(nx) + " x " +
+                          std::to_string(ny) + " points is larger than the " +
+                          std::to_string(MAX_SOURCE_POINTS) + " points of the largest grid " +
+                          "INGEST reads");
+}
 
 struct NcFile {
     int id = -1;
@@ -104,6 +126,7 @@ Dimension read_dimension(const NcFile& nc, int d) {
     if (is_coordinate_of(nc.id, var, dim.length)) {
         dim.variable = var;
         dim.axis = axis_of(nc.id, var, name);
+        check_count(nc.path, std::string("the coordinate ") + name, dim.length);
         dim.values.resize(dim.length);
         nc.check(nc_get_var_double(nc.id, var, dim.values.data()),
                  std::string("read the coordinate ") + name);
@@ -238,7 +261,9 @@ std::shared_ptr<SourceGrid> read_projected_grid(const NcFile& nc,
                           " has no longitude and latitude coordinates");
     axes.y = height.dims[height.dims.size() - 2];
     axes.x = height.dims[height.dims.size() - 1];
-    const size_t n = dims[axes.y].length * dims[axes.x].length;
+    const size_t nx = dims[axes.x].length, ny = dims[axes.y].length;
+    check_grid(nc.path, height.name, nx, ny);
+    const size_t n = ny * nx;
     if (point_count(nc.id, positions.lat, dims) != n ||
         point_count(nc.id, positions.lon, dims) != n)
         throw IngestError(nc.path + ": the longitude and latitude of " + height.name +
@@ -273,6 +298,7 @@ std::shared_ptr<SourceGrid> lat_lon_grid(const std::string& path,
     if (nx < 2 || ny < 2)
         throw IngestError(path + ": the grid of " + height.name + " has fewer than 2 " +
                           "longitudes or latitudes");
+    check_grid(path, height.name, nx, ny);
     if (!evenly_spaced(lons))
         throw IngestError(path + ": the longitudes of " + height.name + " are not evenly spaced");
     auto grid = std::make_shared<SourceGrid>();
@@ -382,6 +408,7 @@ struct FieldReading {
     const FieldAxes& axes;
     std::shared_ptr<const SourceGrid> grid;
     const Variable& height;
+    CageChannel& channel;  // where each variable's reading is announced
 };
 
 // The part of a variable that is one time and member at 500 hPa: where it starts and how far
@@ -425,6 +452,7 @@ Slab slab_of(const FieldReading& r, const Variable& var, size_t time, size_t mem
 
 // One time and member of a field at 500 hPa, unpacked, missing points NaN.
 SourceField read_field(const FieldReading& r, const Variable& var, size_t time, size_t member) {
+    cage_step(r.channel, {0, true, "the variable " + var.name, CAGE_DECODE_SECONDS});
     const Slab slab = slab_of(r, var, time, member);
     const size_t nx = r.dims[r.axes.x].length, ny = r.dims[r.axes.y].length;
     std::vector<double> raw(nx * ny);
@@ -456,9 +484,9 @@ int member_number(const std::vector<Dimension>& dims, int member_dim, size_t m) 
                : static_cast<int>(m);
 }
 
-}  // namespace
-
-SourceContents read_netcdf_source(const std::string& path) {
+// The whole file, read in the cage's child.
+SourceContents read_in_child(const std::string& path, CageChannel& channel) {
+    cage_step(channel, {0, false, "the file", CAGE_DECODE_SECONDS});
     NcFile nc;
     nc.path = path;
     nc.check(nc_open(path.c_str(), NC_NOWRITE, &nc.id), "open the file");
@@ -484,7 +512,7 @@ SourceContents read_netcdf_source(const std::string& path) {
     const Winds winds = find_winds(fields);
     const double factor = height_factor(nc.id, *height);
 
-    const FieldReading reading{nc, dims, axes, grid, *height};
+    const FieldReading reading{nc, dims, axes, grid, *height, channel};
     for (size_t t = 0; t < times.size(); ++t)
         for (size_t m = 0; m < members; ++m) {
             SourceAnalysis analysis;
@@ -501,4 +529,26 @@ SourceContents read_netcdf_source(const std::string& path) {
             contents.analyses.push_back(std::move(analysis));
         }
     return contents;
+}
+
+}  // namespace
+
+SourceContents read_netcdf_source(const std::string& path) {
+    const CageOutcome outcome = run_caged([&](CageChannel& channel) {
+        const SourceContents contents = read_in_child(path, channel);
+        WireWriter writer{&channel, {}, {}};
+        put_contents(writer, contents);
+    });
+    if (outcome.end == CageEnd::Refused)
+        throw IngestError(outcome.text);
+    if (outcome.end != CageEnd::Finished)
+        throw IngestError(cage_failure(path, outcome, "netCDF"));
+    WireReader reader{&outcome.data, 0, {}};
+    try {
+        SourceContents contents = take_contents(reader);
+        contents.path = path;
+        return contents;
+    } catch (const IngestError& e) {
+        throw IngestError(path + ": " + e.what());
+    }
 }

@@ -1,8 +1,13 @@
 #include "ingest/source_analysis.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <string>
 
 #include "ingest/ingest_error.h"
 
@@ -16,6 +21,50 @@ long long days_from_civil(long long y, unsigned m, unsigned d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+const char* kind_of_file(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a plain file";
+}
+
+// The first bytes of a regular file. The file is opened without waiting (a FIFO with no
+// writer would block the open for ever) and anything but a regular file is refused: the
+// readers read a source more than once and the libraries seek in it.
+std::string first_bytes(const std::string& path, size_t most) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw IngestError(path + ": cannot open the file");
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        const std::string kind = kind_of_file(st.st_mode);
+        ::close(fd);
+        if (folder)
+            throw IngestError(path + ": is a folder, not a GRIB or netCDF file");
+        throw IngestError(path + ": is " + kind + ", not a regular file: INGEST reads GRIB and " +
+                          "netCDF files");
+    }
+    std::string bytes(most, '\0');
+    size_t have = 0;
+    while (have < most) {
+        const ssize_t n = ::read(fd, bytes.data() + have, most - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(have);
+    return bytes;
 }
 
 }  // namespace
@@ -57,24 +106,11 @@ ValidTime valid_time_from_hours(long long hours) {
 }
 
 SourceContents read_source(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw IngestError(path + ": is a folder, not a GRIB or netCDF file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw IngestError(path + ": cannot open the file");
-    char head[8] = {0};
-    in.read(head, sizeof head);
-    const std::string start(head, static_cast<size_t>(in.gcount()));
-    if (start.rfind("CDF", 0) == 0 || start.rfind("\x89HDF", 0) == 0)
+    const std::string first = first_bytes(path, 65536);
+    if (first.rfind("CDF", 0) == 0 || first.rfind("\x89HDF", 0) == 0)
         return read_netcdf_source(path);
     // GRIB messages may follow a header of some other bytes (a bulletin heading); ecCodes
     // finds them. A file with no "GRIB" near its start is neither kind.
-    std::string first(65536, '\0');
-    in.clear();
-    in.seekg(0);
-    in.read(first.data(), static_cast<std::streamsize>(first.size()));
-    first.resize(static_cast<size_t>(in.gcount()));
     bool grib = false;
     for (size_t at = first.find("GRIB"); at != std::string::npos && !grib;
          at = first.find("GRIB", at + 1))

@@ -13,6 +13,7 @@
 // A missing value is NaN.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ struct SourceContents {
     // Every field and level the file holds, for the message when no 500 hPa height is there.
     std::vector<std::string> inventory;
 };
+
+// The most points a source grid may have: a global 0.1-degree latitude/longitude grid has
+// 6.5 M, the finest Gaussian grid in operational use (O1280) 6.6 M. A file that claims more is
+// refused before anything is sized by its counts.
+constexpr size_t MAX_SOURCE_POINTS = 10'000'000;
 
 // Standard gravity: geopotential to geopotential height in the files' own definition.
 constexpr double STANDARD_GRAVITY = 9.80665;  // m s^-2

@@ -128,26 +128,6 @@ TEST(IngestGrib, TheControlMemberOfAnEnsembleIsTakenUnlessAnotherIsAskedFor) {
     }
 }
 
-// The bytes of a file, with the octets at offset `at` of the first section `number` replaced.
-void damage(const fs::path& path, int number, size_t at, const std::vector<uint8_t>& octets) {
-    std::vector<uint8_t> bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    size_t section = 16;
-    if (number == 0) {
-        section = 0;
-    } else {
-        while (bytes[section + 4] != number)
-            section += (size_t(bytes[section]) << 24) | (size_t(bytes[section + 1]) << 16) |
-                       (size_t(bytes[section + 2]) << 8) | bytes[section + 3];
-    }
-    std::copy(octets.begin(), octets.end(), bytes.begin() + static_cast<long>(section + at));
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-}
-
 TEST(IngestGrib, DamagedMessagesAreRefusedWithTheLibrarysReason) {
     ScratchFolder scratch("grib-damaged");
     const fs::path& folder = scratch.path;

@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -61,6 +63,27 @@ inline double wavy_height(double lat, double lon) {
     const double p = lat * std::numbers::pi / 180, l = lon * std::numbers::pi / 180;
     return 5800.0 - 600.0 * std::sin(p) * std::sin(p) + 120.0 * std::cos(p) * std::sin(5 * l) +
            60.0 * std::sin(2 * p) * std::cos(3 * l);
+}
+
+// The bytes of a file, with the octets at offset `at` of the first section `number` replaced.
+inline void damage(const fs::path& path, int number, size_t at,
+                   const std::vector<uint8_t>& octets) {
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t section = 16;
+    if (number == 0) {
+        section = 0;
+    } else {
+        while (bytes[section + 4] != number)
+            section += (size_t(bytes[section]) << 24) | (size_t(bytes[section + 1]) << 16) |
+                       (size_t(bytes[section + 2]) << 8) | bytes[section + 3];
+    }
+    std::copy(octets.begin(), octets.end(), bytes.begin() + static_cast<long>(section + at));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 inline std::string data_file(const std::string& name) {
