@@ -2,6 +2,7 @@
 
 #include "converter/field_integer.h"
 #include "converter/file_error.h"
+#include "safe_input/safe_input.h"
 
 #include <sys/stat.h>
 
@@ -21,42 +22,28 @@ constexpr char END_OF_FILE_MARK = 26;
 constexpr long long MAX_TABLE_BYTES = 16LL << 20;
 constexpr const char* MAX_TABLE_TEXT = "16 MiB";
 
-// Closes the table however the lookup ends.
-struct TableFile {
-    std::FILE* file;
-    ~TableFile() {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    }
-};
-
 FileError too_large(const std::string& path) {
     return FileError("cannot read the station table \"" + path + "\": it is larger than " +
                      MAX_TABLE_TEXT + "; a table of every station is about 100 KB");
 }
 
-// The table opened for reading, refused when it is no regular file or too large.
-TableFile open_table(const std::string& path) {
-    errno = 0;
-    TableFile table_file{std::fopen(path.c_str(), "rb")};
-    if (table_file.file == nullptr) {
-        throw file_error("cannot open the station table", path, errno);
-    }
-    struct stat status {};
-    if (fstat(fileno(table_file.file), &status) != 0) {
-        throw file_error("cannot read the station table", path, errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        throw file_error("cannot read the station table", path, EISDIR);
-    }
-    if (!S_ISREG(status.st_mode)) {
+// The table opened for reading, refused when it is no regular file or too large. It is opened
+// without waiting, so a FIFO is refused rather than waited on.
+InputFileHandle open_table(const std::string& path) {
+    InputFile table = open_input_file(path, InputKinds::regular_files);
+    if (table.file == nullptr) {
+        if (!table.opened) {
+            throw file_error("cannot open the station table", path, table.error_number);
+        }
+        if (table.error_number != 0) {
+            throw file_error("cannot read the station table", path, table.error_number);
+        }
         throw FileError("cannot read the station table \"" + path + "\": it is not a regular file");
     }
-    if (status.st_size > MAX_TABLE_BYTES) {
+    if (table.status.st_size > MAX_TABLE_BYTES) {
         throw too_large(path);
     }
-    return table_file;
+    return std::move(table.file);
 }
 
 // The next CR and the next LF of a text at or after a position that only grows; each is
@@ -132,7 +119,7 @@ StationPosition station_position_from_line(std::string_view line) {
 }
 
 StationPosition lookup_station(StationTable& table, std::string_view station_number) {
-    TableFile table_file = open_table(table.path);
+    InputFileHandle table_file = open_table(table.path);
     // The whole file goes into the reused buffer, then lines are cut there by the text-line
     // rule: a line ends at CR, LF or CR LF, byte 26 ends the file, and only the first 255
     // characters of a line count.
@@ -140,13 +127,13 @@ StationPosition lookup_station(StationTable& table, std::string_view station_num
     contents.clear();
     char chunk[1 << 16];
     size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, table_file.file)) > 0) {
+    while ((got = std::fread(chunk, 1, sizeof chunk, table_file.get())) > 0) {
         contents.append(chunk, got);
         if (contents.size() > static_cast<size_t>(MAX_TABLE_BYTES)) {
             throw too_large(table.path);  // it grew since it was opened
         }
     }
-    if (std::ferror(table_file.file)) {
+    if (std::ferror(table_file.get())) {
         throw file_error("cannot read the station table", table.path, errno);
     }
     const char* data = contents.data();
