@@ -2,9 +2,10 @@
 
 #include "converter/field_integer.h"
 #include "converter/file_error.h"
-#include "safe_input/safe_input.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,23 +28,39 @@ FileError too_large(const std::string& path) {
                      MAX_TABLE_TEXT + "; a table of every station is about 100 KB");
 }
 
+// Closes the table however the lookup ends.
+struct TableDescriptor {
+    int descriptor;
+    ~TableDescriptor() {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+};
+
 // The table opened for reading, refused when it is no regular file or too large. It is opened
-// without waiting, so a FIFO is refused rather than waited on.
-InputFileHandle open_table(const std::string& path) {
-    InputFile table = open_input_file(path, InputKinds::regular_files);
-    if (table.file == nullptr) {
-        if (!table.opened) {
-            throw file_error("cannot open the station table", path, table.error_number);
-        }
-        if (table.error_number != 0) {
-            throw file_error("cannot read the station table", path, table.error_number);
-        }
+// without waiting (O_NONBLOCK), so a FIFO is refused rather than waited on for a writer; the
+// flag changes nothing for the reads of a regular file. The table is read once for every
+// report, so it is read straight from the descriptor, with no stream in between.
+TableDescriptor open_table(const std::string& path) {
+    TableDescriptor table{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (table.descriptor < 0) {
+        throw file_error("cannot open the station table", path, errno);
+    }
+    struct stat status {};
+    if (fstat(table.descriptor, &status) != 0) {
+        throw file_error("cannot read the station table", path, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw file_error("cannot read the station table", path, EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
         throw FileError("cannot read the station table \"" + path + "\": it is not a regular file");
     }
-    if (table.status.st_size > MAX_TABLE_BYTES) {
+    if (status.st_size > MAX_TABLE_BYTES) {
         throw too_large(path);
     }
-    return std::move(table.file);
+    return table;
 }
 
 // The next CR and the next LF of a text at or after a position that only grows; each is
@@ -119,22 +136,28 @@ StationPosition station_position_from_line(std::string_view line) {
 }
 
 StationPosition lookup_station(StationTable& table, std::string_view station_number) {
-    InputFileHandle table_file = open_table(table.path);
+    const TableDescriptor table_file = open_table(table.path);
     // The whole file goes into the reused buffer, then lines are cut there by the text-line
     // rule: a line ends at CR, LF or CR LF, byte 26 ends the file, and only the first 255
     // characters of a line count.
     std::string& contents = table.contents;
     contents.clear();
     char chunk[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, table_file.get())) > 0) {
-        contents.append(chunk, got);
+    for (;;) {
+        const ssize_t got = read(table_file.descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw file_error("cannot read the station table", table.path, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(chunk, static_cast<size_t>(got));
         if (contents.size() > static_cast<size_t>(MAX_TABLE_BYTES)) {
             throw too_large(table.path);  // it grew since it was opened
         }
-    }
-    if (std::ferror(table_file.get())) {
-        throw file_error("cannot read the station table", table.path, errno);
     }
     const char* data = contents.data();
     size_t size = contents.size();

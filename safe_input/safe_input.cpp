@@ -83,8 +83,8 @@ InputFile open_input_file(const std::string& path, InputKinds kinds) {
             first_byte = byte;
         }
     }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // O_NONBLOCK is the only status flag the file was opened with.
+    if (fcntl(fd, F_SETFL, 0) != 0) {
         const int error_number = errno;
         return refused(fd, error_number, std::strerror(error_number));
     }
