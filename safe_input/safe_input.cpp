@@ -9,11 +9,8 @@
 
 namespace {
 
-// What a file that is no regular file is, for the refusal.
+// What a file that is neither a regular file nor a pipe is, for the refusal.
 const char* kind_refusal(mode_t mode) {
-    if (S_ISFIFO(mode)) {
-        return "it is a FIFO, not a regular file";
-    }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return "it is a device, not a regular file";
     }
@@ -24,13 +21,7 @@ const char* kind_refusal(mode_t mode) {
 }
 
 bool kind_taken(mode_t mode, InputKinds kinds) {
-    if (S_ISREG(mode)) {
-        return true;
-    }
-    if (S_ISFIFO(mode)) {
-        return kinds != InputKinds::regular_files;
-    }
-    return kinds == InputKinds::any_but_folders;
+    return S_ISREG(mode) || S_ISFIFO(mode) || kinds == InputKinds::any_but_folders;
 }
 
 InputFile refused(int fd, int error_number, std::string cause) {

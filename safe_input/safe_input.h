@@ -17,10 +17,9 @@
 #include <memory>
 #include <string>
 
-// Which kinds of file a reader takes besides regular files.
+// Which kinds of file a reader takes.
 enum class InputKinds {
-    regular_files,            // only regular files (a table read afresh many times)
-    regular_files_and_pipes,  // and FIFOs or pipes with a writer
+    regular_files_and_pipes,  // regular files and FIFOs or pipes with a writer
     any_but_folders,          // and devices too (a terminal typing a script)
 };
 
