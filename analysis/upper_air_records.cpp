@@ -3,16 +3,42 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "analysis/analysis_error.h"
+#include "safe_input/safe_input.h"
 
 namespace {
 
 constexpr int RECORD_FIELDS = 10;
+// A record is some fifty characters; a longer line is no record, and the bound keeps a file of
+// one endless line (a device, a wrong file) from filling the memory.
+constexpr size_t MAX_RECORD_LINE = 255;
+
+enum class LineRead { line, end, too_long };
+
+// The next line up to its line feed, a carriage return before it dropped; a last line without
+// a line feed is a line too. Never more than MAX_RECORD_LINE characters are kept.
+LineRead read_record_line(std::FILE* in, std::string& line) {
+    line.clear();
+    int c = 0;
+    while ((c = std::getc(in)) != EOF && c != '\n') {
+        if (line.size() > MAX_RECORD_LINE) {
+            return LineRead::too_long;  // MAX_RECORD_LINE characters and a CR are already kept
+        }
+        line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    if (line.size() > MAX_RECORD_LINE) {
+        return LineRead::too_long;
+    }
+    return c == EOF && line.empty() ? LineRead::end : LineRead::line;
+}
 
 std::vector<std::string> split_fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -68,24 +94,30 @@ bool is_end_of_data(const std::vector<std::string>& fields) {
 }  // namespace
 
 RecordsFile read_upper_air_records(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw AnalysisError(path + ": cannot open the records file: " + std::strerror(errno));
+    InputFile input = open_input_file(path, InputKinds::regular_files_and_pipes);
+    if (input.file == nullptr) {
+        throw AnalysisError(path +
+                            (input.opened ? ": cannot read the records file: "
+                                          : ": cannot open the records file: ") +
+                            input.cause);
     }
+    std::FILE* in = input.file.get();
     RecordsFile file;
     file.path = path;
     std::string line;
     int line_number = 0;
     bool ended = false;
-    while (std::getline(in, line)) {
+    LineRead read = LineRead::line;
+    while ((read = read_record_line(in, line)) != LineRead::end) {
         ++line_number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        std::string where = path + ": line " + std::to_string(line_number) + ": ";
+        if (read == LineRead::too_long) {
+            throw AnalysisError(where + "malformed record: longer than " +
+                                std::to_string(MAX_RECORD_LINE) + " characters");
         }
         if (trimmed(line).empty()) {
             continue;
         }
-        std::string where = path + ": line " + std::to_string(line_number) + ": ";
         if (ended) {
             throw AnalysisError(where + "a record after the end-of-data line");
         }
@@ -125,7 +157,7 @@ RecordsFile read_upper_air_records(const std::string& path) {
         report.line_number = line_number;
         file.reports.push_back(report);
     }
-    if (in.bad()) {
+    if (std::ferror(in)) {
         throw AnalysisError(path + ": cannot read the records file: " + std::strerror(errno));
     }
     if (!ended) {

@@ -3,11 +3,13 @@
 // metres, height in decametres, temperature, dew point, wind direction, wind speed, 0), and a
 // closing line of ten "-99.9" fields.
 //
-// A line that does not have ten fields, or whose position is not written as numbers, is a
-// malformed record and stops the reading with a message naming the file and the line. A height
-// that is not a number (a word, "///", or a number text that stands for no finite value such as
-// "nan" or "inf") is kept as unusable, and so is a position written as such a non-finite number:
-// quality control lists them; they are the report's own fault, not the file's.
+// A line that does not have ten fields, that is longer than 255 characters, or whose position is
+// not written as numbers, is a malformed record and stops the reading with a message naming the
+// file and the line. A height that is not a number (a word, "///", or a number text that stands for
+// no finite value such as "nan" or "inf") is kept as unusable, and so is a position written as such
+// a non-finite number: quality control lists them; they are the report's own fault, not the file's.
+// The file is a regular file or a pipe with a writer; a folder, a device or a FIFO with no writer
+// is refused.
 #pragma once
 
 #include <optional>

@@ -2,12 +2,12 @@
 
 #include "converter/convert_reports.h"
 #include "converter/file_error.h"
+#include "safe_input/safe_input.h"
 #include "safe_output/safe_output.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <memory>
 #include <string_view>
 
 const char* const END_OF_DATA_LINE = "-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9,-99.9";
@@ -35,41 +35,25 @@ constexpr const char* USAGE_LINES[] = {
     "PROCESS C:\\WXFEED\\UA12Z.DAT C:\\WEATHER\\DATA.UPR 12",
 };
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-FileHandle open_for_reading(const std::string& path) {
-    errno = 0;
-    return FileHandle(std::fopen(path.c_str(), "rb"));
-}
-
-// A file that opened but is a directory cannot be read as text.
-void refuse_directory(std::FILE* file, std::string_view what, const std::string& path) {
-    struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        throw file_error(what, path, EISDIR);
-    }
-}
-
-// False (after the "does not exist!" lines) when infile is not there; throws for an input
-// that is there but cannot be opened or read.
-bool check_input_exists(const std::string& infile, std::FILE* console) {
-    FileHandle file;
+// The input opened for the run, or null (after the "does not exist!" lines) when infile is not
+// there; throws for an input that is there but cannot be opened or is not read (a folder, a
+// device, a FIFO with no writer). It stays open for the run, so a pipe is read once.
+InputFileHandle open_input(const std::string& infile, std::FILE* console) {
+    InputFile input;
     if (!infile.empty()) {
-        file = open_for_reading(infile);
+        input = open_input_file(infile, InputKinds::regular_files_and_pipes);
     }
-    if (file == nullptr) {
-        if (!infile.empty() && errno != ENOENT && errno != ENOTDIR) {
-            throw file_error("cannot open the input file", infile, errno);
+    if (input.file == nullptr) {
+        if (input.opened) {
+            throw FileError("cannot read the input file \"" + infile + "\": " + input.cause);
+        }
+        if (!infile.empty() && input.error_number != ENOENT && input.error_number != ENOTDIR) {
+            throw FileError("cannot open the input file \"" + infile + "\": " + input.cause);
         }
         write_console_line(console, "The input file \"" + infile + "\" does not exist!");
         write_console_line(console, " ");
-        return false;
     }
-    refuse_directory(file.get(), "cannot read the input file", infile);
-    return true;
+    return std::move(input.file);
 }
 
 bool same_file(const std::string& first, const std::string& second) {
@@ -112,7 +96,8 @@ void commit_output(SafeOutput& output) {
 
 int convert(const std::string& infile, const std::string& outfile, HourWindow window,
             const std::string& station_table_path, std::FILE* console, std::FILE* errors) {
-    if (!check_input_exists(infile, console)) {
+    InputFileHandle input = open_input(infile, console);
+    if (input == nullptr) {
         return 0;
     }
     check_station_table(station_table_path);
@@ -123,10 +108,6 @@ int convert(const std::string& infile, const std::string& outfile, HourWindow wi
     write_console_line(console, "February 1994");
     write_console_line(console, " ");
 
-    FileHandle input = open_for_reading(infile);
-    if (input == nullptr) {
-        throw file_error("cannot open the input file", infile, errno);
-    }
     // Written beside the output and put in its place only when complete: a run that fails
     // leaves an existing output as it was.
     SafeOutput output = open_output(outfile);

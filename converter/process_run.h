@@ -1,7 +1,8 @@
 // The frame of one `process` run: the command line and usage screen, the check of the input
 // file, the banner, opening and closing the files, the end-of-data line and the closing lines.
 //
-// Before anything is written the program makes sure the input exists, that the station table
+// Before anything is written the program makes sure the input exists and is a regular file or a
+// pipe with a writer (safe_input.h; it is then kept open for the run), that the station table
 // can be read, and that the output names neither the input nor the table (by device and inode,
 // so another path or a link is caught too); only then does it create the output. The records go
 // to a temporary file beside the output, which replaces the output only when the run is

@@ -3,7 +3,9 @@
 #include "converter/field_integer.h"
 #include "converter/file_error.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,30 +23,32 @@ constexpr char END_OF_FILE_MARK = 26;
 constexpr long long MAX_TABLE_BYTES = 16LL << 20;
 constexpr const char* MAX_TABLE_TEXT = "16 MiB";
 
-// Closes the table however the lookup ends.
-struct TableFile {
-    std::FILE* file;
-    ~TableFile() {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    }
-};
-
 FileError too_large(const std::string& path) {
     return FileError("cannot read the station table \"" + path + "\": it is larger than " +
                      MAX_TABLE_TEXT + "; a table of every station is about 100 KB");
 }
 
-// The table opened for reading, refused when it is no regular file or too large.
-TableFile open_table(const std::string& path) {
-    errno = 0;
-    TableFile table_file{std::fopen(path.c_str(), "rb")};
-    if (table_file.file == nullptr) {
+// Closes the table however the lookup ends.
+struct TableDescriptor {
+    int descriptor;
+    ~TableDescriptor() {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+};
+
+// The table opened for reading, refused when it is no regular file or too large. It is opened
+// without waiting (O_NONBLOCK), so a FIFO is refused rather than waited on for a writer; the
+// flag changes nothing for the reads of a regular file. The table is read once for every
+// report, so it is read straight from the descriptor, with no stream in between.
+TableDescriptor open_table(const std::string& path) {
+    TableDescriptor table{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (table.descriptor < 0) {
         throw file_error("cannot open the station table", path, errno);
     }
     struct stat status {};
-    if (fstat(fileno(table_file.file), &status) != 0) {
+    if (fstat(table.descriptor, &status) != 0) {
         throw file_error("cannot read the station table", path, errno);
     }
     if (S_ISDIR(status.st_mode)) {
@@ -56,7 +60,7 @@ TableFile open_table(const std::string& path) {
     if (status.st_size > MAX_TABLE_BYTES) {
         throw too_large(path);
     }
-    return table_file;
+    return table;
 }
 
 // The next CR and the next LF of a text at or after a position that only grows; each is
@@ -132,22 +136,28 @@ StationPosition station_position_from_line(std::string_view line) {
 }
 
 StationPosition lookup_station(StationTable& table, std::string_view station_number) {
-    TableFile table_file = open_table(table.path);
+    const TableDescriptor table_file = open_table(table.path);
     // The whole file goes into the reused buffer, then lines are cut there by the text-line
     // rule: a line ends at CR, LF or CR LF, byte 26 ends the file, and only the first 255
     // characters of a line count.
     std::string& contents = table.contents;
     contents.clear();
     char chunk[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, table_file.file)) > 0) {
-        contents.append(chunk, got);
+    for (;;) {
+        const ssize_t got = read(table_file.descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw file_error("cannot read the station table", table.path, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(chunk, static_cast<size_t>(got));
         if (contents.size() > static_cast<size_t>(MAX_TABLE_BYTES)) {
             throw too_large(table.path);  // it grew since it was opened
         }
-    }
-    if (std::ferror(table_file.file)) {
-        throw file_error("cannot read the station table", table.path, errno);
     }
     const char* data = contents.data();
     size_t size = contents.size();

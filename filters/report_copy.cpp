@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report_text/text_line.h"
+#include "safe_input/safe_input.h"
 #include "safe_output/safe_output.h"
 
 namespace {
@@ -21,15 +22,9 @@ constexpr auto DOT_SHOW_INTERVAL = std::chrono::milliseconds(50);
 // The output is written beside its target and takes its place only when the copy is complete;
 // dropping it on a failure leaves an existing output file as it was.
 struct CopyFiles {
-    std::FILE* input = nullptr;
+    InputFileHandle input;
     SafeOutput output;
     bool progress_line_open = false;  // the console line of dots has no line end yet
-
-    ~CopyFiles() {
-        if (input != nullptr) {
-            std::fclose(input);
-        }
-    }
 };
 
 int fail_with(std::string_view program_name, CopyFiles& files, const std::string& message) {
@@ -107,17 +102,16 @@ void put_console_lines(std::string_view text) {
 int copy_reports(std::string_view program_name, const std::string& inputfilespec,
                  const std::string& outputfilespec, ReportLineFilter filter) {
     CopyFiles files;
-    files.input = std::fopen(inputfilespec.c_str(), "rb");
-    if (files.input == nullptr) {
-        return fail(program_name, files, "cannot open the input file", inputfilespec, errno);
+    // A folder, a device (which never ends) and a FIFO with no writer are refused here.
+    InputFile input = open_input_file(inputfilespec, InputKinds::regular_files_and_pipes);
+    if (input.file == nullptr) {
+        const char* what =
+            input.opened ? "cannot read the input file" : "cannot open the input file";
+        return fail_with(program_name, files,
+                         std::string(what) + " \"" + inputfilespec + "\": " + input.cause);
     }
-    struct stat input_status {};
-    if (fstat(fileno(files.input), &input_status) != 0) {
-        return fail(program_name, files, "cannot read the input file", inputfilespec, errno);
-    }
-    if (S_ISDIR(input_status.st_mode)) {
-        return fail(program_name, files, "cannot read the input file", inputfilespec, EISDIR);
-    }
+    files.input = std::move(input.file);
+    const struct stat& input_status = input.status;
     struct stat output_status {};
     if (stat(outputfilespec.c_str(), &output_status) == 0 &&
         output_status.st_dev == input_status.st_dev &&
@@ -145,7 +139,7 @@ int copy_reports(std::string_view program_name, const std::string& inputfilespec
         dots.last_shown = std::chrono::steady_clock::now();
     }
 
-    TextLineReader reader = make_text_line_reader(files.input);
+    TextLineReader reader = make_text_line_reader(files.input.get());
     std::string line;
     line.reserve(2 * MAX_TEXT_LINE);
     while (read_text_line(reader, line)) {

@@ -1,13 +1,14 @@
 // One pass of a report filter over a file, shared by VELDRIX and RAOB.
 //
-// The input file is opened first; an input that is a directory, or an output name that leads
-// to the input file itself (through any path or link: same device and inode), is refused
-// before the output file is created, so a mistaken command line never destroys the input.
-// The output is then written through a temporary file beside it (safe_output.h) and every input
-// line, read with read_text_line, is filtered and written with a CR LF end, in order. The console
-// shows the progress line and one more dot after every 11th line. Any failure to open, read, write
-// or close a file ends the copy with one line on standard error that names the file and the cause;
-// the temporary file is then removed and an existing output file left as it was.
+// The input file is opened first; an input that is a directory, a device or a FIFO with no
+// writer (safe_input.h), or an output name that leads to the input file itself (through any path or
+// link: same device and inode), is refused before the output file is created, so a mistaken command
+// line never destroys the input. The output is then written through a temporary file beside it
+// (safe_output.h) and every input line, read with read_text_line, is filtered and written with a CR
+// LF end, in order. The console shows the progress line and one more dot after every 11th line. Any
+// failure to open, read, write or close a file ends the copy with one line on standard error that
+// names the file and the cause; the temporary file is then removed and an existing output file left
+// as it was.
 #pragma once
 
 #include <string>

@@ -4,10 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "forecast/services/service_error.h"
+#include "safe_input/safe_input.h"
 
 namespace {
 
@@ -225,23 +224,26 @@ bool load_key_script(std::string_view argument, KeyScript& script, std::string* 
     }
     if (!argument.empty() && argument[0] == '@') {
         const std::string path(argument.substr(1));
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) {
-            if (error)
+        // Opened without waiting, so a FIFO that nobody writes to is refused, not waited on;
+        // a terminal or another device may type a script.
+        InputFile input = open_input_file(path, InputKinds::any_but_folders);
+        if (input.file == nullptr) {
+            if (error && input.error_number == EISDIR)
                 *error = "--keys: " + path + " is a folder, not a key script";
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            if (error)
-                *error = "--keys: " + path + ": cannot open the key script (" +
-                         std::strerror(errno) + ")";
+            else if (error)
+                *error = "--keys: " + path + ": cannot " + (input.opened ? "read" : "open") +
+                         " the key script (" + input.cause + ")";
             return false;
         }
         // One byte more than a script may hold is enough to refuse it: nothing larger is read.
         std::string text(MAX_KEY_SCRIPT_BYTES + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
+        text.resize(std::fread(text.data(), 1, text.size(), input.file.get()));
+        if (std::ferror(input.file.get())) {
+            if (error)
+                *error = "--keys: " + path + ": cannot read the key script (" +
+                         std::strerror(errno) + ")";
+            return false;
+        }
         std::string cause;
         drop_byte_order_mark(text);
         if (!parse_key_script(text, script.items, &cause)) {

@@ -12,6 +12,7 @@
 #include "analysis/finite_input.h"
 #include "model_grid/grid_projection.h"
 #include "tests/analysis/analysis_test_support.h"
+#include "tests/support/fifo_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 
@@ -356,6 +357,87 @@ TEST(AnalysisProgram, AFileSizeLimitKeepsTheOldOutputAndLeavesNoTemporaryFile) {
     std::getline(old, line);
     EXPECT_EQ(line, "the analysis of last night");
     EXPECT_EQ(entries_in(folder), 2);  // now.txt, out.50R: no temporary file
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AnalysisProgram, InputsThatCouldNeverEndAreRefusedByName) {
+    // A device never ends, a FIFO that nobody writes to would be waited on for ever, and a line
+    // longer than any record could go on without end; each is refused with one line, for the
+    // records and for the earlier records alike. A run that waits is killed after 10 s.
+    ScratchFolder scratch("endless-inputs");
+    const std::filesystem::path& folder = scratch.path;
+    write_records(folder / "now.txt", plains_network());
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::string padded = record_text(plains_network()[0]);  // the last field padded with blanks
+    padded.insert(padded.size() - 1, 255 - padded.size(), ' ');
+    std::ofstream(folder / "longest.txt", std::ios::binary) << padded << "\r\n"
+                                                            << read_text(folder / "now.txt");
+    const std::string now = read_text(folder / "now.txt");
+    const size_t two_lines = now.find("\r\n", now.find("\r\n") + 2) + 2;
+    std::ofstream(folder / "long.txt", std::ios::binary)
+        << now.substr(0, two_lines) << " " << padded << "\r\n"
+        << now.substr(two_lines);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;  // empty: the run succeeds
+    } cases[] = {
+        {{"/dev/zero", "out.50R"},
+         "/dev/zero: cannot read the records file: it is a device, not a regular file"},
+        {{"fifo", "out.50R"}, "fifo: cannot read the records file: it is a FIFO with no writer"},
+        {{"--earlier", "/dev/zero", "now.txt", "out.50R"},
+         "/dev/zero: cannot read the records file: it is a device, not a regular file"},
+        {{"--earlier", "fifo", "now.txt", "out.50R"},
+         "fifo: cannot read the records file: it is a FIFO with no writer"},
+        {{"long.txt", "out.50R"}, "long.txt: line 3: malformed record: longer than 255 characters"},
+        {{"--earlier", "long.txt", "now.txt", "out.50R"},
+         "long.txt: line 3: malformed record: longer than 255 characters"},
+        {{"longest.txt", "out.50R"}, ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_program(std::string(BUILD_ROOT) + "/analysis/ANALYZE", c.args,
+                                           folder, "", {}, {.seconds_allowed = 10});
+        if (c.error.empty()) {
+            EXPECT_EQ(run.exit_status, 0) << run.errors;
+            EXPECT_TRUE(fs::exists(folder / "out.50R"));
+            fs::remove(folder / "out.50R");
+            continue;
+        }
+        EXPECT_EQ(run.exit_status, 2) << c.error;
+        EXPECT_EQ(run.errors, "ANALYZE: " + c.error + "\n");
+        EXPECT_FALSE(fs::exists(folder / "out.50R")) << c.error;
+    }
+}
+
+TEST(AnalysisProgram, RecordsFromAFifoWithAWriterAreAnalysedAsFromAFile) {
+    ScratchFolder scratch("fifo-records");
+    const std::filesystem::path& folder = scratch.path;
+    write_records(folder / "now.txt", plains_network());
+    write_records(folder / "earlier.txt", plains_network(-3));
+    const std::string ANALYZE = std::string(BUILD_ROOT) + "/analysis/ANALYZE";
+    const ProgramRun from_files =
+        run_program(ANALYZE, {"--earlier", "earlier.txt", "now.txt", "files.50R"}, folder);
+    ASSERT_EQ(from_files.exit_status, 0) << from_files.errors;
+    for (const FifoWriting when :
+         {FifoWriting::before_the_reader_opens, FifoWriting::after_the_reader_waits,
+          FifoWriting::opens_after_the_reader}) {
+        const FifoWriter now(folder / "now-fifo", read_text(folder / "now.txt"), when);
+        const FifoWriter earlier(folder / "earlier-fifo", read_text(folder / "earlier.txt"), when);
+        const ProgramRun run =
+            run_program(ANALYZE, {"--earlier", "earlier-fifo", "now-fifo", "fifos.50R"}, folder, "",
+                        {}, {.seconds_allowed = 10});
+        EXPECT_EQ(run.exit_status, 0) << run.errors;
+        EXPECT_EQ(read_bytes(folder / "fifos.50R"), read_bytes(folder / "files.50R"));
+        fs::remove(folder / "now-fifo");
+        fs::remove(folder / "earlier-fifo");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole runs of `process`: the usage screen, the missing input, whole files with their exact
 // console text and output bytes, and every way a file can fail.
 #include "tests/converter/converter_test_support.h"
+#include "tests/support/fifo_writer.h"
 #include "tests/support/program_run.h"
 
 #include <sys/stat.h>
@@ -256,6 +257,48 @@ TEST(ConverterProcessRun, FileFailuresNameTheFileAndTheCause) {
         EXPECT_EQ(result.console.find("New file processed!"), std::string::npos) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(ConverterProcessRun, InputsThatCouldNeverEndAreRefusedBeforeTheOutput) {
+    // A device never ends and a FIFO that nobody writes to would be waited on for ever; each is
+    // refused by name before the output is touched. A run is killed after 10 s, should it wait.
+    ScratchFolder folder;
+    write_bytes(folder.file("in.txt"), TWO_REPORTS);
+    write_bytes(folder.file("out.txt"), "old records\r\n");
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string input;
+        std::string table;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", TABLE,
+         "cannot read the input file \"/dev/zero\": it is a device, not a regular file"},
+        {"fifo", TABLE, "cannot read the input file \"fifo\": it is a FIFO with no writer"},
+        {"in.txt", folder.file("fifo"),
+         "cannot read the station table \"" + folder.file("fifo") + "\": it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_program(PROCESS_PROGRAM, {c.input, "out.txt"}, folder.path, "",
+                                           {{"WORLD_STN", c.table}}, {.seconds_allowed = 10});
+        EXPECT_EQ(run.exit_status, EXIT_FILE_FAILURE) << c.input;
+        EXPECT_EQ(run.errors, "process: " + c.message + "\n") << c.input;
+        EXPECT_EQ(run.console, "") << c.input;
+        EXPECT_EQ(read_bytes(folder.file("out.txt")), "old records\r\n") << c.input;
+        EXPECT_EQ(entries(folder), 3u) << c.input;
+    }
+}
+
+TEST(ConverterProcessRun, AFifoWithAWriterIsReadToItsEnd) {
+    for (const FifoWriting when :
+         {FifoWriting::before_the_reader_opens, FifoWriting::after_the_reader_waits,
+          FifoWriting::opens_after_the_reader}) {
+        ScratchFolder folder;
+        const FifoWriter writer(folder.file("fifo"), TWO_REPORTS, when);
+        const ProgramRun run = run_program(PROCESS_PROGRAM, {"fifo", "out.txt"}, folder.path, "",
+                                           {{"WORLD_STN", TABLE}}, {.seconds_allowed = 10});
+        EXPECT_EQ(run.exit_status, 0) << run.errors;
+        EXPECT_EQ(read_bytes(folder.file("out.txt")), KEY_WEST_RECORD + END_OF_DATA);
+    }
 }
 
 TEST(ConverterProcessRun, ProgramTakesItsTableFromTheEnvironment) {

@@ -142,6 +142,17 @@ TEST(Program, AMissingSettingsFileSaysHowToMakeAWorkingFolder) {
         << run.output;
 }
 
+TEST(Program, AKeyScriptFifoWithNoWriterIsRefusedNotWaitedOn) {
+    // Killed after 10 s, should the run wait for a writer.
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo(folder.file("keys").c_str(), 0600), 0);
+    const ProgramRun run = run_program(KOVRA, {"--headless", "--keys", "@keys"}, folder.path, "",
+                                       {}, {.seconds_allowed = 10});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.errors,
+              "KOVRA: --keys: keys: cannot read the key script (it is a FIFO with no writer)\n");
+}
+
 TEST(Program, RunsInAWindowDrivenByKeys) {
     ScratchFolder folder;
     ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);

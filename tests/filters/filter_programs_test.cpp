@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fifo_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 
@@ -264,6 +265,26 @@ TEST_F(FiltersProgram, AConsoleReaderThatGoesAwayDoesNotStopTheCopy) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), {}), 3);
 }
 
+TEST_F(FiltersProgram, AFifoWithAWriterIsCopiedAsAFileIs) {
+    for (const auto& [program, extra] :
+         {std::pair{VELDRIX, ""}, std::pair{RAOB, ""}, std::pair{RAOB, "/S"}}) {
+        const ProgramRun from_file =
+            run_program(program, {"reports.txt", "whole.txt", extra}, folder.path);
+        ASSERT_EQ(from_file.exit_status, 0) << from_file.errors;
+        for (const FifoWriting when :
+             {FifoWriting::before_the_reader_opens, FifoWriting::after_the_reader_waits,
+              FifoWriting::opens_after_the_reader}) {
+            const FifoWriter writer(folder.path / "fifo", REPORT_FILE, when);
+            const ProgramRun run = run_program(program, {"fifo", "filtered.txt", extra},
+                                               folder.path, "", {}, {.seconds_allowed = 10});
+            EXPECT_EQ(run.exit_status, 0) << program << " " << extra << ": " << run.errors;
+            EXPECT_EQ(run.console, from_file.console) << program << " " << extra;
+            EXPECT_EQ(read_bytes(out), read_bytes(folder.path / "whole.txt")) << program;
+            fs::remove(folder.path / "fifo");
+        }
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -293,8 +314,10 @@ TEST_P(FiltersFailure, OneLineNamingTheFileAndNonZeroStatus) {
     for (const auto& [program, name] : {std::pair{VELDRIX, "VELDRIX"}, std::pair{RAOB, "RAOB"}}) {
         const std::string old_output = "old contents\r\n";
         write_bytes(out, old_output);
-        ProgramRun run = run_program(program, GetParam().arguments, folder.path, "", {},
-                                     {.file_size_limit = GetParam().file_size_limit});
+        // A run that waits is killed after 10 s.
+        ProgramRun run =
+            run_program(program, GetParam().arguments, folder.path, "", {},
+                        {.file_size_limit = GetParam().file_size_limit, .seconds_allowed = 10});
         EXPECT_EQ(run.exit_status, 1) << name;
         EXPECT_EQ(run.errors, std::string(name) + ": " + GetParam().error + "\n");
         EXPECT_EQ(run.console.find("File converted"), std::string::npos);
@@ -319,6 +342,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"input_is_a_folder",
                     {"folder", "filtered.txt"},
                     "cannot read the input file \"folder\": Is a directory",
+                    true},
+        FailureCase{"input_is_a_device",
+                    {"/dev/zero", "filtered.txt"},
+                    "cannot read the input file \"/dev/zero\": it is a device, not a regular file",
+                    true},
+        FailureCase{"input_is_a_fifo_with_no_writer",
+                    {"pipe.txt", "filtered.txt"},
+                    "cannot read the input file \"pipe.txt\": it is a FIFO with no writer",
                     true},
         FailureCase{"output_in_a_missing_folder",
                     {"reports.txt", "nowhere/out.txt"},

@@ -8,6 +8,7 @@
 #include "forecast/front_ends/key_script.h"
 #include "forecast/services/service_error.h"
 #include "tests/support/expect_error.h"
+#include "tests/support/fifo_writer.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -122,6 +123,19 @@ TEST(FrontEndKeyScript, ScriptsComeFromTheArgumentAFileOrAStream) {
         "key script: standard input line 4: unknown key name {Bad} at character 1");
     EXPECT_FALSE(next_script_item(streamed, item));
     std::fclose(stream);
+}
+
+TEST(FrontEndKeyScript, AScriptFileMayBeAFifoWithAWriter) {
+    for (const FifoWriting when :
+         {FifoWriting::before_the_reader_opens, FifoWriting::after_the_reader_waits,
+          FifoWriting::opens_after_the_reader}) {
+        const ScratchFolder scratch;
+        const FifoWriter writer(scratch.file("keys"), "pc\n{Line:x}\n", when);
+        KeyScript script;
+        std::string error;
+        ASSERT_TRUE(load_key_script("@" + scratch.file("keys"), script, &error)) << error;
+        EXPECT_EQ(script.items, (std::deque<KeyScriptItem>{key("p"), key("c"), line("x")}));
+    }
 }
 
 TEST(FrontEndKeyScript, AScriptOverItsBoundIsRefusedInOneLine) {

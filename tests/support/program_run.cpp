@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/scratch_folder.h"
 
@@ -77,7 +79,19 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         close(gone_console[1]);
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(conditions.seconds_allowed);
+    for (;;) {
+        const int options = conditions.seconds_allowed > 0 ? WNOHANG : 0;
+        const pid_t ended = waitpid(child, &status, options);
+        if (ended == child) {
+            break;
+        }
+        if (ended == 0 && std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+        } else if (ended == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     ProgramRun run;
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -20,6 +20,10 @@ struct RunConditions {
     // Standard output a pipe whose reader has gone, as in `program ... | head -c1` once head has
     // ended; console is then empty.
     bool console_reader_gone = false;
+    // A run still going after this many seconds is killed (SIGKILL, so exit_status is 137): a
+    // test of a program that could wait for ever then fails instead of stopping the suite.
+    // 0 for no limit.
+    int seconds_allowed = 0;
 };
 
 // Runs program with the arguments in the working folder given; standard input holds input.

@@ -71,6 +71,14 @@ TEST(ProgramRun, SetsUpTheFaultsAProgramMustSurvive) {
     EXPECT_EQ(std::filesystem::file_size(folder.path / "big"), 1024u);
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGXFSZ, SIG_DFL);
+    // A run that waits for ever is killed when its time is up; one that ends sooner is not.
+    EXPECT_EQ(
+        run_program("/bin/sh", {"-c", "exec sleep 60"}, folder.path, "", {}, {.seconds_allowed = 1})
+            .exit_status,
+        128 + SIGKILL);
+    EXPECT_EQ(run_program("/bin/sh", {"-c", "exit 3"}, folder.path, "", {}, {.seconds_allowed = 1})
+                  .exit_status,
+              3);
 }
 
 }  // namespace
