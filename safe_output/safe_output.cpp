@@ -278,6 +278,7 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
 
 void guard_standard_streams() {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
             const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);

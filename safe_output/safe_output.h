@@ -78,8 +78,10 @@ void write_whole_file(const std::string& path, std::string_view bytes);
 // throws OutputFileError for a loop of links.
 std::string resolve_output_target(const std::string& path);
 
-// For a program whose standard output is a console of progress lines: a reader that goes away
-// (`program ... | head -c1`) makes writes fail with EPIPE instead of killing the program
-// half-way (SIGPIPE ignored), and a closed standard input, output or error is opened on
-// /dev/null, so no file the program opens later takes its number and receives console text.
+// For a program whose standard output is a console of progress lines, called first thing: a
+// reader that goes away (`program ... | head -c1`) makes writes fail with EPIPE instead of
+// killing the program half-way (SIGPIPE ignored), and so does a write beyond the file-size limit
+// with EFBIG, in any file the program writes (SIGXFSZ ignored); a closed standard input, output
+// or error is opened on /dev/null, so no file the program opens later takes its number and
+// receives console text.
 void guard_standard_streams();
