@@ -12,7 +12,9 @@
 // output stays exactly as it was.
 //
 // Opening one switches SIGXFSZ to "ignore" for the whole program, so a file-size limit fails
-// the write with EFBIG instead of killing the program half-way.
+// the write with EFBIG instead of killing the program half-way. A program ended by SIGINT,
+// SIGTERM or SIGHUP while outputs are open removes their temporary files first and still ends
+// by that signal (temporary_files.h); a handler of the program's own is left in place.
 //
 // Replacing a file gives it a new inode: other hard links to the old one keep the old content.
 //
