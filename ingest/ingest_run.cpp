@@ -20,6 +20,7 @@
 #include "ingest/model_fields.h"
 #include "ingest/source_analysis.h"
 #include "model_grid/grid_projection.h"
+#include "model_grid/height_bounds.h"
 #include "model_grid/input_file.h"
 
 namespace {
@@ -205,11 +206,8 @@ void cover(GridValues& values, const std::string& path, const std::string& what,
                     c.where + ") by harmonic extension of the " + what);
 }
 
-// 500 hPa heights lie between about 4,600 and 6,000 m on Earth; values far outside are some
-// other quantity (geopotential not marked as such, another level, other units).
-constexpr double LOWEST_500_HPA_HEIGHT_M = 3500;
-constexpr double HIGHEST_500_HPA_HEIGHT_M = 7000;
-
+// Heights far outside those of the 500 hPa surface (model_grid/height_bounds.h) are some other
+// quantity (geopotential not marked as such, another level, other units).
 void check_plausible(const GridValues& heights, const std::string& path) {
     const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
     if (*low >= LOWEST_500_HPA_HEIGHT_M && *high <= HIGHEST_500_HPA_HEIGHT_M)
@@ -217,8 +215,10 @@ void check_plausible(const GridValues& heights, const std::string& path) {
     char range[96];
     std::snprintf(range, sizeof range, "%.6g to %.6g m", *low, *high);
     throw IngestError(path + ": its 500 hPa heights on the model grid run from " + range +
-                      ", not heights of the 500 hPa surface (3500 to 7000 m): geopotential or "
-                      "another unit not marked as such?");
+                      ", not heights of the 500 hPa surface (" +
+                      std::to_string(int(LOWEST_500_HPA_HEIGHT_M)) + " to " +
+                      std::to_string(int(HIGHEST_500_HPA_HEIGHT_M)) +
+                      " m): geopotential or another unit not marked as such?");
 }
 
 Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,

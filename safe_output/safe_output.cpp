@@ -1,5 +1,7 @@
 #include "safe_output/safe_output.h"
 
+#include "safe_output/temporary_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,7 @@ int create_temporary(const std::string& target, std::string& name) {
         const int fd = mkstemp(buffer.data());
         if (fd >= 0) {
             name = buffer.data();
+            remember_temporary_file(name);
             return fd;
         }
         if (errno != ENAMETOOLONG) {
@@ -253,6 +256,7 @@ void commit_safe_output(SafeOutput& output) {
     if (std::rename(output.temporary.c_str(), output.target.c_str()) != 0) {
         fail(REPLACE, errno);
     }
+    forget_temporary_file(output.temporary);
     output.temporary.clear();
 }
 
@@ -262,6 +266,7 @@ void discard_safe_output(SafeOutput& output) noexcept {
     }
     if (!output.temporary.empty()) {
         unlink(output.temporary.c_str());
+        forget_temporary_file(output.temporary);
         output.temporary.clear();
     }
 }
@@ -278,6 +283,7 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
 
 void guard_standard_streams() {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
             const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);

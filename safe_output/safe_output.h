@@ -12,7 +12,9 @@
 // output stays exactly as it was.
 //
 // Opening one switches SIGXFSZ to "ignore" for the whole program, so a file-size limit fails
-// the write with EFBIG instead of killing the program half-way.
+// the write with EFBIG instead of killing the program half-way. A program ended by SIGINT,
+// SIGTERM or SIGHUP while outputs are open removes their temporary files first and still ends
+// by that signal (temporary_files.h); a handler of the program's own is left in place.
 //
 // Replacing a file gives it a new inode: other hard links to the old one keep the old content.
 //
@@ -78,8 +80,10 @@ void write_whole_file(const std::string& path, std::string_view bytes);
 // throws OutputFileError for a loop of links.
 std::string resolve_output_target(const std::string& path);
 
-// For a program whose standard output is a console of progress lines: a reader that goes away
-// (`program ... | head -c1`) makes writes fail with EPIPE instead of killing the program
-// half-way (SIGPIPE ignored), and a closed standard input, output or error is opened on
-// /dev/null, so no file the program opens later takes its number and receives console text.
+// For a program whose standard output is a console of progress lines, called first thing: a
+// reader that goes away (`program ... | head -c1`) makes writes fail with EPIPE instead of
+// killing the program half-way (SIGPIPE ignored), and so does a write beyond the file-size limit
+// with EFBIG, in any file the program writes (SIGXFSZ ignored); a closed standard input, output
+// or error is opened on /dev/null, so no file the program opens later takes its number and
+// receives console text.
 void guard_standard_streams();

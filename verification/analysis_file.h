@@ -17,8 +17,8 @@ struct AnalysisFile {
 
 // Reads one analysis. Throws VerifyError naming the file when it is missing, unreadable, not
 // a whole number of 100-byte records (a grid of another size), shorter than an input file,
-// named other than MMDDHHZ, or when its height analysis is missing or below 2500 m
-// somewhere (the model's own message).
+// named other than MMDDHHZ, or when its height analysis is missing, not a number, below
+// 2500 m or above 7000 m somewhere (the model's own message).
 AnalysisFile read_analysis_file(const std::string& path);
 
 // Throws VerifyError when later lies on another grid than first: its map factor differs

@@ -26,7 +26,6 @@ constexpr double GRID_SPACING_M =
     grid_projection::GRID_SPACING_KM * 1000.0;        // m, d (only d * d is used)
 constexpr float GRAVITY = 9.8016f;                    // m s-2, heights to geopotential and back
 constexpr float HEIGHT_DISPLAY_DIVISOR = 98.016f;     // m2 s-2 per dam, geopotential to decametres
-constexpr float MIN_VALID_HEIGHT_M = 2500.0f;         // m, smallest accepted initial height
 constexpr double SECONDS_PER_12_HOURS = 43200.0;      // s
 constexpr float VORTICITY_OFFSET = 0.0001f;           // s-1, added to the relative vorticity
 constexpr float VORTICITY_DISPLAY_SCALE = 100000.0f;  // absolute vorticity to units of 1e-5 s-1

@@ -8,13 +8,11 @@
 
 #include <cmath>
 
+#include "model_grid/height_bounds.h"
+
 namespace {
 
 constexpr size_t MESSAGE_COLUMNS = 71;  // columns 10 to 80 of the text screen
-
-bool usable_height(float height) {
-    return std::isfinite(height) && height != MISSING_VALUE && !(height < MIN_VALID_HEIGHT_M);
-}
 
 // The 25 x 20 points of a block; the spare index 0 is left as it is.
 void copy_block(const GridField& from, GridField& to) {
@@ -79,7 +77,7 @@ ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, cons
             phi(i, j) = height;
             grid.previous_height(i, j) = height;
             grid.analysis_height(i, j) = height;
-            if (!usable_height(height)) {
+            if (!usable_initial_height(height)) {
                 const UnusableHeightsMessage message =
                     unusable_heights_message(settings.initial_field_source, input_file_name);
                 if (display.stop_unusable_heights) {

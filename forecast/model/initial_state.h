@@ -7,7 +7,8 @@
 #include "forecast/model/run_settings.h"
 #include "forecast/model/time_loop.h"
 
-// The two lines shown when an initial height is -99 or below 2500 m. With the balance
+// The two lines shown when an initial height is not usable (usable_initial_height: -99, not a
+// finite number, below 2500 m or above 7000 m). With the balance
 // approximation (initial_field_source 1):
 //   " Data from Balance Approximation Not Available !!"
 //   " Run program 'Balance' or run 'KOVRA' using Height Analysis option "
@@ -31,7 +32,8 @@ std::string unpadded_message_line(const std::string& line);
 // first guess of the tendency, mean_coriolis, analysis_c and analysis_gain,
 // grid_spacing_squared and forecast_hour = 0.
 //
-// An initial height of -99 or below 2500 m calls display.stop_unusable_heights and returns
+// An initial height that is not usable (usable_initial_height, model_grid/height_bounds.h)
+// calls display.stop_unusable_heights and returns
 // unusable_heights; nothing after that value reaches the grid. Settings or a grid size that
 // check_model_settings or check_grid_size refuses give settings_refused and set nothing.
 ModelStatus set_initial_state(ModelGrid& grid, const RunSettings& settings, const ModelInput& input,

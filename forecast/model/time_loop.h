@@ -33,7 +33,7 @@ enum class MapContinuation {
 enum class ModelStatus {
     ok,                // done; for run_forecast: the 36-hour map has been shown
     solver_failed,     // the tendency solver did not converge; stop_solver_failed was called
-    unusable_heights,  // an initial height was -99 or below 2500 m; stop_unusable_heights called
+    unusable_heights,  // an initial height was not usable; stop_unusable_heights called
     settings_refused,  // check_model_settings or check_grid_size refuses; nothing was done
 };
 

@@ -84,6 +84,9 @@ struct Printer {
     std::string destination = "KOVRA.PRN";  // spool file name, device path or shell command
     std::FILE* handle = nullptr;  // open from the first open_printer to the end of the run
     long bytes_sent = 0;
+    // A destination that is a regular file: its length after the last whole printout, to which
+    // a printout that fails is cut back; -1 for a device, a pipe or a command.
+    long long whole_length = -1;
 };
 
 enum class WaitKind { key, answer_line, end };
@@ -199,8 +202,12 @@ std::vector<uint8_t> image_file_bytes(std::span<const uint8_t> block);
 // Printer.
 void open_printer(VirtualPc& pc, int width);  // width 255: no line ends added (none ever are)
 void printer_put_byte(VirtualPc& pc, uint8_t byte);
-// Hands every byte sent so far on to the spool file, device or command (a dump may call it at
-// its end); a refusal is a ServiceError.
+// Hands every byte sent so far on to the spool file, device or command (a dump calls it at its
+// end: what is flushed is a whole printout); a refusal is a ServiceError.
+//
+// A printout reaches a spool file (any destination that is a regular file) whole or not at
+// all: when a write fails (a full disk, a file-size limit), the file is cut back to its length
+// after the last whole printout, the channel closed, and the ServiceError says why.
 void printer_flush(VirtualPc& pc);
 
 // Closes every file and the printer, then ends the program with status 0 (throws ProgramEnd).

@@ -147,6 +147,30 @@ TEST(AnalysisProgram, TwelveHourChangeIsTheDifferenceOfTwoAnalysesWhereBothHaveD
     EXPECT_FLOAT_EQ(field(bytes, 161, 1), 4.5f);
 }
 
+TEST(AnalysisProgram, ADamagedHeightInTheEarlierRecordsIsLeftOutOfTheChange) {
+    ScratchFolder scratch("change-damaged");
+    const std::filesystem::path& folder = scratch.path;
+    write_records(folder / "now.txt", plains_network(0));
+    std::vector<RecordLine> before = plains_network(3);
+    before[20].height_dam = "1e30";
+    before[21].height_dam = "800";  // dam: 8000 m, above any 500 hPa height
+    write_records(folder / "before.txt", before);
+    ProgramRun run = analyze({"--earlier", (folder / "before.txt").string(),
+                              (folder / "now.txt").string(), (folder / "out.50R").string()});
+    ASSERT_EQ(run.exit_status, 0) << run.errors;
+    for (const RecordLine& left_out : {before[20], before[21]}) {
+        EXPECT_NE(run.console.find("left out " + left_out.station), std::string::npos)
+            << run.console;
+    }
+    std::vector<uint8_t> bytes = read_bytes(folder / "out.50R");
+    for (int j = 1; j <= 20; ++j) {
+        for (int i = 1; i <= 25; ++i) {
+            const float change = field(bytes, 100 + j, i);
+            EXPECT_TRUE(change == -99.0f || std::fabs(change + 30.0f) < 20.0f) << i << "," << j;
+        }
+    }
+}
+
 TEST(AnalysisProgram, TwelveHourChangeFromAnotherNetworkOnlyWhereBothReach) {
     // The same heights, reported 12 hours apart by two networks that overlap over the plains:
     // the change is near zero where both have stations within reach, missing elsewhere. Near

@@ -91,7 +91,13 @@ TEST_F(LoadModelFields, HeightAtTheLimitsAndMissingHeights) {
                  {7, 7, 2499.9f, false},
                  {25, 20, -99.0f, false},
                  {1, 1, 0.0f, false},
-                 {9, 3, nan, false}};
+                 {9, 3, nan, false},
+                 {4, 4, 7000.0f, true},
+                 {4, 4, 7000.5f, false},
+                 {13, 10, 1e30f, false},
+                 {13, 10, -1e30f, false},
+                 {2, 19, std::numeric_limits<float>::infinity(), false},
+                 {2, 19, -std::numeric_limits<float>::infinity(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.height) + " at " + std::to_string(c.i) + "," +
                      std::to_string(c.j));

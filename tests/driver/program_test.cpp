@@ -257,6 +257,52 @@ TEST(Program, AHandOverThatCannotBeWrittenIsLeftWhole) {
         << "the temporary file is gone";
 }
 
+TEST(Program, APrintoutThatCannotBeWrittenWholeLeavesTheSpoolAsItWas) {
+    ScratchFolder folder;
+    ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
+    const fs::path work = folder.path / "work";
+    const std::vector<std::string> print = {"--keys", "{Line:}1p", "--batch"};
+    ASSERT_EQ(run_in(work, print).status, 0);
+    const std::string printouts = read_bytes(work / "KOVRA.PRN");
+    ASSERT_GT(printouts.size(), 40000u);
+    const struct {
+        const char* what;
+        std::string spool;  // KOVRA.PRN before the run
+        unsigned long file_size_limit;
+        std::vector<std::string> printer;  // options beside the key script
+        const char* says;
+    } cases[] = {
+        {"a file-size limit inside the first printout",
+         "",
+         20 * 1024,
+         {},
+         "spool file KOVRA.PRN: File too large; the printout is not kept"},
+        {"a file-size limit past the printouts already there",
+         printouts,
+         printouts.size() + 20000,
+         {"--printer", "KOVRA.PRN"},
+         "spool file KOVRA.PRN: File too large; the printout is not kept"},
+        {"a full printer device",
+         printouts,
+         0,
+         {"--printer", "/dev/full"},
+         "printer device /dev/full: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(work / "KOVRA.PRN", std::ios::binary) << c.spool;
+        std::vector<std::string> arguments = print;
+        arguments.insert(arguments.end(), c.printer.begin(), c.printer.end());
+        const ProgramRun run =
+            run_program(KOVRA, arguments, work, "", {}, {.file_size_limit = c.file_size_limit});
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+        EXPECT_TRUE(read_bytes(work / "KOVRA.PRN") == c.spool)
+            << read_bytes(work / "KOVRA.PRN").size() << " bytes, not " << c.spool.size();
+    }
+}
+
 TEST(Program, ExportsAndSnapshotsAreWrittenWholeOrNotAtAll) {
     ScratchFolder folder;
     ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);

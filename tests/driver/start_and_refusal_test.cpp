@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "forecast/driver/catalogue.h"
 #include "forecast/model/initial_state.h"
@@ -139,14 +140,22 @@ TEST(Catalogue, ScrollsInsideRows13To24) {
 
 TEST(OrderlyStops, UnusableInitialHeightsStopWithTheirTwoLines) {
     const struct {
-        int source;       // initial_field_source
-        int last_record;  // the last record of its height block
-    } cases[] = {{0, 20}, {1, 140}};
+        int source;  // initial_field_source
+        int record;  // a record of its height block
+        float height;
+    } cases[] = {{0, 20, -99.0f},
+                 {1, 140, -99.0f},
+                 {0, 10, 1e30f},
+                 {1, 125, 1e30f},
+                 {0, 1, 7000.5f},
+                 {0, 7, std::numeric_limits<float>::infinity()},
+                 {0, 7, std::numeric_limits<float>::quiet_NaN()}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height) + " in record " + std::to_string(c.record));
         ScratchFolder folder;
         make_test_working_folder(folder.path);
         set_kovra_setting(folder.path, 9, std::to_string(c.source));
-        patch_record_field(folder.path / "102400Z.50R", c.last_record, 25, -99.0f);
+        patch_record_field(folder.path / "102400Z.50R", c.record, 25, c.height);
         const ScriptedRun run = run_scripted(folder.path, Script{line("")});
         EXPECT_EQ(run.status, 1) << c.source;
         ASSERT_FALSE(run.waits.empty());

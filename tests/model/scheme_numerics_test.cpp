@@ -2,6 +2,7 @@
 // hyperdiffusion and sub-steps by the Courant number, each against what it is meant to do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -149,14 +150,16 @@ TEST(ModelHyperdiffusion, TakesTheShortestWaveInItsTimeAndSparesTheLongOnes) {
     EXPECT_LT(after, before);
 }
 
-// A uniform geostrophic flow of a given speed on an f-plane with map factor 1.
+// A uniform geostrophic flow of a given speed on an f-plane with map factor 1: f is 1e-4 s-1,
+// or less for a flow so strong that the heights would leave those the model takes (at most
+// 210 m a grid length, 4,000 m over the grid, centred on 4,750 m).
 ModelInput uniform_flow(double speed_m_s) {
     ModelInput input = wave_input();
-    const double f = 1.0e-4;
+    const double f = std::min(1.0e-4, 210.0 * GRAVITY / (speed_m_s * GRID_SPACING_M));
     const double slope = speed_m_s * f / GRAVITY * GRID_SPACING_M;  // m of height a grid length
     for (int i = 1; i <= 25; ++i) {
         for (int j = 1; j <= 20; ++j) {
-            input.height_analysis(i, j) = float(5600.0 + slope * j);  // westerly
+            input.height_analysis(i, j) = float(4750.0 + slope * (j - 10.5));  // westerly
             input.coriolis(i, j) = float(f);
             input.map_factor(i, j) = 1.0f;
             input.initial_height_change(i, j) = 0.0f;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -225,4 +227,63 @@ TEST(SafeOutput, AnOutputDroppedWithoutACommitLeavesNothingBehind) {
     commit_safe_output(moved);
     EXPECT_EQ(read_bytes(out), "written directly");
     EXPECT_EQ(folder_entries(folder.path), std::vector<std::string>{"out.txt"});
+}
+
+// A child that opens an output over "old", writes part of it and is then sent signal_number,
+// with the signal's action set by prepare first; its wait status.
+int status_of_child_signalled(const fs::path& target, int signal_number, void (*prepare)(int)) {
+    const pid_t child = fork();
+    if (child == 0) {
+        prepare(signal_number);
+        {
+            SafeOutput output = open_safe_output(target.string());
+            write_safe_output(output, "new, not finished");
+            std::fflush(output.file);
+            raise(signal_number);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
+void keep_default_action(int) {}
+void ignore_signal(int signal_number) {
+    std::signal(signal_number, SIG_IGN);
+}
+void own_handler(int signal_number) {
+    std::signal(signal_number, [](int) { _exit(3); });
+}
+
+TEST(SafeOutput, ASignalThatEndsTheProgramRemovesTheTemporaryFileAndStillEndsIt) {
+    const struct {
+        const char* what;
+        int signal_number;
+        void (*prepare)(int);
+        bool ended_by_signal;
+        int exit_status;
+        bool temporary_left;  // the program's own handler decides
+    } cases[] = {
+        {"SIGTERM", SIGTERM, keep_default_action, true, 0, false},
+        {"SIGINT", SIGINT, keep_default_action, true, 0, false},
+        {"SIGHUP", SIGHUP, keep_default_action, true, 0, false},
+        {"SIGHUP ignored, as under nohup", SIGHUP, ignore_signal, false, 0, false},
+        {"the program's own SIGTERM handler", SIGTERM, own_handler, false, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder("signalled");
+        folder.write("out.txt", "old");
+        const int status =
+            status_of_child_signalled(folder.path / "out.txt", c.signal_number, c.prepare);
+        EXPECT_EQ(WIFSIGNALED(status), c.ended_by_signal) << status;
+        if (c.ended_by_signal) {
+            EXPECT_EQ(WTERMSIG(status), c.signal_number);
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit_status) << status;
+        }
+        EXPECT_EQ(folder.read("out.txt"), "old");
+        EXPECT_EQ(folder_entries(folder.path).size(), c.temporary_left ? 2u : 1u);
+    }
 }

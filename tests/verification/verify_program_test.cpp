@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "tests/model/model_input.h"
@@ -128,6 +129,21 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
          {"$/010100Z.50R", "$/010112Z.50R"},
          "$/010100Z.50R",
          "Missing or Bad Heights"},
+        {"a damaged height (1e30) in the later analysis",
+         {"010100Z.50R", "huge:010112Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010112Z.50R",
+         "Missing or Bad Heights"},
+        {"a height above any 500 hPa height in the initial analysis",
+         {"above:010100Z.50R", "010112Z.50R"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010100Z.50R",
+         "Missing or Bad Heights"},
+        {"an infinite height in a bundled analysis",
+         {"infinite:010500Z.50R", "bundled:010512Z.50R"},
+         {"$/010500Z.50R", "$/010512Z.50R"},
+         "$/010500Z.50R",
+         "Missing or Bad Heights"},
         {"analysis on another grid",
          {"010100Z.50R", "moved:010112Z.50R"},
          {"$/010100Z.50R", "$/010112Z.50R"},
@@ -179,8 +195,16 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
             const std::string kind = colon == std::string::npos ? "" : entry.substr(0, colon);
             const fs::path path = dir.path / entry.substr(colon + 1);
             ModelInput input = wave_input();
+            if (kind == "bundled" || kind == "infinite")
+                input = read_input_file("data/verify/1996-01/" + path.filename().string());
             if (kind == "missing")
                 input.height_analysis(25, 20) = MISSING_VALUE;
+            if (kind == "huge")
+                input.height_analysis(13, 10) = 1e30f;
+            if (kind == "above")
+                input.height_analysis(2, 3) = 7000.5f;
+            if (kind == "infinite")
+                input.height_analysis(20, 4) = std::numeric_limits<float>::infinity();
             if (kind == "moved") {
                 for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
                     for (int j = 1; j <= MAX_GRID_ROWS; ++j) input.map_factor(i, j) *= 1.01f;
