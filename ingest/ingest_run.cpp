@@ -208,12 +208,21 @@ void cover(GridValues& values, const std::string& path, const std::string& what,
 
 // Heights far outside those of the 500 hPa surface (model_grid/height_bounds.h) are some other
 // quantity (geopotential not marked as such, another level, other units).
+// Points the source leaves missing (NaN, in an earlier file not extended) are passed over.
 void check_plausible(const GridValues& heights, const std::string& path) {
-    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
-    if (*low >= LOWEST_500_HPA_HEIGHT_M && *high <= HIGHEST_500_HPA_HEIGHT_M)
+    double low = INFINITY, high = -INFINITY;
+    for (const double h : heights) {
+        if (std::isnan(h))
+            continue;
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    if (low >= LOWEST_500_HPA_HEIGHT_M && high <= HIGHEST_500_HPA_HEIGHT_M)
+        return;
+    if (low > high)  // nothing but missing points: the coverage check has its own words
         return;
     char range[96];
-    std::snprintf(range, sizeof range, "%.6g to %.6g m", *low, *high);
+    std::snprintf(range, sizeof range, "%.6g to %.6g m", low, high);
     throw IngestError(path + ": its 500 hPa heights on the model grid run from " + range +
                       ", not heights of the 500 hPa surface (" +
                       std::to_string(int(LOWEST_500_HPA_HEIGHT_M)) + " to " +
@@ -242,6 +251,7 @@ Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
         GridValues earlier = on_model_grid(before->height);
         if (o.extend)
             harmonic_extension(earlier, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
+        check_plausible(earlier, before_path);
         GridValues change(MODEL_POINTS);
         int missing = 0;
         for (int k = 0; k < MODEL_POINTS; ++k) {

@@ -141,6 +141,20 @@ TEST(IngestNetcdf, TheChangeComesFromTheEarlierFileWhenOneIsNamed) {
                            ": holds no 500 hPa height valid at 2007-01-25 00 UTC, 12 hours "
                            "before 2007-01-25 12 UTC\n");
     EXPECT_FALSE(fs::exists(folder / "out2.50R"));
+
+    // An earlier file whose heights are no 500 hPa heights gives no change.
+    before.times = {24};
+    before.height_factor = 9.80665;
+    write_netcdf((folder / "before.nc").string(), before);
+    run = ingest({"--earlier", (folder / "before.nc").string(), (folder / "now.nc").string(),
+                  (folder / "out3.50R").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("INGEST: " + (folder / "before.nc").string() +
+                                ": its 500 hPa heights on the model grid run from 5",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_FALSE(fs::exists(folder / "out3.50R"));
 }
 
 TEST(IngestNetcdf, TheControlMemberIsTakenUnlessAnotherIsAskedFor) {
