@@ -10,7 +10,7 @@
 namespace {
 
 // How long a FIFO is watched for a writer that has not opened it yet, and how often.
-constexpr int WRITER_GRACE_MS = 1000;
+constexpr int WRITER_GRACE_MS = 2000;
 constexpr int WRITER_POLL_MS = 10;
 
 // What a file that is neither a regular file nor a pipe is, for the refusal.

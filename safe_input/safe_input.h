@@ -5,11 +5,11 @@
 // read: opening a FIFO for reading normally waits until some program opens it for writing,
 // which may never happen. A FIFO or pipe that a program holds open for writing is read as
 // usual, waiting for its data as a pipe on standard input is; one that nobody writes to (and
-// that holds no data) is refused once a writer has had a second to open it. The byte read to
+// that holds no data) is refused once a writer has had two seconds to open it. The byte read to
 // tell the two apart is put back into the stream, so the reader still gets every byte. A folder
-// is refused; a device, a socket and the
-// like are refused unless the caller takes them (a device such as /dev/zero never ends, so a
-// program that reads its input to the end would never end either).
+// is refused; a device, a socket and the like are refused unless the caller takes them (a
+// device such as /dev/zero never ends, so a program that reads its input to the end would
+// never end either).
 #pragma once
 
 #include <sys/stat.h>
@@ -39,5 +39,5 @@ struct InputFile {
                             // "it is a device, not a regular file", "it is a FIFO with no writer"
 };
 
-// Opens path for reading; waits for a writer no more than a second and never throws.
+// Opens path for reading; waits for a writer no more than two seconds and never throws.
 InputFile open_input_file(const std::string& path, InputKinds kinds);
