@@ -4,7 +4,8 @@
 // Packed values are unpacked with scale_factor and add_offset; _FillValue and missing_value
 // mark missing points. Longitude and latitude may be one-dimensional coordinates of a
 // latitude/longitude grid or two-dimensional coordinates (the "coordinates" attribute) of a
-// projection's grid.
+// projection's grid; a projection's grid with neither has its points placed by its grid
+// mapping from their x and y (map_projection.h).
 //
 // The file is read in steps, one function each, in the order read_netcdf_source at the end
 // takes them: the dimensions with their coordinates, the variables (the inventory and the
@@ -81,8 +82,11 @@ struct Variable {
 
 // Which dimensions of the height are the grid's columns and rows, the level, the time and the
 // ensemble member (-1: none), and the index of 500 hPa along the level.
+// A projection's x and y are kept apart from longitude and latitude: they become the grid's
+// columns and rows, placed by 2-D coordinates or the grid mapping.
 struct FieldAxes {
     int x = -1, y = -1, level = -1, time = -1, member = -1;
+    int projection_x = -1, projection_y = -1;
     long level_index = -1;
 };
 
@@ -185,11 +189,49 @@ std::vector<Variable> read_fields(const NcFile& nc, int count, const std::vector
     return fields;
 }
 
-const Variable* find_height(const std::vector<Variable>& fields) {
-    for (const Variable& v : fields)
-        if (v.quantity == Quantity::Height || v.quantity == Quantity::Geopotential)
+// The dimension of a variable that is a pressure level; -1 without one.
+int level_dimension(const Variable& var, const std::vector<Dimension>& dims) {
+    for (int d : var.dims)
+        if (dims[d].axis == Axis::Level)
+            return d;
+    return -1;
+}
+
+// The index of 500 hPa along the level dimension (the last such, should there be two); -1
+// without a level dimension; nothing when the levels do not include 500 hPa.
+std::optional<long> level_500_hpa(int file, const std::vector<Dimension>& dims, int level) {
+    if (level < 0)
+        return -1;
+    const double f = pressure_to_hpa(text_attribute(file, dims[level].variable, "units"));
+    long index = -1;
+    for (size_t k = 0; k < dims[level].values.size(); ++k)
+        if (std::fabs(dims[level].values[k] * (f > 0 ? f : 1.0) - 500.0) < 0.01)
+            index = static_cast<long>(k);
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}
+
+// The height: the first whose pressure levels include 500 hPa, else the first of no pressure
+// level (a file of one level), else the first. A file converted from GRIB holds many
+// (orography, the heights of the freezing level and of cloud tops, the isobaric heights).
+const Variable* find_height(int file, const std::vector<Variable>& fields,
+                            const std::vector<Dimension>& dims) {
+    const Variable* first = nullptr;
+    const Variable* levelless = nullptr;
+    for (const Variable& v : fields) {
+        if (v.quantity != Quantity::Height && v.quantity != Quantity::Geopotential)
+            continue;
+        const int level = level_dimension(v, dims);
+        const std::optional<long> index = level_500_hpa(file, dims, level);
+        if (level >= 0 && index)
             return &v;
-    return nullptr;
+        if (first == nullptr)
+            first = &v;
+        if (level < 0 && levelless == nullptr)
+            levelless = &v;
+    }
+    return levelless != nullptr ? levelless : first;
 }
 
 FieldAxes axes_of_height(const Variable& height, const std::vector<Dimension>& dims) {
@@ -201,6 +243,12 @@ FieldAxes axes_of_height(const Variable& height, const std::vector<Dimension>& d
                 break;
             case Axis::Y:
                 axes.y = d;
+                break;
+            case Axis::ProjectionX:
+                axes.projection_x = d;
+                break;
+            case Axis::ProjectionY:
+                axes.projection_y = d;
                 break;
             case Axis::Level:
                 axes.level = d;
@@ -250,19 +298,58 @@ size_t point_count(int file, int var, const std::vector<Dimension>& dims) {
     return points;
 }
 
-// A projection's grid: the height's last two dimensions, each point's position from the
-// two-dimensional coordinates its "coordinates" attribute names.
+// Each point's position from the projection coordinates x and y (metres or kilometres) and the
+// grid mapping of the height.
+void place_by_grid_mapping(const NcFile& nc, const std::vector<Dimension>& dims,
+                           const Variable& height, const FieldAxes& axes, SourceGrid& grid) {
+    const Dimension& x = dims[axes.x];
+    const Dimension& y = dims[axes.y];
+    const double x_factor = length_to_metres(text_attribute(nc.id, x.variable, "units"));
+    const double y_factor = length_to_metres(text_attribute(nc.id, y.variable, "units"));
+    std::string why_not;
+    const std::optional<MapProjection> projection = grid_mapping_of(nc.id, height.id, why_not);
+    if (x_factor == 0 || y_factor == 0)
+        why_not = "its x and y are not in metres or kilometres";
+    if (!projection || x_factor == 0 || y_factor == 0)
+        throw IngestError(nc.path + ": the variable " + height.name + " is on a projection's " +
+                          "grid of x and y with no 2-D latitude and longitude (coordinates) " +
+                          "and no grid mapping INGEST can use: " + why_not);
+    grid.lat.resize(x.length * y.length);
+    grid.lon.resize(x.length * y.length);
+    for (size_t j = 0; j < y.length; ++j)
+        for (size_t i = 0; i < x.length; ++i) {
+            const ProjectedPosition p =
+                projected_to_lat_lon(*projection, x.values[i] * x_factor, y.values[j] * y_factor);
+            grid.lat[j * x.length + i] = p.lat;
+            grid.lon[j * x.length + i] = p.lon;
+        }
+    grid.description = projection->kind == ProjectionKind::LambertConformal
+                           ? "lambert_conformal_conic"
+                           : "polar_stereographic";
+}
+
+// A projection's grid: its x and y, or else the height's last two dimensions; each point's
+// position from the two-dimensional coordinates its "coordinates" attribute names, or else
+// from its grid mapping.
 std::shared_ptr<SourceGrid> read_projected_grid(const NcFile& nc,
                                                 const std::vector<Dimension>& dims,
                                                 const Variable& height, FieldAxes& axes) {
     const PositionVariables positions = find_positions(nc.id, height);
-    if (positions.lat < 0 || positions.lon < 0 || height.dims.size() < 2)
+    const bool by_coordinates = positions.lat >= 0 && positions.lon >= 0;
+    const bool projection_axes = axes.projection_x >= 0 && axes.projection_y >= 0;
+    if ((!by_coordinates && !projection_axes) || height.dims.size() < 2)
         throw IngestError(nc.path + ": the variable " + height.name +
                           " has no longitude and latitude coordinates");
-    axes.y = height.dims[height.dims.size() - 2];
-    axes.x = height.dims[height.dims.size() - 1];
+    axes.y = projection_axes ? axes.projection_y : height.dims[height.dims.size() - 2];
+    axes.x = projection_axes ? axes.projection_x : height.dims[height.dims.size() - 1];
     const size_t nx = dims[axes.x].length, ny = dims[axes.y].length;
     check_grid(nc.path, height.name, nx, ny);
+    if (!by_coordinates) {
+        auto grid = std::make_shared<SourceGrid>();
+        grid->kind = GridKind::Structured;
+        place_by_grid_mapping(nc, dims, height, axes, *grid);
+        return grid;
+    }
     const size_t n = ny * nx;
     if (point_count(nc.id, positions.lat, dims) != n ||
         point_count(nc.id, positions.lon, dims) != n)
@@ -326,26 +413,13 @@ std::shared_ptr<SourceGrid> read_grid(const NcFile& nc, const std::vector<Dimens
                                          : lat_lon_grid(nc.path, dims, height, axes);
     grid->columns = static_cast<int>(dims[axes.x].length);
     grid->rows = static_cast<int>(dims[axes.y].length);
-    grid->description =
-        std::string(grid->kind == GridKind::Structured ? "projected" : "latitude/longitude") +
-        " grid of " + std::to_string(grid->columns) + " x " + std::to_string(grid->rows) +
-        " points";
+    // A grid placed by its grid mapping is named by it: "lambert_conformal_conic grid of ...".
+    const std::string kind = !grid->description.empty()           ? grid->description
+                             : grid->kind == GridKind::Structured ? "projected"
+                                                                  : "latitude/longitude";
+    grid->description = kind + " grid of " + std::to_string(grid->columns) + " x " +
+                        std::to_string(grid->rows) + " points";
     return grid;
-}
-
-// The index of 500 hPa along the level dimension (the last such, should there be two); -1
-// without a level dimension; nothing when the levels do not include 500 hPa.
-std::optional<long> level_500_hpa(int file, const std::vector<Dimension>& dims, int level) {
-    if (level < 0)
-        return -1;
-    const double f = pressure_to_hpa(text_attribute(file, dims[level].variable, "units"));
-    long index = -1;
-    for (size_t k = 0; k < dims[level].values.size(); ++k)
-        if (std::fabs(dims[level].values[k] * (f > 0 ? f : 1.0) - 500.0) < 0.01)
-            index = static_cast<long>(k);
-    if (index < 0)
-        return std::nullopt;
-    return index;
 }
 
 // The valid times along the time dimension; without one, a single time the file does not say.
@@ -378,10 +452,16 @@ struct Winds {
     bool grid_relative = false;
 };
 
-// The wind components, the last of each kind; none unless both are there.
-Winds find_winds(const std::vector<Variable>& fields) {
+// The wind components on the height's pressure levels (or, like it, on none), the last of each
+// kind; none unless both are there. Winds on other levels (10 m, a layer) are not the 500 hPa
+// wind even where their level dimension has one value.
+Winds find_winds(const std::vector<Variable>& fields, const std::vector<Dimension>& dims,
+                 const Variable& height) {
     Winds winds;
+    const int level = level_dimension(height, dims);
     for (const Variable& f : fields) {
+        if (level_dimension(f, dims) != level)
+            continue;
         if (f.quantity == Quantity::EastWind || f.quantity == Quantity::XWind)
             winds.u = &f;
         if (f.quantity == Quantity::NorthWind || f.quantity == Quantity::YWind)
@@ -497,7 +577,7 @@ SourceContents read_in_child(const std::string& path, CageChannel& channel) {
     contents.path = path;
     const std::vector<Variable> fields =
         read_fields(nc, counts.variables, dims, contents.inventory);
-    const Variable* height = find_height(fields);
+    const Variable* height = find_height(nc.id, fields, dims);
     if (height == nullptr)
         return contents;
 
@@ -509,7 +589,7 @@ SourceContents read_in_child(const std::string& path, CageChannel& channel) {
     axes.level_index = *level;
     const std::vector<ValidTime> times = read_valid_times(path, nc.id, dims, axes.time);
     const size_t members = axes.member >= 0 ? dims[axes.member].length : 1;
-    const Winds winds = find_winds(fields);
+    const Winds winds = find_winds(fields, dims, *height);
     const double factor = height_factor(nc.id, *height);
 
     const FieldReading reading{nc, dims, axes, grid, *height, channel};
