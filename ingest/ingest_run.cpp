@@ -4,6 +4,7 @@
 #include "ingest/ingest_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,12 +32,31 @@ constexpr const char* USAGE =
     "usage: INGEST [--earlier FILE] [--member N] [--extend] SOURCE OUTPUT(.50R | folder)";
 
 constexpr CommandLineOption INGEST_OPTIONS[] = {
-    {"--earlier", "FILE", "the analysis of 12 hours before, for the 12-hour height change"},
-    {"--member", "N", "the ensemble member (default: the control member)"},
-    {"--extend", "", "fill the points of the grid the source does not cover by harmonic extension"},
+    {"--earlier", "FILE",
+     "a GRIB or netCDF file holding the analysis valid 12 hours before SOURCE's; the 12-hour "
+     "height change (records 101-120) is taken from it (without it: from SOURCE when that "
+     "holds the time, else -99)"},
+    {"--member", "N",
+     "the ensemble member to read (GRIB perturbationNumber, the netCDF member coordinate); "
+     "default: the control member"},
+    {"--extend", "",
+     "fill the model grid points SOURCE does not cover by harmonic extension (a smooth guess, "
+     "no extremum of its own) instead of refusing the file"},
     HELP_OPTION,
     VERSION_OPTION,
 };
+
+// The help: the usage line, what the operands are, the options.
+std::string help_text() {
+    return std::string(USAGE) + "\n" +
+           help_entry("SOURCE",
+                      "a GRIB (edition 1 or 2) or CF netCDF file holding the 500 hPa "
+                      "geopotential height") +
+           help_entry("OUTPUT",
+                      "a .50R file (the latest valid time of SOURCE) or an existing "
+                      "folder (one MMDDHHZ.50R per valid time)") +
+           option_help_lines(INGEST_OPTIONS);
+}
 
 struct Options {
     std::string source, output, earlier;
@@ -88,6 +108,31 @@ Options parse(const std::vector<std::string>& args) {
     return o;
 }
 
+// The longest inventory a refusal lists in full; a longer one (a whole model output converted
+// from GRIB lists hundreds of fields) is cut to the heights it holds, so that the line stays
+// near 200 characters.
+constexpr size_t LONGEST_INVENTORY = 150;
+
+// Whether a field of the inventory is a geopotential height, by its name (CDO numbers the
+// second and later of a name: gh_2).
+bool is_height_name(std::string name) {
+    const auto underscore = name.find('_');
+    if (underscore != std::string::npos &&
+        name.find_first_not_of("0123456789", underscore + 1) == std::string::npos)
+        name.erase(underscore);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "gh" || name == "z" || name == "hgt" || name == "zg" ||
+           name == "geopotential_height";
+}
+
+// Text cut at a word to at most `longest` characters, "..." in place of what is cut.
+std::string cut_to(const std::string& text, size_t longest) {
+    if (text.size() <= longest)
+        return text;
+    const auto space = text.rfind(' ', longest - 3);
+    return text.substr(0, space == std::string::npos ? longest - 3 : space) + " ...";
+}
+
 std::string inventory_text(const std::vector<std::string>& inventory) {
     // "gh 1000 hPa" entries grouped by field: "gh at 1000, 850, 700 hPa".
     std::vector<std::string> order;
@@ -101,15 +146,29 @@ std::string inventory_text(const std::vector<std::string>& inventory) {
         if (!level.empty())
             levels[name].push_back(level);
     }
-    std::string text;
-    for (const std::string& name : order) {
-        if (!text.empty())
-            text += "; ";
-        text += name;
-        const auto& l = levels[name];
-        for (size_t k = 0; k < l.size(); ++k) text += (k ? ", " : " ") + l[k];
-    }
-    return text.empty() ? "nothing" : text;
+    const auto listed = [&](bool heights_only) {
+        std::string text;
+        for (const std::string& name : order) {
+            if (heights_only && !is_height_name(name))
+                continue;
+            if (!text.empty())
+                text += "; ";
+            text += name;
+            const auto& l = levels[name];
+            for (size_t k = 0; k < l.size(); ++k) text += (k ? ", " : " ") + l[k];
+        }
+        return text;
+    };
+    const std::string all = listed(false);
+    if (all.size() <= LONGEST_INVENTORY)
+        return all.empty() ? "nothing" : all;
+    const std::string heights = listed(true);
+    size_t others = 0;
+    for (const std::string& name : order) others += is_height_name(name) ? 0 : 1;
+    const std::string rest = "; and " + std::to_string(others) + " other fields";
+    if (heights.empty())
+        return cut_to(all, LONGEST_INVENTORY) + " (" + std::to_string(order.size()) + " fields)";
+    return cut_to(heights, LONGEST_INVENTORY - rest.size()) + rest;
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -306,7 +365,7 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     if (o.help) {
-        out << USAGE << "\n" << option_help_lines(INGEST_OPTIONS);
+        out << help_text();
         return 0;
     }
     if (o.version) {

@@ -212,26 +212,25 @@ std::optional<long> level_500_hpa(int file, const std::vector<Dimension>& dims, 
     return index;
 }
 
-// The height: the first whose pressure levels include 500 hPa, else the first of no pressure
-// level (a file of one level), else the first. A file converted from GRIB holds many
-// (orography, the heights of the freezing level and of cloud tops, the isobaric heights).
+// The height: the first whose pressure levels include 500 hPa; when heights are given on
+// pressure levels but none at 500 hPa, none (the file has no 500 hPa height); else the first
+// (a file of one level). A file converted from GRIB holds many (orography, the heights of the
+// freezing level and of cloud tops, the isobaric heights).
 const Variable* find_height(int file, const std::vector<Variable>& fields,
                             const std::vector<Dimension>& dims) {
     const Variable* first = nullptr;
-    const Variable* levelless = nullptr;
+    bool on_levels = false;
     for (const Variable& v : fields) {
         if (v.quantity != Quantity::Height && v.quantity != Quantity::Geopotential)
             continue;
         const int level = level_dimension(v, dims);
-        const std::optional<long> index = level_500_hpa(file, dims, level);
-        if (level >= 0 && index)
+        if (level >= 0 && level_500_hpa(file, dims, level))
             return &v;
+        on_levels = on_levels || level >= 0;
         if (first == nullptr)
             first = &v;
-        if (level < 0 && levelless == nullptr)
-            levelless = &v;
     }
-    return levelless != nullptr ? levelless : first;
+    return on_levels ? nullptr : first;
 }
 
 FieldAxes axes_of_height(const Variable& height, const std::vector<Dimension>& dims) {
