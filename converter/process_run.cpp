@@ -98,7 +98,7 @@ int convert(const std::string& infile, const std::string& outfile, HourWindow wi
             const std::string& station_table_path, std::FILE* console, std::FILE* errors) {
     InputFileHandle input = open_input(infile, console);
     if (input == nullptr) {
-        return 0;
+        return EXIT_FILE_FAILURE;  // nothing was converted: no success to report
     }
     check_station_table(station_table_path);
     refuse_same_file(infile, outfile, station_table_path);

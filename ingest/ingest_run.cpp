@@ -184,6 +184,25 @@ bool ends_with_50r(const std::string& name) {
     return tail == ".50R";
 }
 
+// A .50R file named as the SOURCE: it is what INGEST writes, not an analysis it reads, so the
+// two file names are most likely the wrong way round.
+std::string swapped_source_hint() {
+    return "a .50R file is INGEST's OUTPUT, not an analysis it can read: name the GRIB or "
+           "netCDF SOURCE first (" +
+           std::string(USAGE) + ")";
+}
+
+// The source as read_source reads it; a .50R file it cannot read gets the hint on the order.
+SourceContents read_source_named(const Options& o) {
+    try {
+        return read_source(o.source);
+    } catch (const IngestError& e) {
+        if (!ends_with_50r(o.source))
+            throw;
+        throw IngestError(std::string(e.what()) + "; " + swapped_source_hint());
+    }
+}
+
 // The analyses of one member, the control (or the lowest member) unless one is asked for.
 std::vector<const SourceAnalysis*> member_analyses(const SourceContents& contents,
                                                    std::optional<int> member) {
@@ -375,6 +394,8 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         std::error_code ec;
         const bool to_folder = fs::is_directory(o.output, ec) || o.output.back() == '/';
+        if (!to_folder && !ends_with_50r(o.output) && ends_with_50r(o.source))
+            throw IngestError(o.source + ": " + swapped_source_hint());
         if (to_folder && !fs::is_directory(o.output, ec))
             throw IngestError(o.output + ": no such folder");
         if (!to_folder && !ends_with_50r(o.output))
@@ -383,7 +404,7 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
                            (!o.earlier.empty() && same_file(o.output, o.earlier))))
             throw IngestError(o.output + ": is an input file; name another output file");
 
-        const SourceContents contents = read_source(o.source);
+        const SourceContents contents = read_source_named(o);
         if (contents.analyses.empty()) {
             if (contents.inventory.empty())
                 throw IngestError(o.source + ": holds no GRIB message or netCDF variable");

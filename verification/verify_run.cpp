@@ -22,6 +22,7 @@
 #include "safe_output/safe_output.h"
 #include "verification/error_maps.h"
 #include "verification/forecast_case.h"
+#include "verification/progress_line.h"
 #include "verification/score_report.h"
 #include "verification/skill_chart.h"
 #include "verification/verify_error.h"
@@ -30,6 +31,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr long HALF_YEAR_HOURS = 183 * 24;
 
 // A data file named on the command line, else the one of the current folder (any letter
 // case), else the installed one.
@@ -179,22 +182,21 @@ std::vector<PairScores> find_pairs(const VerifyOptions& options,
     return pairs;
 }
 
-struct Progress {
-    bool shown = isatty(STDERR_FILENO) != 0;
-    void step(std::ostream& err, size_t done, size_t total, const std::string& name) {
-        if (!shown)
-            return;
-        err << "\rVERIFY: forecast " << done << " of " << total << " (" << name << ")   "
-            << std::flush;
+// The line for a later analysis named on the command line that no lead reaches. The names
+// carry no year, so a time earlier in the calendar than the initial one is placed in the next
+// year: one more than half a year on was most likely named in the wrong order.
+std::string unpaired_message(const AnalysisFile& later, const AnalysisFile& initial) {
+    const long hours = later.hour - initial.hour;
+    if (hours > HALF_YEAR_HOURS) {
+        return later.path + ": valid before " + initial.path +
+               ": name the initial analysis first, then the later ones";
     }
-    void finish(std::ostream& err) {
-        if (shown)
-            err << "\r" << std::string(60, ' ') << "\r" << std::flush;
-    }
-};
+    return later.path + ": valid " + std::to_string(hours) + " h after " + initial.path +
+           ": only analyses 12, 24 or 36 h after it can be scored";
+}
 
 int verify(const VerifyOptions& options, const fs::path& executable, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, ProgressLine& progress) {
     const fs::path installed = find_installed_data(executable);
     const std::string settings_path = data_file(options.settings_file, "KOVRA.d", installed);
     const std::string geometry_path = data_file(options.geometry_file, "BARODATA.D", installed);
@@ -223,11 +225,7 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
                                 std::any_of(v.pairs.begin(), v.pairs.end(),
                                             [&](const PairScores& p) { return p.verifying == k; });
             if (!paired) {
-                throw VerifyError(
-                    v.analyses[k].path + ": valid " +
-                    std::to_string(v.analyses[k].hour - v.analyses[initial_index].hour) +
-                    " h after " + initial_path +
-                    ": only analyses 12, 24 or 36 h after it can be scored");
+                throw VerifyError(unpaired_message(v.analyses[k], v.analyses[initial_index]));
             }
         }
     } else if (v.pairs.empty()) {
@@ -248,15 +246,16 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
     ErrorMapPainter painter;
     if (options.maps)
         painter = make_error_map_painter(geometry, installed, v.analyses.front());
-    Progress progress;
     for (size_t n = 0; n < initial_times.size(); ++n) {
         const AnalysisFile& initial = v.analyses[initial_times[n]];
-        progress.step(err, n + 1, initial_times.size(), initial.name);
+        show_progress(progress, err,
+                      "VERIFY: forecast " + std::to_string(n + 1) + " of " +
+                          std::to_string(initial_times.size()) + " (" + initial.name + ")");
         const ForecastCase forecast = run_forecast_case(settings, options.scheme, v.columns, v.rows,
                                                         initial.input, initial.path);
         for (const std::string& warning : forecast.warnings) {
-            progress.finish(err);
-            err << "VERIFY: " << initial.path << ": warning: " << warning << "\n";
+            write_line_after_progress(progress, err,
+                                      "VERIFY: " + initial.path + ": warning: " + warning);
         }
         for (PairScores& p : v.pairs) {
             if (p.initial != initial_times[n])
@@ -274,7 +273,7 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
             }
         }
     }
-    progress.finish(err);
+    clear_progress(progress, err);
 
     out << "VERIFY: " << v.analyses.size() << " analyses, " << v.analyses.front().name << " to "
         << v.analyses.back().name << "; " << v.pairs.size() << " pairs from "
@@ -321,13 +320,14 @@ int run_verify(const std::vector<std::string>& args, const fs::path& executable,
         out << version_text("VERIFY") << "\n";
         return 0;
     }
+    ProgressLine progress{isatty(STDERR_FILENO) != 0};
     try {
-        return verify(options, executable, out, err);
+        return verify(options, executable, out, err, progress);
     } catch (const VerifyError& e) {
-        err << "VERIFY: " << e.what() << "\n";
+        write_line_after_progress(progress, err, std::string("VERIFY: ") + e.what());
         return 1;
     } catch (const std::exception& e) {  // a fault of the program itself
-        err << "VERIFY: " << e.what() << "\n";
+        write_line_after_progress(progress, err, std::string("VERIFY: ") + e.what());
         return 1;
     }
 }

@@ -1,6 +1,45 @@
 #include "forecast/driver/error_line.h"
 
 #include <algorithm>
+#include <string_view>
+
+namespace {
+
+struct OperationWords {
+    std::string_view operation;  // as the services begin their messages, with ": "
+    std::string_view words;      // what the person reads in its place
+    bool working_folder_file;    // a file that KOVRA --init puts in a working folder
+};
+
+constexpr OperationWords OPERATION_WORDS[] = {
+    {"open_record_file: ", "cannot open the input file ", false},
+    {"read_record: ", "cannot read the input file ", false},
+    {"open_text_input: ", "cannot open ", true},
+    {"read_item: ", "cannot read ", false},
+    {"load_image: ", "cannot load the map picture ", true},
+    {"load_letter_font: ", "cannot load the letter font ", false},
+    {"load_digit_font: ", "cannot load the digit font ", false},
+    {"list_files: ", "cannot list the input files of ", false},
+    {"open_printer: ", "cannot print to ", false},
+    {"printer_put_byte: ", "cannot print to ", false},
+    {"printer_flush: ", "cannot print to ", false},
+};
+
+constexpr std::string_view NOT_THERE = "No such file or directory";
+
+}  // namespace
+
+std::string run_error_line(const std::string& message) {
+    for (const OperationWords& entry : OPERATION_WORDS) {
+        if (message.rfind(entry.operation, 0) != 0)
+            continue;
+        std::string line = std::string(entry.words) + message.substr(entry.operation.size());
+        if (entry.working_folder_file && line.ends_with(NOT_THERE))
+            line += " (KOVRA --init DIR makes a working folder)";
+        return line;
+    }
+    return message;
+}
 
 std::string standard_error_line(const std::string& message) {
     if (message.size() <= MAX_STANDARD_ERROR_LINE) {

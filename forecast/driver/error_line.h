@@ -10,6 +10,13 @@
 // with the number of characters left out between them.
 constexpr size_t MAX_STANDARD_ERROR_LINE = 1000;  // characters
 
+// The line a person reads for a service's message: where it begins with the name of a file
+// operation ("open_record_file: 0999.50R: No such file or directory"), that name is put in
+// words of what was being done ("cannot open the input file 0999.50R: No such file or
+// directory"), and a working-folder file that is missing gets the way to make one. Any other
+// message is returned as it is.
+std::string run_error_line(const std::string& message);
+
 // The message as written on standard error.
 std::string standard_error_line(const std::string& message);
 

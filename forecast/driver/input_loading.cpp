@@ -6,9 +6,11 @@
 #include "forecast/driver/input_loading.h"
 
 #include <cstdint>
+#include <iostream>
 #include <vector>
 
 #include "forecast/data_files/map_geometry_file.h"
+#include "forecast/driver/foreign_input.h"
 #include "forecast/maps/screen_table.h"
 #include "forecast/model/initial_state.h"
 #include "forecast/services/files.h"
@@ -19,11 +21,24 @@ ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, File
         return ModelStatus::settings_refused;
     }
     const long records = record_count(files, input_file);  // refuses a file not open
-    const std::string& name = files.open.at(input_file).name;
+    const std::string name = files.open.at(input_file).name;
+    const char* foreign =
+        records > 0 ? foreign_file_kind(read_record(files, input_file, 1)) : nullptr;
+    const std::string bring_in =
+        foreign ? name + " is a " + foreign + " file: bring it in with INGEST" : std::string();
     if (records < INPUT_RECORD_COUNT) {
-        throw ServiceError("load_model_fields: " + name + ": holds " + std::to_string(records) +
-                           " records, a model input file needs at least " +
-                           std::to_string(INPUT_RECORD_COUNT));
+        if (foreign) {
+            throw ServiceError(bring_in);
+        }
+        throw ServiceError(name + " holds " + std::to_string(records) +
+                           (records == 1 ? " record" : " records") + "; a KOVRA input file has " +
+                           std::to_string(INPUT_RECORD_COUNT) +
+                           " (make one with ANALYZE or INGEST)");
+    }
+    if (foreign) {
+        // The run goes on as for any file (its bytes as heights are most likely bad heights,
+        // which the model's stop shows on the screen); the line says where the file belongs.
+        std::cerr << "KOVRA: " << bring_in << "\n";
     }
     std::vector<uint8_t> bytes;
     bytes.reserve(size_t(INPUT_RECORD_COUNT) * INPUT_RECORD_LENGTH);
@@ -66,13 +81,14 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display) {
 
     if (d.input_file_name.empty()) {
         throw ServiceError(
-            "open_record_file: no input file was named: type the name of a *.50R "
-            "file at the question, or name one in file2");
+            "no input file was named: type the name of a *.50R file at the question, or name "
+            "one in file2");
     }
     d.input_file = open_record_file(pc.files, d.input_file_name, INPUT_RECORD_LENGTH);
     const ModelStatus status = load_model_fields(run.grid, s, pc.files, d.input_file, display);
     if (status == ModelStatus::settings_refused) {
-        throw ServiceError("load_model_fields: " + d.input_file_name +
-                           ": the model refused the run settings or the grid size");
+        throw ServiceError("cannot start the forecast from " + d.input_file_name +
+                           ": the model refused the run settings of KOVRA.d or the grid size "
+                           "of BARODATA.D");
     }
 }

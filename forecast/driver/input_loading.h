@@ -14,7 +14,9 @@ void load_input_data(KovraRun& run, const ForecastDisplay& display);
 // Reads the input file's 161 records from input_file, a record file of 100-byte records
 // opened by the driver, and sets the initial state from them as set_initial_state does.
 // A file of fewer than 161 records is refused before anything is read: ServiceError
-// "load_model_fields: <name>: holds <n> records, a model input file needs at least 161".
+// "<name> holds <n> records; a KOVRA input file has 161 (make one with ANALYZE or INGEST)".
+// A GRIB or netCDF file (its first bytes) is named as one that INGEST brings in: the refusal
+// of a short one says so, and a whole one is read as any file after a line on standard error.
 // Refused settings or grid sizes give settings_refused and read nothing.
 ModelStatus load_model_fields(ModelGrid& grid, const RunSettings& settings, FileTable& files,
                               int input_file, const ForecastDisplay& display);

@@ -110,7 +110,7 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
         load_input_data(*run, display);
         const ModelStatus model = run_forecast(run->grid, run->settings, run->scheme, display);
         if (model != ModelStatus::ok) {
-            throw ServiceError("run_forecast: the model stopped the run before the 36-hour map");
+            throw ServiceError("the model stopped the run before the 36-hour map");
         }
         show_height_change_maps(*run);
     } catch (const ProgramEnd& end) {
@@ -123,7 +123,7 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
         }
     } catch (const ServiceError& error) {
         status = 1;
-        end_on_error(pc, error.what());
+        end_on_error(pc, run_error_line(error.what()));
     } catch (const std::exception& error) {
         // Nothing the services report, yet the run cannot go on (memory, for one).
         status = 1;

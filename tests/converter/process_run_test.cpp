@@ -79,13 +79,13 @@ TEST(ConverterProcessRun, UsageWhenTheOutputIsNotNamed) {
     EXPECT_EQ(entries(folder), 1u);
 }
 
-TEST(ConverterProcessRun, MissingInputIsReportedWithStatusZero) {
+TEST(ConverterProcessRun, MissingInputIsReportedWithStatusOne) {
     ScratchFolder folder;
     const std::string output = folder.file("out.txt");
     for (const std::string& input :
          {folder.file("absent.txt"), std::string(), folder.file("absent/in.txt")}) {
         const RunResult result = run({input, output});
-        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.console, crlf({"The input file \"" + input + "\" does not exist!", " "}));
         EXPECT_EQ(result.errors, "");
     }

@@ -29,3 +29,28 @@ TEST(ErrorLine, AHugeMessageKeepsToTheScreenAndAStatedLength) {
     EXPECT_NE(shown.find("characters left out"), std::string::npos);
     EXPECT_EQ(standard_error_line("short"), "short");
 }
+
+TEST(ErrorLine, AServiceOperationIsPutInWordsOfWhatWasBeingDone) {
+    const struct {
+        const char* service;
+        const char* shown;
+    } cases[] = {
+        {"open_record_file: nosuch.50R: No such file or directory",
+         "cannot open the input file nosuch.50R: No such file or directory"},
+        {"read_item: KOVRA.d: item 4 (\"x1\") is not a number",
+         "cannot read KOVRA.d: item 4 (\"x1\") is not a number"},
+        {"open_text_input: num.d: No such file or directory",
+         "cannot open num.d: No such file or directory (KOVRA --init DIR makes a working folder)"},
+        {"load_image: map.vga: not a picture file (first byte 0x41, not 0xFD)",
+         "cannot load the map picture map.vga: not a picture file (first byte 0x41, not 0xFD)"},
+        {"printer_put_byte: spool file KOVRA.PRN: No space left on device",
+         "cannot print to spool file KOVRA.PRN: No space left on device"},
+        // not a file operation, or the name only inside the text: as it is
+        {"input_text: the answer line is 300 characters long",
+         "input_text: the answer line is 300 characters long"},
+        {"x.50R: open_record_file: y", "x.50R: open_record_file: y"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run_error_line(c.service), c.shown);
+    }
+}

@@ -148,8 +148,8 @@ TEST_F(LoadModelFields, BalanceBlockIsReadWhenChosen) {
 TEST_F(LoadModelFields, ShortFileIsRefusedNamingItsRecordCount) {
     expect_error<ServiceError>(
         [&] { load(160); },
-        "load_model_fields: 0315.50R: holds 160 records, a model input file needs "
-        "at least 161");
+        "0315.50R holds 160 records; a KOVRA input file has 161 (make one with ANALYZE or "
+        "INGEST)");
     EXPECT_EQ(grid.grid_spacing_squared, 0.0) << "nothing was set";
 }
 

@@ -181,7 +181,8 @@ TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
     EXPECT_EQ(status, 0);
-    EXPECT_NE(folder.read("work/kovra.log").find("load_image: map.vga"), std::string::npos);
+    EXPECT_NE(folder.read("work/kovra.log").find("cannot load the map picture map.vga"),
+              std::string::npos);
 }
 
 TEST(Program, HeadlessRunsNeverLoadTheWindowModule) {
@@ -224,7 +225,7 @@ TEST(Program, KovrasOwnFilesAreNoPrinter) {
           "new.50r", "settings-link", "./KOVRA.d"}) {
         const Outcome run = run_in(work, {"--batch", "--printer", printer});
         EXPECT_EQ(run.status, 1) << printer;
-        EXPECT_NE(run.output.find("open_printer: " + printer + ": that is "), std::string::npos)
+        EXPECT_NE(run.output.find("cannot print to " + printer + ": that is "), std::string::npos)
             << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }

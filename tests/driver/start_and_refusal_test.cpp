@@ -177,6 +177,34 @@ TEST(OrderlyStops, UnusableInitialHeightsStopWithTheirTwoLines) {
               " Data from Balance Approximation Not Available !!");
 }
 
+TEST(OrderlyStops, AGribOrNetcdfFileTakenAsInputStopsSoAndIsNamedAsOneForIngest) {
+    const struct {
+        std::string first_bytes;
+        const char* kind;
+    } cases[] = {{"GRIB", "GRIB"},
+                 {std::string("CDF\x01", 4), "netCDF"},
+                 {std::string("CDF\x02", 4), "netCDF"},
+                 {"\x89HDF\r\n\x1a\n", "netCDF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ScratchFolder folder;
+        make_test_working_folder(folder.path);
+        std::string bytes = folder.read("102400Z.50R");
+        bytes.replace(0, c.first_bytes.size(), c.first_bytes);
+        folder.write("102400Z.50R", bytes);
+        const ScriptedRun run = run_scripted(folder.path, Script{line("")});
+        EXPECT_EQ(run.status, 1);
+        ASSERT_FALSE(run.waits.empty());
+        EXPECT_EQ(text_row(run.waits.back().text, 10),
+                  std::string(9, ' ') + unusable_heights_message(0, "102400Z.50R").first_line);
+        EXPECT_EQ(
+            run.error_output.substr(0, run.error_output.find('\n') + 1),
+            "KOVRA: 102400Z.50R is a " + std::string(c.kind) + " file: bring it in with INGEST\n");
+        EXPECT_EQ(std::count(run.error_output.begin(), run.error_output.end(), '\n'), 2)
+            << run.error_output;
+    }
+}
+
 TEST(OrderlyStops, TheSolverFailureStopsMidStep) {
     ScratchFolder folder;
     make_test_working_folder(folder.path);
@@ -247,24 +275,34 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
          },
          "map.vga", false},
         {"missing input file", [](const ScratchFolder& f) { fs::remove(f.path / "102400Z.50R"); },
-         "102400Z.50R", false},
+         "cannot open the input file 102400Z.50R: No such file or directory\n", false},
         {"short input file",
          [](const ScratchFolder& f) {
              f.write("102400Z.50R", f.read("102400Z.50R").substr(0, 16000));
          },
-         "102400Z.50R", false},
+         "102400Z.50R holds 160 records; a KOVRA input file has 161 (make one with ANALYZE or "
+         "INGEST)",
+         false},
+        {"a short GRIB file",
+         [](const ScratchFolder& f) { f.write("102400Z.50R", "GRIB" + std::string(996, '\2')); },
+         "102400Z.50R is a GRIB file: bring it in with INGEST\n", false},
+        {"a missing geometry file",
+         [](const ScratchFolder& f) { fs::remove(f.path / "BARODATA.D"); },
+         "cannot open BARODATA.D: No such file or directory (KOVRA --init DIR makes a working "
+         "folder)",
+         false},
         {"no input file named", [](const ScratchFolder& f) { f.write("file2", "\"\",1\r\n"); },
          "no input file was named", false},
         {"a 4 MB settings line",
          [](const ScratchFolder& f) { f.write("KOVRA.d", std::string(4 << 20, 'x') + ",1\r\n"); },
-         "read_item: KOVRA.d: item 1 is longer than 4095 characters", true},
+         "cannot read KOVRA.d: item 1 is longer than 4095 characters", true},
         // What KOVRA reads must be a regular file: a FIFO would hold the run on its open.
         {"settings a FIFO", [](const ScratchFolder& f) { make_fifo(f, "KOVRA.d"); },
-         "open_text_input: KOVRA.d: not a regular file (a FIFO)", true},
+         "cannot open KOVRA.d: not a regular file (a FIFO)", true},
         {"geometry a FIFO", [](const ScratchFolder& f) { make_fifo(f, "BARODATA.D"); },
-         "open_text_input: BARODATA.D: not a regular file (a FIFO)", false},
+         "cannot open BARODATA.D: not a regular file (a FIFO)", false},
         {"map picture a FIFO", [](const ScratchFolder& f) { make_fifo(f, "map.vga"); },
-         "load_image: map.vga: not a regular file (a FIFO)", false},
+         "cannot load the map picture map.vga: not a regular file (a FIFO)", false},
         {"font a folder",
          [](const ScratchFolder& f) {
              fs::remove(f.path / "letter.d");
@@ -272,7 +310,7 @@ TEST(Refusals, EveryBadFileOrSettingIsRefusedWithOneLineAndTheHandOverKept) {
          },
          "letter.d: not a regular file (a folder)", false},
         {"input file a FIFO", [](const ScratchFolder& f) { make_fifo(f, "102400Z.50R"); },
-         "open_record_file: 102400Z.50R: not a regular file (a FIFO)", false},
+         "cannot open the input file 102400Z.50R: not a regular file (a FIFO)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,8 +370,10 @@ TEST(Refusals, AHeldScreenShowsTheErrorAndBelowItHowToEnd) {
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.held.size(), 1u);
     const TextScreen& text = run.held.front();
-    EXPECT_NE(text_row(text, text.rows - 1).find("map.vga"), std::string::npos)
-        << text_row(text, text.rows - 1);
+    // The line broken at a blank into the rows above the notice.
+    EXPECT_EQ(text_row(text, text.rows - 2) + " " + text_row(text, text.rows - 1),
+              "cannot load the map picture map.vga: No such file or directory (KOVRA --init DIR "
+              "makes a working folder)");
     EXPECT_EQ(text_row(text, text.rows), "Press a key or close the window to end KOVRA.");
 
     // The model's own stops keep their texts, and the notice goes on the last row too.

@@ -275,6 +275,12 @@ TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) 
     const fs::path& folder = scratch.path;
     write_netcdf((folder / "a.nc").string(), wavy_layout());
     const std::string a = (folder / "a.nc").string();
+    const std::string earlier_output = (folder / "old.50R").string();
+    { std::ofstream(earlier_output) << std::string(16100, '\0'); }
+    const std::string order =
+        "a .50R file is INGEST's OUTPUT, not an analysis it can read: name the GRIB or netCDF "
+        "SOURCE first (usage: INGEST [--earlier FILE] [--member N] [--extend] SOURCE "
+        "OUTPUT(.50R | folder))";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -294,13 +300,18 @@ TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) 
         {{a, (folder / "none/").string()},
          1,
          "INGEST: " + (folder / "none/").string() + ": no such folder"},
+        // the two names swapped, and an input file of KOVRA's taken for a source
+        {{"o.50R", a}, 1, "INGEST: o.50R: " + order},
+        {{earlier_output, (folder / "new.50R").string()},
+         1,
+         "INGEST: " + earlier_output + ": is neither a GRIB nor a netCDF file; " + order},
     };
     for (const Case& c : cases) {
         const IngestRun run = ingest(c.args);
         EXPECT_EQ(run.status, c.status) << c.first_line;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
         std::vector<std::string> files;  // written with the wave, in the test folder
         std::vector<std::string> args;   // $ is replaced by the test folder
         std::string named;               // the file the message begins with ($ = folder)
-        std::string says;
+        std::string says;                // $ = folder
     };
     const std::vector<Case> cases = {
         {"missing later analysis",
@@ -154,6 +154,11 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
          {"$/010100Z.50R", "$/010300Z.50R"},
          "$/010300Z.50R",
          "valid 48 h after"},
+        {"later analysis named first",
+         {"010100Z.50R", "010112Z.50R"},
+         {"$/010112Z.50R", "$/010100Z.50R"},
+         "$/010100Z.50R",
+         "valid before $/010112Z.50R: name the initial analysis first"},
         {"name without a time",
          {"010100Z.50R", "sample.50R"},
          {"$/010100Z.50R", "$/sample.50R"},
@@ -238,7 +243,7 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
         const std::vector<std::string> err = lines_of(r.err);
         ASSERT_EQ(err.size(), 1u) << r.err;
         EXPECT_EQ(err[0].rfind("VERIFY: " + expand(c.named) + ":", 0), 0u) << err[0];
-        EXPECT_NE(err[0].find(c.says), std::string::npos) << err[0];
+        EXPECT_NE(err[0].find(expand(c.says)), std::string::npos) << err[0];
         EXPECT_FALSE(fs::exists(dir.path / "out" / "scores.csv"));
     }
 }
