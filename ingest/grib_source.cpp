@@ -257,30 +257,98 @@ MessageRecord take_record(WireReader& r) {
     return m;
 }
 
+// A 500 hPa height, geopotential or wind told by the numbers of the WMO tables, without the
+// library's table of parameter names, whose reading is a third of a started INGEST's time.
+// nullopt where the numbers alone might not give the library's choice: the centres whose
+// local tables name these parameters otherwise, GRIB 1 tables other than the WMO's, keys the
+// message lacks, and pressures near 500 hPa coded other than as 50000 Pa.
+struct NumericChoice {
+    std::string name;  // gh, z, u or v; empty for another parameter or level
+};
+
+bool centre_names_them_otherwise(long centre) {
+    return centre == 78 || centre == 80 || centre == 82 || centre == 233;
+}
+
+std::optional<NumericChoice> choice_by_numbers(codes_handle* h) {
+    const long edition = long_key(h, "edition", 0);
+    if ((edition != 1 && edition != 2) || centre_names_them_otherwise(long_key(h, "centre", -1)))
+        return std::nullopt;
+    if (edition == 1) {
+        const long table = long_key(h, "table2Version", -1);
+        const long parameter = long_key(h, "indicatorOfParameter", -1);
+        const long type = long_key(h, "indicatorOfTypeOfLevel", -1);
+        if (table < 1 || table > 3 || parameter < 0 || type < 0 || type == 210)
+            return std::nullopt;
+        if (type != 100 || long_key(h, "level", -1) != 500)
+            return NumericChoice{};
+        switch (parameter) {
+            case 7: return NumericChoice{"gh"};
+            case 6: return NumericChoice{"z"};
+            case 33: return NumericChoice{"u"};
+            case 34: return NumericChoice{"v"};
+            default: return NumericChoice{};
+        }
+    }
+    const long discipline = long_key(h, "discipline", -1);
+    const long category = long_key(h, "parameterCategory", -1);
+    const long number = long_key(h, "parameterNumber", -1);
+    const long first = long_key(h, "typeOfFirstFixedSurface", -1);
+    const long second = long_key(h, "typeOfSecondFixedSurface", -1);
+    if (discipline < 0 || category < 0 || number < 0 || first < 0 || second < 0)
+        return std::nullopt;
+    if (first != 100 || second != 255)
+        return NumericChoice{};
+    const long scale = long_key(h, "scaleFactorOfFirstFixedSurface", -1);
+    const long scaled = long_key(h, "scaledValueOfFirstFixedSurface", -1);
+    if (scale != 0 || scaled < 0)
+        return std::nullopt;
+    if (scaled != 50000)
+        return scaled > 49000 && scaled < 51000 ? std::nullopt
+                                                : std::optional<NumericChoice>(NumericChoice{});
+    if (discipline != 0)
+        return NumericChoice{};
+    if (category == 3 && (number == 5 || number == 4))
+        return NumericChoice{number == 5 ? "gh" : "z"};
+    if (category == 2 && (number == 2 || number == 3))
+        return NumericChoice{number == 2 ? "u" : "v"};
+    return NumericChoice{};
+}
+
 std::string message_name(int message) {
     return "GRIB message " + std::to_string(message);
 }
 
 // Reads one message opened by the library (in the child), announcing each step to the cage.
-// data: what its data section holds, for the refusal ("the JPEG 2000 data").
+// data: what its data section holds, for the refusal ("the JPEG 2000 data"). named: whether
+// every message needs its name and level for the inventory; otherwise a message the numbers
+// tell is no 500 hPa height or wind goes without them.
 MessageRecord read_message(CageChannel& channel, codes_handle* h, const std::string& path,
-                           int message, const std::string& data) {
+                           int message, const std::string& data, bool named) {
     const std::string name_of = message_name(message);
     cage_step(channel,
               {message, false, "the parameter and level of " + name_of, CAGE_READ_SECONDS});
     MessageRecord r;
-    r.name = text_key(h, "shortName");
-    // A message whose product the library could not make out (an unknown parameter is
-    // "unknown", not empty), with its reason when it gave one.
-    if (r.name.empty() || text_key(h, "typeOfLevel").empty()) {
-        if (library_log.empty())
-            library_log = "it makes out no parameter or level in the message";
-        unreadable(path, message, 0);
-    }
-    r.level = pressure_level(h);
-    const bool wanted = r.name == "gh" || r.name == "z" || r.name == "u" || r.name == "v";
-    if (r.level != "500 hPa" || !wanted)
+    const std::optional<NumericChoice> by_numbers = choice_by_numbers(h);
+    if (by_numbers && !by_numbers->name.empty()) {
+        r.name = by_numbers->name;
+        r.level = "500 hPa";
+    } else if (by_numbers && !named) {
         return r;
+    } else {
+        r.name = text_key(h, "shortName");
+        // A message whose product the library could not make out (an unknown parameter is
+        // "unknown", not empty), with its reason when it gave one.
+        if (r.name.empty() || text_key(h, "typeOfLevel").empty()) {
+            if (library_log.empty())
+                library_log = "it makes out no parameter or level in the message";
+            unreadable(path, message, 0);
+        }
+        r.level = pressure_level(h);
+        const bool wanted = r.name == "gh" || r.name == "z" || r.name == "u" || r.name == "v";
+        if (r.level != "500 hPa" || !wanted)
+            return r;
+    }
     cage_step(channel, {message, false, "the valid time of " + name_of, CAGE_READ_SECONDS});
     r.has_field = true;
     r.valid = validity_of(h);
@@ -299,8 +367,24 @@ struct Collector {
     std::map<Key, SourceAnalysis> found;
     std::map<Key, bool> has_height;
     std::vector<std::string> seen;
+    std::vector<std::shared_ptr<const SourceGrid>> grids;
+
+    // A field's grid, or an equal one already taken: a wind's two components on one grid are
+    // placed among the model's points once.
+    std::shared_ptr<const SourceGrid> shared(std::shared_ptr<const SourceGrid> grid) {
+        for (const auto& g : grids)
+            if (g->kind == grid->kind && g->columns == grid->columns && g->rows == grid->rows &&
+                g->description == grid->description && g->lat == grid->lat &&
+                g->lon == grid->lon && g->row_start == grid->row_start &&
+                g->row_count == grid->row_count)
+                return g;
+        grids.push_back(grid);
+        return grid;
+    }
 
     void take(MessageRecord&& r) {
+        if (r.name.empty())
+            return;  // a message passed over unnamed (read_message)
         const std::string entry = r.name + " " + r.level;
         bool known = false;
         for (const auto& s : seen) known = known || s == entry;
@@ -316,6 +400,7 @@ struct Collector {
         analysis.control = r.control;
         if (r.name == "z")
             for (double& v : r.field.values) v /= STANDARD_GRAVITY;
+        r.field.grid = shared(r.field.grid);
         if (is_height) {
             analysis.height = std::move(r.field);
             has_height[key] = true;
@@ -405,7 +490,7 @@ SourceContents read_every_message(const std::string& path) {
                         break;  // the end of the file
                     unreadable(path, message, error);
                 }
-                put_record(writer, read_message(channel, h.get(), path, message, "the data"));
+                put_record(writer, read_message(channel, h.get(), path, message, "the data", true));
                 writer.sent.clear();
             }
         }));
@@ -549,9 +634,11 @@ std::string data_of(const uint8_t* m, size_t length, int edition) {
     return "the data";
 }
 
-// The messages of frames chosen by open_it, each through the library in the child.
+// The messages of frames chosen by open_it, each through the library in the child; named as
+// for read_message.
 SourceContents read_framed(const std::string& path, const std::vector<uint8_t>& bytes,
-                           const std::vector<Frame>& frames, const std::vector<bool>& open_it) {
+                           const std::vector<Frame>& frames, const std::vector<bool>& open_it,
+                           bool named) {
     return collected(
         path, run_caged([&](CageChannel& channel) {
             codes_context* context = library_in_child(channel);
@@ -567,8 +654,9 @@ SourceContents read_framed(const std::string& path, const std::vector<uint8_t>& 
                 Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
                 if (!h)
                     unreadable(path, message, 0);
-                put_record(writer, read_message(channel, h.get(), path, message,
-                                                data_of(&bytes[f.at], f.length, f.edition)));
+                put_record(writer,
+                           read_message(channel, h.get(), path, message,
+                                        data_of(&bytes[f.at], f.length, f.edition), named));
                 writer.sent.clear();
             }
         }));
@@ -596,9 +684,9 @@ SourceContents read_grib_source(const std::string& path) {
     for (size_t k = 0; k < frames->size(); ++k)
         open_it[k] =
             may_be_500_hpa(&bytes[(*frames)[k].at], (*frames)[k].length, (*frames)[k].edition);
-    SourceContents contents = read_framed(path, bytes, *frames, open_it);
+    SourceContents contents = read_framed(path, bytes, *frames, open_it, false);
     if (!contents.analyses.empty())
         return contents;
     open_it.assign(frames->size(), true);
-    return read_framed(path, bytes, *frames, open_it);
+    return read_framed(path, bytes, *frames, open_it, true);
 }

@@ -1,7 +1,8 @@
 // INGEST of the NAM GRIB 2 file (181 messages, Lambert grid 211) with --extend: every message
 // opened, the 500 hPa height and wind decoded (JPEG 2000), interpolated, the missing corner
-// filled and the balance block solved, the input file written. The goal is under 50 ms a
-// file; the counter goal_ms stands beside the time for comparison.
+// filled and the balance block solved, the input file written. The goal is under 25 ms for
+// the program started afresh (50 ms in one process, where each read's decoding process reads
+// ecCodes' definition files anew); the counter goal_ms stands beside the time for comparison.
 //   BM_ingest_nam_grib2          in one process, ecCodes' definitions already loaded
 //   BM_ingest_nam_grib2_program  the INGEST program started afresh each time, as a user or a
 //                                script runs it (ecCodes reads its definition files anew)
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double GOAL_MS = 50;
+constexpr double PROGRAM_GOAL_MS = 25;
 
 std::string source() {
     return (fs::path(SOURCE_ROOT) / "data" / "grib" / "fh.0012_tl.press_gr.awp211.grb2").string();
@@ -59,7 +61,7 @@ void BM_ingest_nam_grib2_program(benchmark::State& state) {
         }
     }
     posix_spawn_file_actions_destroy(&quiet);
-    state.counters["goal_ms"] = GOAL_MS;
+    state.counters["goal_ms"] = PROGRAM_GOAL_MS;
     fs::remove(out);
 }
 
