@@ -283,11 +283,16 @@ std::optional<NumericChoice> choice_by_numbers(codes_handle* h) {
         if (type != 100 || long_key(h, "level", -1) != 500)
             return NumericChoice{};
         switch (parameter) {
-            case 7: return NumericChoice{"gh"};
-            case 6: return NumericChoice{"z"};
-            case 33: return NumericChoice{"u"};
-            case 34: return NumericChoice{"v"};
-            default: return NumericChoice{};
+            case 7:
+                return NumericChoice{"gh"};
+            case 6:
+                return NumericChoice{"z"};
+            case 33:
+                return NumericChoice{"u"};
+            case 34:
+                return NumericChoice{"v"};
+            default:
+                return NumericChoice{};
         }
     }
     const long discipline = long_key(h, "discipline", -1);
@@ -374,9 +379,8 @@ struct Collector {
     std::shared_ptr<const SourceGrid> shared(std::shared_ptr<const SourceGrid> grid) {
         for (const auto& g : grids)
             if (g->kind == grid->kind && g->columns == grid->columns && g->rows == grid->rows &&
-                g->description == grid->description && g->lat == grid->lat &&
-                g->lon == grid->lon && g->row_start == grid->row_start &&
-                g->row_count == grid->row_count)
+                g->description == grid->description && g->lat == grid->lat && g->lon == grid->lon &&
+                g->row_start == grid->row_start && g->row_count == grid->row_count)
                 return g;
         grids.push_back(grid);
         return grid;
@@ -654,9 +658,8 @@ SourceContents read_framed(const std::string& path, const std::vector<uint8_t>& 
                 Handle h(codes_handle_new_from_message(context, &bytes[f.at], f.length));
                 if (!h)
                     unreadable(path, message, 0);
-                put_record(writer,
-                           read_message(channel, h.get(), path, message,
-                                        data_of(&bytes[f.at], f.length, f.edition), named));
+                put_record(writer, read_message(channel, h.get(), path, message,
+                                                data_of(&bytes[f.at], f.length, f.edition), named));
                 writer.sent.clear();
             }
         }));
