@@ -1,10 +1,12 @@
 # Set-up, build, demo and tests on a fresh Debian machine.
 #   make demo   installs what is missing, builds, runs the programs on the bundled samples
 #   make test   installs what is missing, builds, runs every test
+#   make install PREFIX=P   builds, then installs the programs, their data and manual pages into P
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OUT ?= out
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 DEB_PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev \
                xvfb xauth xdotool imagemagick \
@@ -12,7 +14,7 @@ DEB_PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-d
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build demo test bench clean
+.PHONY: all deps configure build demo test bench install clean
 
 all: build
 
@@ -40,6 +42,9 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@sh tools/bench.sh $(BUILD)

@@ -15,10 +15,10 @@
 #include <system_error>
 
 #include "command_line/version_text.h"
-#include "forecast/data_files/installed_data.h"
 #include "forecast/data_files/map_geometry_file.h"
 #include "forecast/data_files/run_settings_file.h"
 #include "forecast/services/files.h"
+#include "installed_data/installed_data.h"
 #include "safe_output/safe_output.h"
 #include "verification/error_maps.h"
 #include "verification/forecast_case.h"

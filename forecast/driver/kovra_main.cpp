@@ -7,10 +7,10 @@
 #include "command_line/option_table.h"
 #include "command_line/usage_messages.h"
 #include "command_line/version_text.h"
-#include "forecast/data_files/installed_data.h"
 #include "forecast/driver/program.h"
 #include "forecast/driver/working_folder.h"
 #include "forecast/front_ends/front_end_options.h"
+#include "installed_data/installed_data.h"
 #include "safe_output/safe_output.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +30,8 @@ const char* const USAGE =
     "\n"
     "Screen, keys and printer:\n";
 
-fs::path executable_path(const char* argv0) {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error || self.empty()) {
-        self = fs::absolute(argv0 != nullptr ? argv0 : "KOVRA", error);
-    }
-    return self;
-}
-
 int make_working_folder_from_installation(const char* argv0, const std::string& folder) {
-    const fs::path data = find_installed_data(executable_path(argv0));
+    const fs::path data = find_installed_data(running_program(argv0));
     if (data.empty()) {
         std::cerr << "KOVRA --init: the installed data folder (share/kovra) was not found\n";
         return 1;

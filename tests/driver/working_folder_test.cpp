@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "command_line/usage_messages.h"
-#include "forecast/data_files/installed_data.h"
 #include "forecast/driver/program.h"
 #include "forecast/services/service_error.h"
+#include "installed_data/installed_data.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/scratch_folder.h"
 
