@@ -19,9 +19,9 @@
 #include "ingest/linear_balance.h"
 #include "ingest/model_fields.h"
 #include "ingest/source_analysis.h"
+#include "model_grid/filled_points.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/height_bounds.h"
-#include "model_grid/filled_points.h"
 #include "model_grid/input_file.h"
 
 namespace {
@@ -241,8 +241,7 @@ Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
                 const std::string& before_path, const Options& o) {
     Made made;
     GridValues heights = on_model_grid(now.height);
-    cover(heights, o.source, "500 hPa height", *now.height.grid, o.extend, made.notes,
-          made.filled);
+    cover(heights, o.source, "500 hPa height", *now.height.grid, o.extend, made.notes, made.filled);
     check_plausible(heights, o.source);
 
     // The Coriolis parameter and map factor of the projection; the other blocks missing.

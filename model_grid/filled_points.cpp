@@ -87,8 +87,8 @@ void write_filled_points(const std::string& path, const GridPoints& points,
 GridPoints read_filled_points(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
-        throw InputFileError(path + ": cannot open the record of filled points: " +
-                             std::strerror(errno));
+        throw InputFileError(path +
+                             ": cannot open the record of filled points: " + std::strerror(errno));
     if (!S_ISREG(status.st_mode))
         throw InputFileError(path + ": not a plain file: no record of filled points");
     if (std::uintmax_t(status.st_size) > LONGEST_RECORD_BYTES)
@@ -98,8 +98,8 @@ GridPoints read_filled_points(const std::string& path) {
                              std::to_string(MAX_GRID_ROWS) + " grid");
     std::ifstream in(path);
     if (!in)
-        throw InputFileError(path + ": cannot open the record of filled points: " +
-                             std::strerror(errno));
+        throw InputFileError(path +
+                             ": cannot open the record of filled points: " + std::strerror(errno));
     GridPoints points;
     int number = 0;
     for (std::string line; std::getline(in, line);) {

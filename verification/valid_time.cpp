@@ -62,7 +62,8 @@ std::string place_on_time_line(const std::vector<ValidTime>& times, int start,
     if (start >= 0) {
         first_index = static_cast<size_t>(start);
     } else if (!times.empty()) {
-        const bool leap = year ? leap_year(*year) : std::any_of(times.begin(), times.end(), leap_day);
+        const bool leap =
+            year ? leap_year(*year) : std::any_of(times.begin(), times.end(), leap_day);
         std::vector<size_t> sorted(times.size());
         for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = k;
         const auto calendar = [&](size_t k) { return hour_of_year(times[k], leap); };
@@ -72,8 +73,8 @@ std::string place_on_time_line(const std::vector<ValidTime>& times, int start,
         long longest = -1;
         for (size_t k = 0; k < sorted.size(); ++k) {
             const size_t next = k + 1 < sorted.size() ? sorted[k + 1] : sorted[0];
-            const long gap = calendar(next) - calendar(sorted[k]) +
-                             (k + 1 < sorted.size() ? 0 : year_hours);
+            const long gap =
+                calendar(next) - calendar(sorted[k]) + (k + 1 < sorted.size() ? 0 : year_hours);
             if (gap > longest) {
                 longest = gap;
                 first_index = next;

@@ -43,10 +43,10 @@ TEST(FilledPoints, ARecordThatIsNotOneOfGridPointsIsRefusedNamingItsLine) {
         int line;
         const char* shown;  // the line as the message quotes it
     } cases[] = {
-        {"1 1\n26 1\n", 2, "26 1"},         {"0 5\n", 1, "0 5"},
-        {"3 21\n", 1, "3 21"},               {"24 3 7\n", 1, "24 3 7"},
-        {"# points\n24\n", 2, "24"},         {"twenty-four three\n", 1, "twenty-four three"},
-        {"2.5 3\n", 1, "2.5 3"},             {"-1 3\n", 1, "-1 3"},
+        {"1 1\n26 1\n", 2, "26 1"},  {"0 5\n", 1, "0 5"},
+        {"3 21\n", 1, "3 21"},       {"24 3 7\n", 1, "24 3 7"},
+        {"# points\n24\n", 2, "24"}, {"twenty-four three\n", 1, "twenty-four three"},
+        {"2.5 3\n", 1, "2.5 3"},     {"-1 3\n", 1, "-1 3"},
     };
     const std::string record = dir.file("bad.filled");
     for (const Case& c : cases) {
@@ -64,9 +64,9 @@ TEST(FilledPoints, ARecordThatIsNotOneOfGridPointsIsRefusedNamingItsLine) {
         dir.file("long.filled") +
             ": 70000 bytes, too long for a record of filled points of the 25 x 20 grid");
     fs::create_directory(dir.path / "folder.filled");
-    expect_error<InputFileError>([&] { read_filled_points(dir.file("folder.filled")); },
-                                 dir.file("folder.filled") +
-                                     ": not a plain file: no record of filled points");
+    expect_error<InputFileError>(
+        [&] { read_filled_points(dir.file("folder.filled")); },
+        dir.file("folder.filled") + ": not a plain file: no record of filled points");
 }
 
 }  // namespace
