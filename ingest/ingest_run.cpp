@@ -20,6 +20,7 @@
 #include "ingest/linear_balance.h"
 #include "ingest/model_fields.h"
 #include "ingest/source_analysis.h"
+#include "model_grid/filled_points.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/height_bounds.h"
 #include "model_grid/input_file.h"
@@ -260,12 +261,14 @@ GridField to_input(const GridValues& values) {
 struct Made {
     std::string path;
     ModelInput input;
+    GridPoints filled;  // of the height analysis, recorded beside the file
     std::vector<std::string> notes;
 };
 
-// Fills what the source does not cover, or refuses it.
+// Fills what the source does not cover, or refuses it; the points filled go into filled.
 void cover(GridValues& values, const std::string& path, const std::string& what,
-           const SourceGrid& grid, bool extend, std::vector<std::string>& notes) {
+           const SourceGrid& grid, bool extend, std::vector<std::string>& notes,
+           GridPoints& filled) {
     const Coverage c = coverage_of(values);
     if (c.outside == 0)
         return;
@@ -279,8 +282,12 @@ void cover(GridValues& values, const std::string& path, const std::string& what,
             std::to_string(c.outside) + " of the model grid's " + std::to_string(MODEL_POINTS) +
             " points (" + c.where +
             "; rows count from the north, columns from the west); --extend fills them");
-    const int filled = harmonic_extension(values, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
-    notes.push_back("filled " + std::to_string(filled) + " grid points outside the source (" +
+    for (int k = 0; k < MODEL_POINTS; ++k) {
+        if (std::isnan(values[size_t(k)]))
+            add_point(filled, k % MAX_GRID_COLUMNS + 1, k / MAX_GRID_COLUMNS + 1);
+    }
+    const int count = harmonic_extension(values, MAX_GRID_COLUMNS, MAX_GRID_ROWS);
+    notes.push_back("filled " + std::to_string(count) + " grid points outside the source (" +
                     c.where + ") by harmonic extension of the " + what);
 }
 
@@ -312,7 +319,7 @@ Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
                 const std::string& before_path, const Options& o) {
     Made made;
     GridValues heights = on_model_grid(now.height);
-    cover(heights, o.source, "500 hPa height", *now.height.grid, o.extend, made.notes);
+    cover(heights, o.source, "500 hPa height", *now.height.grid, o.extend, made.notes, made.filled);
     check_plausible(heights, o.source);
 
     // The Coriolis parameter and map factor of the projection; the other blocks missing.
@@ -468,9 +475,19 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         for (const Made& m : made) {
             write_input_file(m.path, m.input);
+            // The record of the points filled, so that they can be left out of scores; one left
+            // by an earlier run beside the file would speak of other heights.
+            const std::string record = filled_points_path(m.path);
+            if (point_count(m.filled) > 0) {
+                write_filled_points(record, m.filled, fs::path(m.path).filename().string());
+            } else if (fs::is_regular_file(record, ec)) {
+                fs::remove(record, ec);
+            }
             out << o.source << ":";
             for (size_t k = 0; k < m.notes.size(); ++k) out << (k ? ";" : "") << " " << m.notes[k];
             out << "\nWrote " << m.path << "\n";
+            if (point_count(m.filled) > 0)
+                out << "Wrote " << record << " (the grid points filled)\n";
         }
         return 0;
     } catch (const std::exception& e) {

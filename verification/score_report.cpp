@@ -19,13 +19,26 @@ std::string region_text(const ScoreRegion& r) {
            std::to_string(r.last_row);
 }
 
+int points_in(const GridPoints& points, const ScoreRegion& r) {
+    int count = 0;
+    for (int j = r.first_row; j <= r.last_row; ++j) {
+        for (int i = r.first_column; i <= r.last_column; ++i) count += has_point(points, i, j);
+    }
+    return count;
+}
+
 }  // namespace
 
 void write_score_table(std::ostream& out, const Verification& v) {
     out << "Scores in m (bias, RMS error) and S1; F the forecast, P persistence (the initial "
-           "heights kept)\n";
-    out << "  " << region_text(v.regions[INTERIOR]) << "; " << region_text(v.regions[CORE])
-        << "\n\n";
+           "height analysis kept)\n";
+    out << "  " << region_text(v.regions[INTERIOR]) << "; " << region_text(v.regions[CORE]) << "\n";
+    if (const int left_out = point_count(v.left_out); left_out > 0) {
+        out << "  " << left_out << " grid points marked as filled are left out of every score ("
+            << points_in(v.left_out, v.regions[INTERIOR]) << " of them in the interior, "
+            << points_in(v.left_out, v.regions[CORE]) << " in the core)\n";
+    }
+    out << "\n";
     out << "                     |                 interior                   |"
            "            core            |\n";
     out << "initial valid   lead |  bias F  bias P   RMS F   RMS P  S1 F  S1 P |   RMS F   RMS P"

@@ -14,8 +14,13 @@
 // differences between a point and its eastern and southern neighbours, taken only where both
 // points lie in the region. S1 is 0 for a perfect gradient field and 100 or more for a map
 // whose gradients are all wrong; it is unset (NaN) when neither map has any gradient.
+//
+// Points left out (filled rather than analysed, say) count nowhere: bias and RMS are means over
+// the points kept, S1 sums the differences whose both points are kept. A region with no point
+// kept has every score unset.
 #pragma once
 
+#include "model_grid/filled_points.h"
 #include "model_grid/grid_field.h"
 
 struct ScoreRegion {
@@ -34,5 +39,5 @@ struct MapScores {
     float s1 = 0;    // percent
 };
 
-MapScores score_map(const GridField& forecast, const GridField& analysis,
-                    const ScoreRegion& region);
+MapScores score_map(const GridField& forecast, const GridField& analysis, const ScoreRegion& region,
+                    const GridPoints& left_out = {});

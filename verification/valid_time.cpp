@@ -55,40 +55,60 @@ std::string valid_time_text(const ValidTime& time) {
 std::string place_on_time_line(const std::vector<ValidTime>& times, int start,
                                std::optional<int> year, std::vector<long>& hours) {
     hours.clear();
-    const bool any_leap_day = std::any_of(
-        times.begin(), times.end(), [](const ValidTime& t) { return t.month == 2 && t.day == 29; });
-    const bool leap = year ? leap_year(*year) : any_leap_day;
-    const bool next_leap = year ? leap_year(*year + 1) : any_leap_day;
-    for (const ValidTime& t : times) {
-        if (t.month == 2 && t.day == 29 && !leap) {
-            return valid_time_text(t) + ": 29 February is not a date of " + std::to_string(*year);
-        }
-    }
-    const long year_hours = (leap ? 366L : 365L) * 24;
-
-    std::vector<long> calendar;
-    for (const ValidTime& t : times) calendar.push_back(hour_of_year(t, leap));
-    long first = 0;
+    const auto leap_day = [](const ValidTime& t) { return t.month == 2 && t.day == 29; };
+    // The first time: the one given, else the first after the longest gap of the calendar year
+    // (of the year given, else of a leap year exactly when a time falls on 29 February).
+    size_t first_index = 0;
     if (start >= 0) {
-        first = calendar.at(static_cast<size_t>(start));
-    } else if (!calendar.empty()) {
-        std::vector<long> sorted = calendar;
-        std::sort(sorted.begin(), sorted.end());
+        first_index = static_cast<size_t>(start);
+    } else if (!times.empty()) {
+        const bool leap =
+            year ? leap_year(*year) : std::any_of(times.begin(), times.end(), leap_day);
+        std::vector<size_t> sorted(times.size());
+        for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = k;
+        const auto calendar = [&](size_t k) { return hour_of_year(times[k], leap); };
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](size_t a, size_t b) { return calendar(a) < calendar(b); });
+        const long year_hours = (leap ? 366L : 365L) * 24;
         long longest = -1;
         for (size_t k = 0; k < sorted.size(); ++k) {
-            const long next = k + 1 < sorted.size() ? sorted[k + 1] : sorted[0] + year_hours;
-            if (next - sorted[k] > longest) {
-                longest = next - sorted[k];
-                first = k + 1 < sorted.size() ? sorted[k + 1] : sorted[0];
+            const size_t next = k + 1 < sorted.size() ? sorted[k + 1] : sorted[0];
+            const long gap =
+                calendar(next) - calendar(sorted[k]) + (k + 1 < sorted.size() ? 0 : year_hours);
+            if (gap > longest) {
+                longest = gap;
+                first_index = next;
             }
         }
     }
+    // Calendar order with 29 February in its place decides which times lie after the year end.
+    std::vector<long> order;
+    for (const ValidTime& t : times) order.push_back(hour_of_year(t, true));
+    const long first = order.empty() ? 0 : order.at(first_index);
+    const auto in_next_year = [&](size_t k) { return order[k] < first; };
+
+    // Each year is the one given (and the next), else a leap year exactly when a time falls on
+    // its 29 February.
+    bool leap = false, next_leap = false;
     for (size_t k = 0; k < times.size(); ++k) {
-        if (calendar[k] >= first) {
-            hours.push_back(calendar[k]);
-        } else {
-            hours.push_back(hour_of_year(times[k], next_leap) + year_hours);
+        if (leap_day(times[k]))
+            (in_next_year(k) ? next_leap : leap) = true;
+    }
+    if (year) {
+        for (size_t k = 0; k < times.size(); ++k) {
+            const int its_year = *year + (in_next_year(k) ? 1 : 0);
+            if (leap_day(times[k]) && !leap_year(its_year)) {
+                return valid_time_text(times[k]) + ": 29 February is not a date of " +
+                       std::to_string(its_year);
+            }
         }
+        leap = leap_year(*year);
+        next_leap = leap_year(*year + 1);
+    }
+    const long year_hours = (leap ? 366L : 365L) * 24;
+    for (size_t k = 0; k < times.size(); ++k) {
+        hours.push_back(in_next_year(k) ? hour_of_year(times[k], next_leap) + year_hours
+                                        : hour_of_year(times[k], leap));
     }
     return {};
 }

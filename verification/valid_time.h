@@ -5,8 +5,10 @@
 // the times of a set of files are placed on one time line as follows: the set starts at the
 // given first file, or (for a folder) at the first file after the longest gap of the calendar
 // year, so a series that runs from late December into January starts in December; files
-// earlier in the calendar than the start belong to the next year. The year is the one given
-// (--year), else one that holds 29 February exactly when a file is dated on it.
+// earlier in the calendar than the start belong to the next year. The start year is the one
+// given (--year), the times after the year end lie in the year after it, and 29 February is a
+// date of the year it falls in; without a year, a year holds 29 February exactly when a file
+// of it is dated on it.
 #pragma once
 
 #include <optional>
@@ -28,8 +30,7 @@ std::string valid_time_text(const ValidTime& time);
 
 // Hours of each time on one time line (0 = 1 January 00 UTC of the start year). start is the
 // index of the first time, or -1 to take the first after the longest gap. Returns an empty
-// text, or a message when a date is not one of the year (29 February of a year given that is
-// not a leap year). Without a year, the times after the wrap are placed in a year of the same
-// kind.
+// text, or a message when a date is not one of the year it falls in (29 February of the year
+// given, or of the next, when that is not a leap year).
 std::string place_on_time_line(const std::vector<ValidTime>& times, int start,
                                std::optional<int> year, std::vector<long>& hours);

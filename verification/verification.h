@@ -18,7 +18,7 @@ struct PairScores {
     size_t initial = 0;                      // index into Verification::analyses
     size_t verifying = 0;                    // the analysis valid lead_hours later
     std::array<MapScores, 2> forecast{};     // by RegionIndex
-    std::array<MapScores, 2> persistence{};  // the initial heights kept unchanged
+    std::array<MapScores, 2> persistence{};  // the initial height analysis kept unchanged
     bool in_means = true;  // false: starts from or verifies at a time left out of the means
 };
 
@@ -29,6 +29,7 @@ struct Verification {
     std::vector<AnalysisFile> analyses;  // in time order
     std::vector<PairScores> pairs;       // by initial time, then lead
     std::array<ScoreRegion, 2> regions{};
+    GridPoints left_out;  // out of every score: filled in some analysis, or named by --mask
     int columns = 0;
     int rows = 0;
 };

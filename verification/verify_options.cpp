@@ -11,7 +11,8 @@ namespace {
 
 const char* const VERIFY_USAGE =
     "usage: VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]\n"
-    "              [--leave-out MMDDHHZ]... [--no-maps] INITIAL.50R LATER.50R...\n"
+    "              [--leave-out MMDDHHZ]... [--mask FILE]... [--no-maps] INITIAL.50R "
+    "LATER.50R...\n"
     "       VERIFY [same options] --series FOLDER\n"
     "Runs the forecast from INITIAL and scores its 12-, 24- and 36-hour maps, and persistence,\n"
     "against the analyses valid then (times from the MMDDHHZ file names); --series pairs every\n"
@@ -28,6 +29,9 @@ constexpr CommandLineOption VERIFY_OPTIONS[] = {
     {"--leave-out", "MMDDHHZ",
      "pairs that start from or verify at this time are scored but left out of the means; may be "
      "given more than once"},
+    {"--mask", "FILE",
+     "grid points left out of every score, listed as in a record of filled points (MMDDHHZ.filled, "
+     "read by itself beside each analysis); may be given more than once"},
     {"--series", "FOLDER", "every analysis of FOLDER as an initial time"},
     {"--no-maps", "", "no error maps and no skill chart: only scores.csv"},
     HELP_OPTION,
@@ -58,6 +62,8 @@ void apply_verify_option(const GivenOption& option, VerifyOptions& options) {
         options.geometry_file = value;
     } else if (name == "--out") {
         options.out_folder = value;
+    } else if (name == "--mask") {
+        options.masks.push_back(value);
     } else if (name == "--series") {
         options.series_folder = value;
     } else if (name == "--no-maps") {

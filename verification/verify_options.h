@@ -1,7 +1,7 @@
 // The command line of VERIFY.
 //
 //   VERIFY [--settings KOVRA.d] [--geometry BARODATA.D] [--out DIR] [--year YYYY]
-//          [--leave-out MMDDHHZ]... [--no-maps] INITIAL.50R LATER.50R...
+//          [--leave-out MMDDHHZ]... [--mask FILE]... [--no-maps] INITIAL.50R LATER.50R...
 //   VERIFY [--settings ...] [--out DIR] --series FOLDER
 // and the forecast scheme's options, the same as KOVRA's (--scheme classic|modern, ...);
 // --help and --version.
@@ -19,6 +19,7 @@ struct VerifyOptions {
     std::string out_folder = ".";
     std::optional<int> year;             // of the first analysis (see valid_time.h)
     std::vector<std::string> leave_out;  // "MMDDHHZ": pairs from or at it stay out of the means
+    std::vector<std::string> masks;      // --mask: records of points left out of every score
     std::string series_folder;           // --series: every analysis of the folder
     std::vector<std::string> files;      // INITIAL, then the LATER analyses
     bool maps = true;                    // error maps and the skill chart

@@ -19,6 +19,7 @@
 #include "forecast/data_files/run_settings_file.h"
 #include "forecast/services/files.h"
 #include "installed_data/installed_data.h"
+#include "model_grid/filled_points.h"
 #include "safe_output/safe_output.h"
 #include "verification/error_maps.h"
 #include "verification/forecast_case.h"
@@ -154,6 +155,28 @@ std::vector<AnalysisFile> read_analyses(const VerifyOptions& options,
     return analyses;
 }
 
+// The points left out of every score: those the analyses' records say were filled, and those
+// of the --mask files.
+GridPoints points_left_out(const VerifyOptions& options,
+                           const std::vector<AnalysisFile>& analyses) {
+    std::vector<std::string> records = options.masks;
+    for (const AnalysisFile& a : analyses) {
+        const std::string record = filled_points_path(a.path);
+        std::error_code error;
+        if (fs::exists(record, error))
+            records.push_back(record);
+    }
+    GridPoints points;
+    for (const std::string& record : records) {
+        try {
+            add_points(points, read_filled_points(record));
+        } catch (const InputFileError& e) {
+            throw VerifyError(e.what());
+        }
+    }
+    return points;
+}
+
 std::vector<PairScores> find_pairs(const VerifyOptions& options,
                                    const std::vector<AnalysisFile>& analyses,
                                    size_t initial_index) {
@@ -218,6 +241,7 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         if (v.analyses[k].path == initial_path)
             initial_index = k;
     }
+    v.left_out = points_left_out(options, v.analyses);
     v.pairs = find_pairs(options, v.analyses, initial_index);
     if (options.series_folder.empty()) {
         for (size_t k = 0; k < v.analyses.size(); ++k) {
@@ -262,9 +286,11 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
                 continue;
             const GridField& analysis = v.analyses[p.verifying].input.height_analysis;
             const GridField& map = forecast.heights[size_t(p.lead_hours / 12)];
+            // Persistence is the analysis as read, whatever heights the forecast started from.
+            const GridField& persistence = initial.input.height_analysis;
             for (int r = 0; r < 2; ++r) {
-                p.forecast[r] = score_map(map, analysis, v.regions[r]);
-                p.persistence[r] = score_map(forecast.initial_heights, analysis, v.regions[r]);
+                p.forecast[r] = score_map(map, analysis, v.regions[r], v.left_out);
+                p.persistence[r] = score_map(persistence, analysis, v.regions[r], v.left_out);
             }
             if (options.maps) {
                 paint_error_map(painter, map, analysis, initial, v.analyses[p.verifying], p,

@@ -3,6 +3,8 @@
 // grid ecCodes cannot place.
 #include <gtest/gtest.h>
 
+#include "model_grid/filled_points.h"
+#include "tests/ingest/ingest_test_files.h"
 #include "tests/ingest/ingest_test_support.h"
 
 namespace {
@@ -70,7 +72,22 @@ TEST(IngestRealFiles, ExtendFillsTheMissingPointsAndWritesAWholeInputFile) {
                 }
             }
         EXPECT_EQ(in.at(161, 1), 0.0f);
+        // The points filled are recorded beside the file: the north-west corner of the NAM
+        // file, the western columns of the GFS one.
+        const GridPoints filled = read_filled_points((folder / "out.filled").string());
+        EXPECT_EQ(point_count(filled), file == NAM ? 62 : 151);
+        EXPECT_TRUE(has_point(filled, 1, file == NAM ? 1 : 10));
+        EXPECT_FALSE(has_point(filled, 13, 10));
+        EXPECT_NE(run.out.find("Wrote " + (folder / "out.filled").string() +
+                               " (the grid points filled)\n"),
+                  std::string::npos)
+            << run.out;
     }
+    // A source that covers the grid leaves no record, and none of an earlier run.
+    const fs::path whole = folder / "whole.grib2";
+    append_grib2(whole.string(), lambert_60km_grid(), "gh", 500, 20070124, 1200, wavy_height);
+    ASSERT_EQ(ingest({"--extend", whole.string(), (folder / "out.50R").string()}).status, 0);
+    EXPECT_FALSE(fs::exists(folder / "out.filled"));
 }
 
 TEST(IngestRealFiles, TheEtaFileOnPredefinedGridSixIsRefusedWithTheLibrarysReason) {

@@ -61,6 +61,28 @@ TEST(Scores, OnlyPointsAndDifferencesInsideTheRegionCount) {
     EXPECT_TRUE(std::isnan(s.s1));  // neither map has a gradient inside the region
 }
 
+TEST(Scores, PointsLeftOutCountNeitherAsPointsNorAsEndsOfADifference) {
+    // a rises 10 m a column; f is a but +5 m at (2, 2) and +1000 m at (3, 3), which is left out.
+    const GridField a = field_of([](int i, int) { return 5000.0f + 10.0f * i; });
+    GridField f = a;
+    f(2, 2) += 5.0f;
+    f(3, 3) += 1000.0f;
+    GridPoints left_out;
+    add_point(left_out, 3, 3);
+    const MapScores s = score_map(f, a, SMALL, left_out);
+    EXPECT_EQ(s.bias, 5.0f / 8.0f);  // over the 8 points kept
+    EXPECT_EQ(s.rms, float(std::sqrt(25.0 / 8.0)));
+    // The 8 differences with both ends kept: east (2,2)-(3,2) |e| 5 of max 10, three more east
+    // ones 0 of 10; south (2,2)-(2,3) |e| 5 of max 5, three more 0 of 0.
+    EXPECT_EQ(s.s1, float(100.0 * 10.0 / 45.0));
+
+    for (int i = 2; i <= 4; ++i) {
+        for (int j = 2; j <= 4; ++j) add_point(left_out, i, j);
+    }
+    const MapScores none = score_map(f, a, SMALL, left_out);
+    EXPECT_TRUE(std::isnan(none.bias) && std::isnan(none.rms) && std::isnan(none.s1));
+}
+
 TEST(Scores, RegionsOfTheStandardGrid) {
     const ScoreRegion interior = interior_region(25, 20);
     const ScoreRegion core = core_region(25, 20);

@@ -87,6 +87,72 @@ TEST(VerifyProgram, AnUnchangedAnalysisMakesPersistencePerfect) {
     EXPECT_GT(pixels_of_colour(out / "010100Z" / "error_24h.png", 3), 1000);
 }
 
+// Persistence is the initial analysis as read, also when the forecast starts from the balance
+// heights.
+TEST(VerifyProgram, PersistenceIsTheHeightAnalysisWhateverTheForecastStartsFrom) {
+    ScratchFolder dir;
+    ModelInput initial = wave_input();
+    for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
+        for (int j = 1; j <= MAX_GRID_ROWS; ++j)
+            initial.balance_heights(i, j) = initial.height_analysis(i, j) + 30.0f;
+    }
+    write_input(dir.path / "010100Z.50R", initial);
+    write_input(dir.path / "010112Z.50R", wave_input());
+    std::ifstream in("data/KOVRA.d");
+    std::string settings((std::istreambuf_iterator<char>(in)), {});
+    settings.replace(settings.find_last_of('0'), 1, "1");  // initial heights: balance
+    dir.write("KOVRA.d", settings);
+    const Result r = verify({"--settings", dir.file("KOVRA.d"), "--out", dir.file("out"),
+                             "--no-maps", dir.file("010100Z.50R"), dir.file("010112Z.50R")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> csv = lines_of(dir.read("out/scores.csv"));
+    ASSERT_EQ(csv.size(), 5u);
+    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");
+    EXPECT_EQ(csv[4], "010100Z,010112Z,12,core,persistence,0,0,0,1");
+}
+
+// Points an analysis's record marks as filled, and those of --mask, are left out of every score.
+TEST(VerifyProgram, FilledPointsAreLeftOutOfEveryScore) {
+    ScratchFolder dir;
+    write_input(dir.path / "010100Z.50R", wave_input());
+    ModelInput later = wave_input();
+    later.height_analysis(13, 10) += 500.0f;  // made up, and far off
+    later.height_analysis(3, 3) += 200.0f;
+    write_input(dir.path / "010112Z.50R", later);
+    const std::vector<std::string> files = {"--no-maps", dir.file("010100Z.50R"),
+                                            dir.file("010112Z.50R")};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), files.begin(), files.end());
+        const Result r = verify(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r;
+    };
+    Result r = run({"--out", dir.file("all")});
+    EXPECT_EQ(r.out.find("left out of every score"), std::string::npos) << r.out;
+    EXPECT_EQ(lines_of(dir.read("all/scores.csv"))[4].rfind("010100Z,010112Z,12,core,persistence,"
+                                                            "0,0,0,1"),
+              std::string::npos);
+
+    dir.write("010112Z.filled", "# filled\n13 10\n1 1\n");
+    r = run({"--out", dir.file("record")});
+    EXPECT_NE(r.out.find("\n  2 grid points marked as filled are left out of every score (1 of "
+                         "them in the interior, 1 in the core)\n"),
+              std::string::npos)
+        << r.out;
+    std::vector<std::string> csv = lines_of(dir.read("record/scores.csv"));
+    EXPECT_EQ(csv[4], "010100Z,010112Z,12,core,persistence,0,0,0,1");
+    EXPECT_NE(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");  // (3, 3) counts
+
+    dir.write("mask.txt", "3 3\n");
+    r = run({"--out", dir.file("mask"), "--mask", dir.file("mask.txt")});
+    EXPECT_NE(r.out.find("\n  3 grid points marked as filled are left out of every score (2 of "
+                         "them in the interior, 1 in the core)\n"),
+              std::string::npos)
+        << r.out;
+    csv = lines_of(dir.read("mask/scores.csv"));
+    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");
+}
+
 TEST(VerifyProgram, AConsoleReaderThatGoesAwayStopsNoScoring) {
     ScratchFolder dir;
     for (const char* name : {"010100Z.50R", "010112Z.50R"})
@@ -169,6 +235,16 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
          {"--series", "$"},
          "$",
          "no two analyses 12, 24 or 36 h apart"},
+        {"a record of filled points that lists no grid point",
+         {"010100Z.50R", "010112Z.50R", "record:010112Z.filled"},
+         {"$/010100Z.50R", "$/010112Z.50R"},
+         "$/010112Z.filled",
+         "line 2: \"26 1\" is not a grid point"},
+        {"a --mask that cannot be read",
+         {"010100Z.50R", "010112Z.50R"},
+         {"--mask", "$/absent.txt", "$/010100Z.50R", "$/010112Z.50R"},
+         "$/absent.txt",
+         "cannot open the record of filled points"},
         {"output folder in the way of a file",
          {"010100Z.50R", "010112Z.50R", "plain:file"},
          {"--out", "$/file", "$/010100Z.50R", "$/010112Z.50R"},
@@ -217,6 +293,8 @@ TEST(VerifyProgram, RefusesWithOneLineNamingTheFile) {
             }
             if (kind == "plain") {
                 std::ofstream(path) << "not a folder\n";
+            } else if (kind == "record") {
+                std::ofstream(path) << "1 1\n26 1\n";
             } else if (kind == "settings" || kind == "balance") {
                 std::ifstream in("data/KOVRA.d");
                 std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -254,6 +332,7 @@ TEST(VerifyProgram, ACommandLineItCannotUseIsAUsageError) {
                                                {"010100Z.50R"},
                                                {"--year", "96", "a", "b"},
                                                {"--leave-out", "0114", "a", "b"},
+                                               {"a", "b", "--mask"},
                                                {"--colour", "a", "b"},
                                                {"--scheme", "fancy", "a", "b"},
                                                {"--boundary-zone", "9", "a", "b"}}) {
@@ -352,4 +431,25 @@ TEST(VerifyProgram, TheJanuary1996SeriesScoresAsMeasured) {
     EXPECT_NE(r.out.find("drawn without coastlines"), std::string::npos);
     EXPECT_EQ(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 3), 0);
     EXPECT_GT(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 12), 100);
+}
+
+// With the series' record of its filled points, the two filled interior points leave the
+// interior's scores; the core has none of them and keeps its scores.
+TEST(VerifyProgram, TheJanuary1996SeriesWithoutItsFilledPoints) {
+    ScratchFolder dir;
+    const Result r =
+        verify({"--out", dir.path.string(), "--no-maps", "--leave-out", "011412Z", "--mask",
+                "data/verify/1996-01/filled_points.txt", "--series", "data/verify/1996-01"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"\n  25 grid points marked as filled are left out of every score (2 of them in the "
+          "interior, 0 in the core)\n",
+          "\n12 h    28 |     5.9    -0.7    65.6    55.4  34.8  39.4 |    61.7    58.5  30.5  "
+          "39.1 |\n",
+          "\n24 h    26 |    -0.0     0.2   121.3    89.2  52.0  54.6 |   129.6    97.4  49.0  "
+          "54.4 |\n",
+          "\n36 h    25 |   -25.3     1.7   202.2   106.3  66.6  59.8 |   235.3   118.4  65.3  "
+          "60.1 |\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
 }
