@@ -32,7 +32,7 @@ std::optional<ReferenceTime> analysis_time(std::string_view file_name, int year,
     time.hour = two_digits(name, 4);
     const bool zulu = name.size() > 6 && (name[6] == 'Z' || name[6] == 'z');
     if (!zulu || time.month < 1 || time.month > 12 || time.day < 1 || time.hour < 0 ||
-        time.hour > 23 || time.day > days_in_month(year > 0 ? year : 2000, time.month)) {
+        time.hour > 23 || time.day > days_in_month(2000, time.month)) {  // any day some year has
         *why = "the name " + std::string(name) + " gives no analysis time (MMDDHHZ.50R)";
         return std::nullopt;
     }
