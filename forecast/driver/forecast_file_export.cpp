@@ -49,7 +49,11 @@ void write_forecast_file(const KovraRun& run) {
     }
     const std::string name = run.driver.input_file_name;
     std::string why;
-    const std::optional<ReferenceTime> time = analysis_time(name, run.run_export.year, &why);
+    std::optional<ReferenceTime> time = analysis_time(name, run.run_export.year, &why);
+    if (!forecast_netcdf_built()) {
+        time.reset();
+        why = "this KOVRA was built without the netCDF library";
+    }
     if (!time) {
         std::cerr << "KOVRA: warning: forecast.nc not written: " << why << "\n";
         return;

@@ -178,6 +178,10 @@ void write_content(const NetcdfFile& file, const ForecastFileContent& content) {
 
 }  // namespace
 
+bool forecast_netcdf_built() {
+    return true;
+}
+
 void write_forecast_netcdf(const std::string& path, const ForecastFileContent& content) {
     SafeOutput output = open_safe_output(path);
     write_safe_output_by_name(output);

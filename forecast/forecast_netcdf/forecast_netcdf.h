@@ -47,6 +47,9 @@ std::string hours_since_text(const ReferenceTime& reference);
 // The grid's domain in words, for the global attribute.
 std::string grid_domain_text(int columns, int rows);
 
+// Whether this build writes the file (it is built without the netCDF library otherwise).
+bool forecast_netcdf_built();
+
 // Writes content as path; an OutputFileError (the target as it was, no temporary file left)
 // when the folder refuses it or the netCDF library fails, with the library's own cause.
 void write_forecast_netcdf(const std::string& path, const ForecastFileContent& content);

@@ -4,6 +4,10 @@
 #include "forecast/forecast_netcdf/forecast_netcdf.h"
 #include "safe_output/safe_output.h"
 
+bool forecast_netcdf_built() {
+    return false;
+}
+
 void write_forecast_netcdf(const std::string& path, const ForecastFileContent&) {
     throw OutputFileError("cannot write the output file", path,
                           "this KOVRA was built without the netCDF library", ENOTSUP);
