@@ -96,6 +96,7 @@ SafeOutput::SafeOutput(SafeOutput&& other) noexcept
       temporary(std::exchange(other.temporary, std::string())),
       file(std::exchange(other.file, nullptr)),
       error_number(other.error_number),
+      written_by_name(other.written_by_name),
       target_existed(other.target_existed),
       target_mode(other.target_mode),
       target_uid(other.target_uid),
@@ -109,6 +110,7 @@ SafeOutput& SafeOutput::operator=(SafeOutput&& other) noexcept {
         temporary = std::exchange(other.temporary, std::string());
         file = std::exchange(other.file, nullptr);
         error_number = other.error_number;
+        written_by_name = other.written_by_name;
         target_existed = other.target_existed;
         target_mode = other.target_mode;
         target_uid = other.target_uid;
@@ -214,7 +216,69 @@ bool write_safe_output(SafeOutput& output, std::string_view bytes) {
     return true;
 }
 
+void write_safe_output_by_name(SafeOutput& output) {
+    if (output.file == nullptr) {
+        return;
+    }
+    std::FILE* file = std::exchange(output.file, nullptr);
+    output.written_by_name = true;
+    errno = 0;
+    if (std::fclose(file) != 0 && output.error_number == 0) {
+        output.error_number = errno != 0 ? errno : EIO;
+    }
+}
+
+namespace {
+
+// The commit of a temporary file another library wrote by name: it is opened again (not
+// following a link put in its place) to be flushed and given its permissions.
+void commit_written_by_name(SafeOutput& output) {
+    auto fail = [&output](const char* operation, int error) {
+        discard_safe_output(output);
+        throw system_error(operation, output.path, error);
+    };
+    if (output.error_number != 0) {
+        fail(WRITE, output.error_number);
+    }
+    const int fd = open(output.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        fail(WRITE, errno);
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        fail(WRITE, EINVAL);
+    }
+    if (output.target_existed && fsync(fd) != 0 && errno != EINVAL && errno != EROFS &&
+        errno != ENOTSUP) {
+        const int error = errno;
+        close(fd);
+        fail(WRITE, error);
+    }
+    if (output.target_existed && geteuid() == 0 &&
+        (output.target_uid != 0 || output.target_gid != 0)) {
+        (void)!fchown(fd, output.target_uid, output.target_gid);
+    }
+    if (fchmod(fd, output.target_mode) != 0) {
+        const int error = errno;
+        close(fd);
+        fail(WRITE, error);
+    }
+    close(fd);
+    if (std::rename(output.temporary.c_str(), output.target.c_str()) != 0) {
+        fail(REPLACE, errno);
+    }
+    forget_temporary_file(output.temporary);
+    output.temporary.clear();
+}
+
+}  // namespace
+
 void commit_safe_output(SafeOutput& output) {
+    if (output.written_by_name && output.file == nullptr && !output.temporary.empty()) {
+        commit_written_by_name(output);
+        return;
+    }
     if (output.file == nullptr) {
         throw OutputFileError(WRITE, output.path, "the file is not open", EBADF);
     }

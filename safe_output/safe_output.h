@@ -42,11 +42,12 @@ struct OutputFileError : std::runtime_error {
 };
 
 struct SafeOutput {
-    std::string path;           // as named
-    std::string target;         // the file that is replaced: path with its links followed
-    std::string temporary;      // the file written, empty once committed or discarded
-    std::FILE* file = nullptr;  // open on temporary; write through write_safe_output or directly
-    int error_number = 0;       // errno of the first failed write_safe_output
+    std::string path;              // as named
+    std::string target;            // the file that is replaced: path with its links followed
+    std::string temporary;         // the file written, empty once committed or discarded
+    std::FILE* file = nullptr;     // open on temporary; write through write_safe_output or directly
+    int error_number = 0;          // errno of the first failed write_safe_output
+    bool written_by_name = false;  // the stream is closed; a library writes temporary by name
     bool target_existed = false;
     mode_t target_mode = 0;  // permission bits of the existing target, or of a new file
     uid_t target_uid = 0;    // and its owner
@@ -65,6 +66,12 @@ SafeOutput open_safe_output(const std::string& path);
 
 // Appends bytes; false after a failed write (the first failure's errno is kept).
 bool write_safe_output(SafeOutput& output, std::string_view bytes);
+
+// For a library that writes a file only by its name (netCDF, say): closes the stream and leaves
+// the temporary file to the caller, who writes output.temporary by name and then commits or
+// discards as with a stream. commit_safe_output opens the temporary again to flush and
+// replace, and refuses it when it is no longer a regular file.
+void write_safe_output_by_name(SafeOutput& output);
 
 // Replaces the target by what was written; throws OutputFileError (the target untouched and the
 // temporary file removed) when any write, the flush, the close or the rename failed.

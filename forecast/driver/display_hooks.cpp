@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "forecast/driver/analysis_panel.h"
+#include "forecast/driver/forecast_file_export.h"
 #include "forecast/maps/map_display.h"
 #include "forecast/maps/map_panels.h"
 #include "forecast/maps/screen_table.h"
@@ -40,6 +41,7 @@ void export_map_fields(KovraRun& run, int map_hour) {
                       g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
     write_field_table(run.run_export, name + "_vorticity", "absolute_vorticity_1e-5_per_s",
                       run.grid.display_vorticity, g.grid_columns, g.grid_rows, g.grid_x, g.grid_y);
+    keep_map_fields(run, map_hour);
 }
 
 // Ends the program with a non-zero status and a line for standard error, after the screen

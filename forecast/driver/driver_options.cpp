@@ -5,6 +5,16 @@
 
 namespace {
 
+// A year of four digits.
+int year_value(const std::string& text) {
+    const bool four_digits =
+        text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!four_digits || text[0] == '0') {
+        throw UsageError(bad_value_message("--year", text, "a year of four digits, as 1995"));
+    }
+    return std::stoi(text);
+}
+
 constexpr CommandLineOption DRIVER_OPTIONS[] = {
     {"--init", "DIR",
      "make DIR a working folder: copy the settings, hand-over file, geometry, fonts, map "
@@ -14,7 +24,10 @@ constexpr CommandLineOption DRIVER_OPTIONS[] = {
      "write every field a map shows (the analysis, the 12, 24 and 36 h heights and vorticity, "
      "the four height changes) as CSV with grid indices, map positions, latitude and "
      "longitude, and the run log (hour, solver sweeps and smoothing of each time step) into "
-     "DIR"},
+     "DIR, and the whole forecast as the CF netCDF file forecast.nc (with --year)"},
+    {"--year", "YYYY",
+     "the year of the input file's analysis (its name gives month, day and hour), for the "
+     "times in the export's forecast.nc"},
     HELP_OPTION,
     VERSION_OPTION,
 };
@@ -28,6 +41,8 @@ void take_driver_options(std::vector<std::string>& args, DriverOptions& options)
             options.help = true;
         } else if (option.name == VERSION_OPTION.name) {
             options.version = true;
+        } else if (option.name == "--year") {
+            options.year = year_value(option.value);
         } else {
             (option.name == "--init" ? options.init_folder : options.export_folder) = option.value;
         }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forecast/forecast_netcdf/forecast_netcdf.h"
 #include "forecast/model/forecast_scheme.h"
 #include "model_grid/grid_field.h"
 
@@ -39,6 +40,8 @@ struct RunExport {
     int sweeps = 0;                     // the sweep count last shown
     std::vector<std::string> warnings;  // the run's checks that failed
     PointColumns point_columns;         // kept from table to table
+    int year = 0;                       // --year: the analysis's year, 0 when not known
+    ForecastFileContent forecast_file;  // the fields of forecast.nc, kept as the maps show them
 };
 
 bool exporting(const RunExport& run);

@@ -6,6 +6,7 @@
 #include "forecast/driver/height_change_maps.h"
 
 #include "forecast/driver/analysis_panel.h"
+#include "forecast/driver/forecast_file_export.h"
 #include "forecast/maps/map_display.h"
 #include "forecast/maps/map_panels.h"
 #include "forecast/maps/screen_table.h"
@@ -145,6 +146,10 @@ void show_height_change_maps(KovraRun& run) {
             reset_world_window(pc);
         }
         draw_height_change_map(run, HEIGHT_CHANGE_MAPS[k], *changes[k], k == 0);
+        keep_height_change(run, k, *changes[k]);
+        if (k == 3) {
+            write_forecast_file(run);  // every field of it is kept now
+        }
         if (four_panels) {
             continue;  // the next map follows at once
         }

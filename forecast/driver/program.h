@@ -13,11 +13,12 @@ struct DriverOptions {
     bool version = false;       // --version: show the version and end
     std::string init_folder;    // --init DIR: make a working folder and end
     std::string export_folder;  // --export DIR: write the displayed fields and the run log
+    int year = 0;               // --year YYYY: the analysis's year, for forecast.nc; 0 unknown
     ForecastScheme scheme{};    // --scheme and the ingredient options (forecast_scheme.h)
 };
 
-// Takes --help, --version, --init DIR, --export DIR and the scheme options out of args (in any
-// place before a "--"; also as --init=DIR). A bad option is a UsageError naming it.
+// Takes --help, --version, --init DIR, --export DIR, --year YYYY and the scheme options out of args
+// (in any place before a "--"; also as --init=DIR). A bad option is a UsageError naming it.
 void take_driver_options(std::vector<std::string>& args, DriverOptions& options);
 
 // The help lines of the driver's options.

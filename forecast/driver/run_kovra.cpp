@@ -100,6 +100,7 @@ void write_export_log(const KovraRun& run) {
 int run_kovra(VirtualPc& pc, const DriverOptions& options) {
     const std::unique_ptr<KovraRun> run(new KovraRun{pc});
     run->run_export.folder = options.export_folder;
+    run->run_export.year = options.year;
     run->scheme = options.scheme;
     int status = 0;
     try {

@@ -1,5 +1,7 @@
 #include "forecast/driver/input_file_name.h"
 
+#include "forecast/driver/analysis_time.h"
+
 #include <gtest/gtest.h>
 
 #include "forecast/driver/settings_check.h"
@@ -38,6 +40,41 @@ TEST(InputFileName, MonthNamesOnlyForOneToTwelve) {
         EXPECT_EQ(month_name(names, month), "") << month;
     }
     EXPECT_EQ(cut_input_file_name("9915").month, 99);
+}
+
+TEST(AnalysisTime, ComesFromTheNameAndTheYearOrIsNotKnown) {
+    const struct {
+        const char* name;
+        int year;
+        std::optional<ReferenceTime> time;
+        const char* why;
+    } cases[] = {
+        {"102400Z.50R", 1995, ReferenceTime{1995, 10, 24, 0}, ""},
+        {"series/011512z.50r", 1996, ReferenceTime{1996, 1, 15, 12}, ""},
+        {"022912Z.50R", 1996, ReferenceTime{1996, 2, 29, 12}, ""},
+        {"022912Z.50R", 1995, std::nullopt, "the name 022912Z.50R gives a day 1995 does not have"},
+        {"102400Z.50R", 0, std::nullopt,
+         "the year of 102400Z.50R is not known (--year YYYY gives it)"},
+        {"132400Z.50R", 1995, std::nullopt,
+         "the name 132400Z.50R gives no analysis time (MMDDHHZ.50R)"},
+        {"103200Z.50R", 1995, std::nullopt, ""},
+        {"102424Z.50R", 1995, std::nullopt, ""},
+        {"1024002.50R", 1995, std::nullopt, ""},
+        {"sample.50R", 1995, std::nullopt, ""},
+        {"1024", 1995, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const std::optional<ReferenceTime> time = analysis_time(c.name, c.year, &why);
+        ASSERT_EQ(time.has_value(), c.time.has_value()) << c.name << " " << why;
+        if (time) {
+            EXPECT_EQ(hours_since_text(*time), hours_since_text(*c.time)) << c.name;
+        } else if (*c.why) {
+            EXPECT_EQ(why, c.why);
+        } else {
+            EXPECT_NE(why.find("gives no analysis time"), std::string::npos) << c.name << why;
+        }
+    }
 }
 
 TEST(SettingsCheck, RefusesLayoutsAndScreensTheProgramCannotDraw) {

@@ -64,8 +64,8 @@ TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
     ScratchFolder folder;
     ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
     const fs::path work = folder.path / "work";
-    const Outcome run = run_in(
-        work, {"--batch", "--export", "fields", "--scheme", "modern", "--time-filter", "williams"});
+    const Outcome run = run_in(work, {"--batch", "--export", "fields", "--year", "1995", "--scheme",
+                                      "modern", "--time-filter", "williams"});
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream notes(work / "fields" / "run_log.txt");
     std::string first, rest;

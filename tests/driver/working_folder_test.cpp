@@ -63,6 +63,24 @@ TEST(DriverOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_TRUE(options.help);
     EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--keys", "x"}));
 
+    std::vector<std::string> with_year = {"--year", "1995"};
+    take_driver_options(with_year, options);
+    EXPECT_EQ(options.year, 1995);
+    for (const char* year : {"95", "0995", "19950", "1995x", "-995", ""}) {
+        std::vector<std::string> bad = {std::string("--year=") + year};
+        DriverOptions none;
+        try {
+            take_driver_options(bad, none);
+            ADD_FAILURE() << year << " taken";
+        } catch (const UsageError& refused) {
+            const std::string expected =
+                *year ? std::string("--year ") + year + ": it takes a year of four digits, as 1995"
+                      : "needs a value (";
+            EXPECT_NE(std::string(refused.what()).find(expected), std::string::npos)
+                << refused.what();
+        }
+    }
+
     for (std::vector<std::string> bad :
          {std::vector<std::string>{"--init"}, std::vector<std::string>{"--export="}}) {
         DriverOptions none;

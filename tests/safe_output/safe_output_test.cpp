@@ -229,6 +229,44 @@ TEST(SafeOutput, AnOutputDroppedWithoutACommitLeavesNothingBehind) {
     EXPECT_EQ(folder_entries(folder.path), std::vector<std::string>{"out.txt"});
 }
 
+TEST(SafeOutput, AFileALibraryWritesByNameReplacesTheTargetOnlyWhenCommitted) {
+    ScratchFolder folder;
+    const fs::path out = folder.path / "out.nc";
+    write_bytes(out, "old");
+    chmod(out.c_str(), 0640);
+    {
+        SafeOutput output = open_safe_output(out);
+        write_safe_output_by_name(output);
+        EXPECT_EQ(output.file, nullptr);
+        write_bytes(output.temporary, "by name");
+        EXPECT_EQ(read_bytes(out), "old");
+        commit_safe_output(output);
+    }
+    EXPECT_EQ(read_bytes(out), "by name");
+    EXPECT_EQ(permission_bits(out), 0640u);
+    EXPECT_EQ(folder_entries(folder.path), std::vector<std::string>{"out.nc"});
+
+    // Dropped without a commit, or with a link put in the temporary file's place: the old
+    // file stays and nothing is left beside it.
+    {
+        SafeOutput output = open_safe_output(out);
+        write_safe_output_by_name(output);
+        write_bytes(output.temporary, "dropped");
+    }
+    EXPECT_EQ(read_bytes(out), "by name");
+    const fs::path elsewhere = folder.path / "elsewhere";
+    write_bytes(elsewhere, "not this");
+    {
+        SafeOutput output = open_safe_output(out);
+        write_safe_output_by_name(output);
+        fs::remove(output.temporary);
+        fs::create_symlink(elsewhere, output.temporary);
+        EXPECT_THROW(commit_safe_output(output), OutputFileError);
+    }
+    EXPECT_EQ(read_bytes(out), "by name");
+    EXPECT_EQ(folder_entries(folder.path), (std::vector<std::string>{"elsewhere", "out.nc"}));
+}
+
 // A child that opens an output over "old", writes part of it and is then sent signal_number,
 // with the signal's action set by prepare first; its wait status.
 int status_of_child_signalled(const fs::path& target, int signal_number, void (*prepare)(int)) {

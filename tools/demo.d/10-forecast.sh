@@ -22,7 +22,7 @@ forecast() {
   # The first line of KOVRA.d is the map layout; the line ends with CR LF.
   sed "1s/,[0-9.]*\r*\$/,$layout\r/" "$folder/KOVRA.d" > "$folder/KOVRA.d.new"
   mv "$folder/KOVRA.d.new" "$folder/KOVRA.d"
-  (cd "$folder" && "$kovra_abs" --keys "$keys" --batch --snapshots snapshots --export fields \
+  (cd "$folder" && "$kovra_abs" --keys "$keys" --batch --snapshots snapshots --export fields --year 1995 \
       2> kovra-stderr.txt) || { cat "$folder/kovra-stderr.txt"; exit 1; }
   pages=""
   if [ -s "$folder/KOVRA.PRN" ]; then

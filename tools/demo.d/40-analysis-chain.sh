@@ -20,7 +20,8 @@ rm -rf "$folder"
   # The analysis replaces the Eta-based sample of the working folder under the same name.
   "$analyze" 102400Z.records forecast/102400Z.50R > analyze-console.txt
   cd forecast
-  "$kovra" --keys '{Line:}' --batch --snapshots snapshots --export fields 2> kovra-stderr.txt
+  "$kovra" --keys '{Line:}' --batch --snapshots snapshots --export fields --year 1995 \
+    2> kovra-stderr.txt
 )
 records=$(($(wc -l < "$folder/102400Z.records") - 1))
 echo "Chain: $records station records from data/chain/102400Z-ttaa.txt in $folder/102400Z.records"

@@ -23,7 +23,7 @@ rm -rf "$folder"
 echo "INGEST: the NAM GRIB 2 file as $folder/forecast/012412Z.50R; what it did in $folder/ingest-console.txt"
 (
   cd "$folder/forecast"
-  "$kovra" --keys '{Line:012412Z.50R}' --batch --snapshots snapshots --export fields \
+  "$kovra" --keys '{Line:012412Z.50R}' --batch --snapshots snapshots --export fields --year 2007 \
     2> kovra-stderr.txt
 ) || { cat "$folder/forecast/kovra-stderr.txt"; exit 1; }
 (

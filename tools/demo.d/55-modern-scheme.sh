@@ -14,7 +14,7 @@ for scheme in classic modern; do
   work="$folder/$scheme"
   "$build/forecast/driver/KOVRA" --init "$work" > /dev/null
   sed -i '1s/,.*/,4/' "$work/KOVRA.d"
-  (cd "$work" && "$build/forecast/driver/KOVRA" --batch --snapshots snapshots --export fields \
+  (cd "$work" && "$build/forecast/driver/KOVRA" --batch --snapshots snapshots --export fields --year 1995 \
     --scheme "$scheme" 2> kovra-stderr.txt) || { cat "$work/kovra-stderr.txt"; exit 1; }
 done
 echo "Modern scheme: the table in $folder/verification-table.txt; the four-panel maps of both"
