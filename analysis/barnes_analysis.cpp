@@ -1,5 +1,7 @@
 #include "analysis/barnes_analysis.h"
 
+#include "analysis/station_bins.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,26 +9,25 @@ namespace {
 
 // The second pass's correction at a point: the weighted mean of the departures, with the
 // background's departure of zero.
-double correction_at(const std::vector<Observation>& observations,
+double correction_at(const std::vector<Observation>& observations, const StationBins& bins,
                      const std::vector<double>& departures, double i, double j, double kappa) {
     double sum = 0, weights = 0;
-    for (size_t k = 0; k < observations.size(); ++k) {
-        double w = barnes_weight(observations[k].i - i, observations[k].j - j, kappa);
+    for_each_near(bins, observations, i, j, kappa, [&](size_t k, double w) {
         sum += w * departures[k];
         weights += w;
-    }
+    });
     return sum / (weights + BACKGROUND_WEIGHT);
 }
 
 // The first pass at a grid point, with the background.
-double first_pass_with_background(const std::vector<Observation>& observations, double i, double j,
-                                  double kappa, double background) {
+double first_pass_with_background(const std::vector<Observation>& observations,
+                                  const StationBins& bins, double i, double j, double kappa,
+                                  double background) {
     double sum = 0, weights = 0;
-    for (const Observation& o : observations) {
-        double w = barnes_weight(o.i - i, o.j - j, kappa);
-        sum += w * o.value;
+    for_each_near(bins, observations, i, j, kappa, [&](size_t k, double w) {
+        sum += w * observations[k].value;
         weights += w;
-    }
+    });
     return (sum + BACKGROUND_WEIGHT * background) / (weights + BACKGROUND_WEIGHT);
 }
 
@@ -42,37 +43,32 @@ NeighbourSums neighbour_sums(const std::vector<Observation>& observations, doubl
     sums.kappa = kappa;
     sums.weighted_values.assign(n, 0.0);
     sums.weights.assign(n, 0.0);
-    // Row k adds station k's share to every later station and theirs to k. Station m then
-    // receives the terms of stations 0..m-1 from their rows, in that order, and those of
-    // m+1..N-1 in its own row: the same order as a sum over the others in station order.
+    // Each pair within the cut-off once: station k adds its share to every later neighbour and
+    // theirs to itself.
+    const StationBins bins = bin_stations(observations);
     for (size_t k = 0; k < n; ++k) {
         const Observation& a = observations[k];
-        double weighted = sums.weighted_values[k], weights = sums.weights[k];
-        for (size_t m = k + 1; m < n; ++m) {
-            const Observation& b = observations[m];
-            double w = barnes_weight(b.i - a.i, b.j - a.j, kappa);
-            weighted += w * b.value;
-            weights += w;
-            sums.weighted_values[m] += w * a.value;
-            sums.weights[m] += w;
-        }
-        sums.weighted_values[k] = weighted;
-        sums.weights[k] = weights;
+        for_each_near(
+            bins, observations, a.i, a.j, kappa, [&](size_t m) { return m > k; },
+            [&](size_t m, double w) {
+                sums.weighted_values[k] += w * observations[m].value;
+                sums.weights[k] += w;
+                sums.weighted_values[m] += w * a.value;
+                sums.weights[m] += w;
+            });
     }
     return sums;
 }
 
 void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& observations,
-                      size_t removed) {
+                      const StationBins& bins, size_t removed) {
     const Observation& gone = observations[removed];
-    for (size_t m = 0; m < observations.size(); ++m) {
+    for_each_near(bins, observations, gone.i, gone.j, sums.kappa, [&](size_t m, double w) {
         if (m != removed) {
-            double w =
-                barnes_weight(gone.i - observations[m].i, gone.j - observations[m].j, sums.kappa);
             sums.weighted_values[m] -= w * gone.value;
             sums.weights[m] -= w;
         }
-    }
+    });
 }
 
 double mean_height(const std::vector<Observation>& observations) {
@@ -100,15 +96,16 @@ GridValues barnes_analysis(const std::vector<Observation>& observations, const N
         departures[k] = value - first;
     }
 
+    const StationBins bins = bin_stations(observations);
     GridValues grid;
     grid.columns = columns;
     grid.rows = rows;
     grid.values.assign(static_cast<size_t>(columns) * rows, 0.0);
     for (int j = 1; j <= rows; ++j) {
         for (int i = 1; i <= columns; ++i) {
-            grid.at(i, j) = first_pass_with_background(observations, i, j, kappa0,
+            grid.at(i, j) = first_pass_with_background(observations, bins, i, j, kappa0,
                                                        background.on_grid.at(i, j)) +
-                            correction_at(observations, departures, i, j, kappa1);
+                            correction_at(observations, bins, departures, i, j, kappa1);
         }
     }
     return grid;

@@ -55,13 +55,16 @@ struct NeighbourSums {
 
 double barnes_weight(double di, double dj, double kappa);
 
-// Every pair of stations once: N (N - 1) / 2 weights.
+struct StationBins;
+
+// Every pair of stations within the cut-off distance (station_bins.h) once.
 NeighbourSums neighbour_sums(const std::vector<Observation>& observations, double kappa);
 
-// Takes station `removed` out of every other station's sums (its own entry is left as it
-// was): one weight for each other station, where summing afresh would take N - 1 each.
+// Takes station `removed` out of the sums of the others within the cut-off distance (its own
+// entry is left as it was), where summing afresh would take every pair again. bins are those
+// of observations.
 void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& observations,
-                      size_t removed);
+                      const StationBins& bins, size_t removed);
 
 // The first pass's background value at every station and every grid point.
 struct Background {
@@ -72,7 +75,8 @@ struct Background {
 // The mean of the observations.
 double mean_height(const std::vector<Observation>& observations);
 
-// Both passes on the background's grid; observations must not be empty. sums are the
+// Both passes on the background's grid, each over the stations within its cut-off distance
+// (station_bins.h); observations must not be empty. sums are the
 // neighbour sums of these observations at kappa0 = C.
 GridValues barnes_analysis(const std::vector<Observation>& observations, const NeighbourSums& sums,
                            const Background& background, const AnalysisParameters& parameters);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/station_bins.h"
+
 namespace {
 
 std::string metres(double value) {
@@ -18,7 +20,7 @@ struct Judgement {
     int scale = 1;        // the neighbourhood's length scale in units of the first pass's
 };
 
-Judgement judge(size_t k, const std::vector<Observation>& observations,
+Judgement judge(size_t k, const std::vector<Observation>& observations, const StationBins& bins,
                 const std::vector<bool>& alive, const NeighbourSums& sums,
                 const QualityLimits& limits) {
     if (sums.weights[k] >= limits.min_neighbour_weight) {
@@ -30,14 +32,12 @@ Judgement judge(size_t k, const std::vector<Observation>& observations,
         scale *= 2;
         const double kappa = sums.kappa * scale * scale;
         double sum = 0, weights = 0;
-        for (size_t n = 0; n < observations.size(); ++n) {
+        for_each_near(bins, observations, here.i, here.j, kappa, [&](size_t n, double w) {
             if (n != k && alive[n]) {
-                double w =
-                    barnes_weight(observations[n].i - here.i, observations[n].j - here.j, kappa);
                 sum += w * observations[n].value;
                 weights += w;
             }
-        }
+        });
         if (weights >= limits.min_neighbour_weight) {
             return {true, sum / weights, scale};
         }
@@ -96,6 +96,7 @@ QualityResult quality_control(const std::vector<StationReport>& reports, int col
 
     const std::vector<Observation> observations = observations_of(result.used);
     NeighbourSums sums = neighbour_sums(observations, parameters.c);
+    const StationBins bins = bin_stations(observations);
     std::vector<bool> alive(observations.size(), true);
     for (;;) {
         size_t worst = observations.size();
@@ -107,7 +108,7 @@ QualityResult quality_control(const std::vector<StationReport>& reports, int col
             if (!alive[k]) {
                 continue;
             }
-            Judgement judgement = judge(k, observations, alive, sums, limits);
+            Judgement judgement = judge(k, observations, bins, alive, sums, limits);
             if (!judgement.judged) {
                 ++result.unjudged;
                 continue;
@@ -140,7 +141,7 @@ QualityResult quality_control(const std::vector<StationReport>& reports, int col
                       metres(limits.max_departure_m * worst_judgement.scale) + ")";
         result.rejected.push_back({bad, reason});
         alive[worst] = false;
-        take_out_of_sums(sums, observations, worst);
+        take_out_of_sums(sums, observations, bins, worst);
     }
 
     std::vector<PlacedReport> kept;

@@ -1,9 +1,12 @@
 // ANALYZE on a dense network: 10,000 stations spread over the grid and its margin on a smooth
 // 500 hPa pattern, 1 % of them with gross height errors of 250 to 600 m, read from a records
-// file and analysed to an input file as the program does it. The goal is under 0.5 s.
+// file and analysed to an input file as the program does it. The goal is under 0.5 s; the
+// same network of 50,000 stations under 1 s, and 40,000 at most 5 times 10,000 (the counter
+// ratio beside goal_max_ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,13 +23,13 @@ namespace {
 constexpr int STATIONS = 10000;
 constexpr double GOAL_SECONDS = 0.5;
 
-std::string make_records(const std::filesystem::path& path) {
+std::string make_records(const std::filesystem::path& path, int stations = STATIONS) {
     std::mt19937 random(1995);
     std::uniform_real_distribution<double> column(-1, 27), row(-1, 22), error(250, 600);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const double pi = std::acos(-1.0);
     char line[128];
-    for (int n = 0; n < STATIONS; ++n) {
+    for (int n = 0; n < stations; ++n) {
         grid_projection::LatLon at = grid_projection::grid_to_latlon({column(random), row(random)});
         double height = 5900.0 - 12.0 * (at.lat_deg - 25.0) +
                         90.0 * std::sin(2 * pi * (at.lon_deg + 100.0) / 50.0) *
@@ -63,6 +66,40 @@ void BM_Analyze10000StationsWithGrossErrors(benchmark::State& state) {
     std::filesystem::remove(output);
 }
 BENCHMARK(BM_Analyze10000StationsWithGrossErrors)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double seconds_to_analyze(int stations) {
+    const auto folder = std::filesystem::temp_directory_path();
+    const std::string records = make_records(folder / "bench-analyze-many.txt", stations);
+    const std::string output = (folder / "bench-analyze-many.50R").string();
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run_analyze({records, output}, out, err);
+    const auto end = std::chrono::steady_clock::now();
+    std::filesystem::remove(records);
+    std::filesystem::remove(output);
+    return status == 0 ? std::chrono::duration<double>(end - start).count() : -1;
+}
+
+void BM_Analyze50000Stations(benchmark::State& state) {
+    for (auto _ : state) {
+        const double s = seconds_to_analyze(50000);
+        if (s < 0) {
+            state.SkipWithError("ANALYZE failed");
+            break;
+        }
+        state.SetIterationTime(s);
+    }
+    state.counters["goal_s"] = 1.0;
+}
+BENCHMARK(BM_Analyze50000Stations)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_AnalyzeGrowth10000To40000(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) ratio = seconds_to_analyze(40000) / seconds_to_analyze(10000);
+    state.counters["ratio"] = ratio;
+    state.counters["goal_max_ratio"] = 5;
+}
+BENCHMARK(BM_AnalyzeGrowth10000To40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
