@@ -1,5 +1,6 @@
 #include "analysis/barnes_analysis.h"
 
+#include "analysis/gauss_transform.h"
 #include "analysis/station_bins.h"
 
 #include <algorithm>
@@ -37,19 +38,16 @@ double barnes_weight(double di, double dj, double kappa) {
     return std::exp(-(di * di + dj * dj) / kappa);
 }
 
-NeighbourSums neighbour_sums(const std::vector<Observation>& observations, double kappa) {
-    const size_t n = observations.size();
-    NeighbourSums sums;
-    sums.kappa = kappa;
-    sums.weighted_values.assign(n, 0.0);
-    sums.weights.assign(n, 0.0);
-    // Each pair within the cut-off once: station k adds its share to every later neighbour and
-    // theirs to itself.
+namespace {
+
+// Each pair within the cut-off once: station k adds its share to every later neighbour and
+// theirs to itself. For stations spread too far for the transform's boxes.
+void add_pairs_within_cutoff(NeighbourSums& sums, const std::vector<Observation>& observations) {
     const StationBins bins = bin_stations(observations);
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < observations.size(); ++k) {
         const Observation& a = observations[k];
         for_each_near(
-            bins, observations, a.i, a.j, kappa, [&](size_t m) { return m > k; },
+            bins, observations, a.i, a.j, sums.kappa, [&](size_t m) { return m > k; },
             [&](size_t m, double w) {
                 sums.weighted_values[k] += w * observations[m].value;
                 sums.weights[k] += w;
@@ -57,18 +55,54 @@ NeighbourSums neighbour_sums(const std::vector<Observation>& observations, doubl
                 sums.weights[m] += w;
             });
     }
+}
+
+}  // namespace
+
+NeighbourSums neighbour_sums(const std::vector<Observation>& observations, double kappa) {
+    const size_t n = observations.size();
+    NeighbourSums sums;
+    sums.kappa = kappa;
+    sums.weighted_values.assign(n, 0.0);
+    sums.weights.assign(n, 0.0);
+    if (n == 0)
+        return sums;
+    if (!gauss_transform_fits(observations, observations, kappa)) {
+        add_pairs_within_cutoff(sums, observations);
+        return sums;
+    }
+    // The transform over every station at every station, less the station's own term (weight
+    // 1). It sums the departures from the mean, so that its error scales with their spread
+    // rather than with the heights.
+    const double mean = mean_height(observations);
+    std::vector<Observation> departures = observations;
+    for (Observation& o : departures) o.value -= mean;
+    const GaussSums all = gauss_transform(departures, departures, kappa);
+    for (size_t k = 0; k < n; ++k) {
+        sums.weights[k] = all.weights[k] - 1.0;
+        sums.weighted_values[k] =
+            all.weighted_values[k] - departures[k].value + mean * sums.weights[k];
+    }
     return sums;
 }
 
 void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& observations,
                       const StationBins& bins, size_t removed) {
     const Observation& gone = observations[removed];
-    for_each_near(bins, observations, gone.i, gone.j, sums.kappa, [&](size_t m, double w) {
+    auto take_out = [&](size_t m, double w) {
         if (m != removed) {
             sums.weighted_values[m] -= w * gone.value;
             sums.weights[m] -= w;
         }
-    });
+    };
+    if (!gauss_transform_fits(observations, observations, sums.kappa)) {
+        for_each_near(bins, observations, gone.i, gone.j, sums.kappa, take_out);
+        return;
+    }
+    // The transform holds every pair.
+    for (size_t m = 0; m < observations.size(); ++m)
+        take_out(m,
+                 barnes_weight(observations[m].i - gone.i, observations[m].j - gone.j, sums.kappa));
 }
 
 double mean_height(const std::vector<Observation>& observations) {

@@ -46,7 +46,7 @@ struct GridValues {
 };
 
 // For each station, the first pass's sums over all the other stations at its place: the
-// weighted values and the weights, each added in the stations' order.
+// weighted values and the weights.
 struct NeighbourSums {
     double kappa = 0;
     std::vector<double> weighted_values;
@@ -57,12 +57,15 @@ double barnes_weight(double di, double dj, double kappa);
 
 struct StationBins;
 
-// Every pair of stations within the cut-off distance (station_bins.h) once.
+// The fast Gauss transform (gauss_transform.h) over every station at every station, less each
+// station's own term. Stations spread too far for the transform's boxes (far beyond any grid)
+// take instead every pair within the cut-off distance (station_bins.h) once.
 NeighbourSums neighbour_sums(const std::vector<Observation>& observations, double kappa);
 
-// Takes station `removed` out of the sums of the others within the cut-off distance (its own
-// entry is left as it was), where summing afresh would take every pair again. bins are those
-// of observations.
+// Takes station `removed` out of the sums of the others (its own entry is left as it was),
+// where summing afresh would take every pair again: out of every sum, as the transform put it
+// into every sum (of those within the cut-off where the pairs were). bins are those of
+// observations.
 void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& observations,
                       const StationBins& bins, size_t removed);
 
