@@ -78,6 +78,7 @@ NeighbourSums neighbour_sums(const std::vector<Observation>& observations, doubl
     std::vector<Observation> departures = observations;
     for (Observation& o : departures) o.value -= mean;
     const GaussSums all = gauss_transform(departures, departures, kappa);
+    sums.every_pair = true;
     for (size_t k = 0; k < n; ++k) {
         sums.weights[k] = all.weights[k] - 1.0;
         sums.weighted_values[k] =
@@ -95,7 +96,7 @@ void take_out_of_sums(NeighbourSums& sums, const std::vector<Observation>& obser
             sums.weights[m] -= w;
         }
     };
-    if (!gauss_transform_fits(observations, observations, sums.kappa)) {
+    if (!sums.every_pair) {
         for_each_near(bins, observations, gone.i, gone.j, sums.kappa, take_out);
         return;
     }

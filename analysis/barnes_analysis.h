@@ -49,6 +49,7 @@ struct GridValues {
 // weighted values and the weights.
 struct NeighbourSums {
     double kappa = 0;
+    bool every_pair = false;  // every station in every sum, or only those within the cut-off
     std::vector<double> weighted_values;
     std::vector<double> weights;
 };

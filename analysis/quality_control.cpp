@@ -146,6 +146,7 @@ QualityResult quality_control(const std::vector<StationReport>& reports, int col
 
     std::vector<PlacedReport> kept;
     result.used_sums.kappa = sums.kappa;
+    result.used_sums.every_pair = sums.every_pair;
     for (size_t k = 0; k < observations.size(); ++k) {
         if (alive[k]) {
             kept.push_back(result.used[k]);
