@@ -99,8 +99,12 @@ TEST_F(InstalledSuite, KovraMakesAWorkingFolderRunsInItAndItsPrintoutBecomesPage
     const fs::path forecast = work.path / "forecast";
     EXPECT_TRUE(fs::is_regular_file(forecast / "KOVRA.d"));
     EXPECT_TRUE(fs::is_regular_file(forecast / "102400Z.50R"));
-    run("KOVRA", {"--headless", "--keys", "{Line:}1p", "--batch", "--export", "fields"}, forecast);
+    run("KOVRA",
+        {"--headless", "--keys", "{Line:}1p", "--batch", "--export", "fields", "--year", "1995"},
+        forecast);
     EXPECT_TRUE(fs::is_regular_file(forecast / "fields" / "36h_heights.csv"));
+    // Written by the netCDF module, found in the installation's lib folder.
+    EXPECT_TRUE(fs::is_regular_file(forecast / "fields" / "forecast.nc"));
     run("spool_to_png", {"KOVRA.PRN", "page"}, forecast);
     EXPECT_TRUE(fs::is_regular_file(forecast / "page-1.png"));
 }

@@ -1,30 +1,36 @@
-#include "forecast/forecast_netcdf/forecast_netcdf.h"
-
+// The netCDF module: writes the forecast file with the netCDF library, which it alone links, so
+// that a run exporting no forecast.nc never loads that library and the many it brings (HDF5,
+// curl, TLS, ...). The program makes the temporary file's name and commits it (safe_output);
+// the module only fills that file.
 #include <netcdf.h>
 
 #include <cstdio>
 #include <string_view>
 
+#include "forecast/forecast_netcdf/forecast_netcdf.h"
+#include "forecast/forecast_netcdf/forecast_netcdf_module.h"
 #include "model_grid/grid_projection.h"
-#include "safe_output/safe_output.h"
 
 namespace {
 
 namespace gp = grid_projection;
 
-constexpr const char* WRITE = "cannot write the output file";
 constexpr double FORECAST_HOURS[4] = {0, 12, 24, 36};
 constexpr double PRESSURE_HPA = 500;
 
-// A failed netCDF call: its status becomes the file's OutputFileError.
+// A failed netCDF call, with the library's own words for it.
+struct NetcdfFailure {
+    std::string cause;
+};
+
 struct NetcdfFile {
     std::string path;
     int id = -1;
 };
 
-void check(const NetcdfFile& file, int status) {
+void check(const NetcdfFile&, int status) {
     if (status != NC_NOERR) {
-        throw OutputFileError(WRITE, file.path, nc_strerror(status), 0);
+        throw NetcdfFailure{nc_strerror(status)};
     }
 }
 
@@ -178,21 +184,26 @@ void write_content(const NetcdfFile& file, const ForecastFileContent& content) {
 
 }  // namespace
 
-bool forecast_netcdf_built() {
-    return true;
+extern "C" KOVRA_NETCDF_EXPORT int kovra_netcdf_interface() {
+    return KOVRA_NETCDF_INTERFACE;
 }
 
-void write_forecast_netcdf(const std::string& path, const ForecastFileContent& content) {
-    SafeOutput output = open_safe_output(path);
-    write_safe_output_by_name(output);
-    NetcdfFile file{path};
-    check(file, nc_create(output.temporary.c_str(), NC_CLOBBER | NC_64BIT_OFFSET, &file.id));
+extern "C" KOVRA_NETCDF_EXPORT bool kovra_netcdf_write(const char* temporary,
+                                                       const ForecastFileContent& content,
+                                                       std::string& cause) {
+    NetcdfFile file{temporary};
     try {
-        write_content(file, content);
-    } catch (const OutputFileError&) {
-        nc_abort(file.id);
-        throw;
+        check(file, nc_create(temporary, NC_CLOBBER | NC_64BIT_OFFSET, &file.id));
+        try {
+            write_content(file, content);
+        } catch (const NetcdfFailure&) {
+            nc_abort(file.id);
+            throw;
+        }
+        check(file, nc_close(file.id));
+    } catch (const NetcdfFailure& failure) {
+        cause = failure.cause;
+        return false;
     }
-    check(file, nc_close(file.id));
-    commit_safe_output(output);
+    return true;
 }
