@@ -79,3 +79,16 @@ fs::path find_station_table(const fs::path& executable) {
     const fs::path folder = find_data_folder(executable, "world", "world.stn");
     return (folder.empty() ? fs::path(INSTALL_FULL_DATADIR) / "world" : folder) / "world.stn";
 }
+
+std::vector<std::filesystem::path> module_places(std::string_view module_file) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> places;
+    std::error_code failed;
+    const fs::path self = fs::read_symlink("/proc/self/exe", failed);
+    if (!failed && !self.empty()) {
+        places.push_back(self.parent_path() / module_file);
+        places.push_back(self.parent_path().parent_path() / "lib" / "kovra" / module_file);
+    }
+    places.push_back(fs::path(INSTALL_FULL_LIBDIR) / "kovra" / module_file);
+    return places;
+}

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 // The running program's own file (/proc/self/exe), or argv0 made absolute where that cannot be
 // read.
@@ -29,3 +30,8 @@ std::filesystem::path find_installed_data(const std::filesystem::path& executabl
 // The station table world.stn of the places above; where none holds one, the configured
 // <prefix>/share/world/world.stn, so that a refusal names the place it was expected.
 std::filesystem::path find_station_table(const std::filesystem::path& executable);
+
+// The places a module of KOVRA's (the window, the netCDF writer) may lie, in the order they are
+// tried: beside the running program, in lib/kovra next to the program's folder, and in the
+// configured <libdir>/kovra.
+std::vector<std::filesystem::path> module_places(std::string_view module_file);

@@ -10,6 +10,7 @@
 
 #include "forecast/forecast_netcdf/forecast_netcdf.h"
 #include "forecast/forecast_netcdf/forecast_netcdf_module.h"
+#include "installed_data/installed_data.h"
 #include "safe_output/safe_output.h"
 
 namespace fs = std::filesystem;
@@ -18,25 +19,13 @@ namespace {
 
 constexpr const char* WRITE = "cannot write the output file";
 
-std::vector<fs::path> module_places() {
-    std::vector<fs::path> places;
-    std::error_code failed;
-    const fs::path self = fs::read_symlink("/proc/self/exe", failed);
-    if (!failed && !self.empty()) {
-        places.push_back(self.parent_path() / KOVRA_NETCDF_MODULE);
-        places.push_back(self.parent_path().parent_path() / "lib" / "kovra" / KOVRA_NETCDF_MODULE);
-    }
-    places.push_back(fs::path(KOVRA_MODULES_INSTALLED) / KOVRA_NETCDF_MODULE);
-    return places;
-}
-
 // The module's writer; throws OutputFileError naming path when there is none to be had.
 NetcdfWriteFunction module_writer(const std::string& path) {
     static NetcdfWriteFunction writer = nullptr;
     if (writer != nullptr)
         return writer;
     std::error_code ignored;
-    for (const fs::path& place : module_places()) {
+    for (const fs::path& place : module_places(KOVRA_NETCDF_MODULE)) {
         if (!fs::is_regular_file(place, ignored))
             continue;
         void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forecast/front_ends/front_end_window.h"
+#include "installed_data/installed_data.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +27,6 @@ bool fail(std::string* error, const std::string& text) {
     return false;
 }
 
-// Beside the program, in the lib folder next to the program's folder, in the installation.
-std::vector<fs::path> module_places() {
-    std::vector<fs::path> places;
-    std::error_code failed;
-    const fs::path self = fs::read_symlink("/proc/self/exe", failed);
-    if (!failed && !self.empty()) {
-        places.push_back(self.parent_path() / KOVRA_WINDOW_MODULE);
-        places.push_back(self.parent_path().parent_path() / "lib" / "kovra" / KOVRA_WINDOW_MODULE);
-    }
-    places.push_back(fs::path(KOVRA_MODULES_INSTALLED) / KOVRA_WINDOW_MODULE);
-    return places;
-}
-
 using InterfaceFunction = int (*)();
 using InstallFunction = bool (*)(VirtualPc&, std::string*);
 
@@ -51,7 +39,7 @@ bool install_window_front_end(VirtualPc& pc, std::string* error) {
     static std::string module_name;
     if (!module) {
         std::error_code ignored;
-        for (const fs::path& place : module_places()) {
+        for (const fs::path& place : module_places(KOVRA_WINDOW_MODULE)) {
             if (!fs::is_regular_file(place, ignored))
                 continue;
             module_name = place.string();
