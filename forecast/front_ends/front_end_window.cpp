@@ -148,6 +148,28 @@ std::string key_text(SDL_Keycode key) {
     return "";
 }
 
+// A left click on a click box of the wait on show is that box's key; elsewhere nothing. The
+// click's place is in window units, the picture's in renderer pixels (they differ on a
+// high-density display).
+void click(Window& w, VirtualPc& pc, const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT || pc.keys.click_boxes.empty())
+        return;
+    int window_width = 0, window_height = 0, output_width = 0, output_height = 0;
+    SDL_GetWindowSize(w.window, &window_width, &window_height);
+    SDL_GetRendererOutputSize(w.renderer, &output_width, &output_height);
+    if (window_width <= 0 || window_height <= 0)
+        return;
+    const int x = static_cast<int>(long{button.x} * output_width / window_width);
+    const int y = static_cast<int>(long{button.y} * output_height / window_height);
+    const std::optional<ScreenPoint> point = screen_point(picture_rect(output_width, output_height),
+                                                          w.shown.width, w.shown.height, x, y);
+    if (!point)
+        return;
+    const std::string key = clicked_key(pc.keys, point->x, point->y);
+    if (!key.empty())
+        pc.keys.pending.push_back(key);
+}
+
 void handle_event(Window& w, VirtualPc& pc, const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -171,6 +193,9 @@ void handle_event(Window& w, VirtualPc& pc, const SDL_Event& event) {
                 pc.keys.pending.push_back(text);
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+            click(w, pc, event.button);
+            break;
         default:
             break;
     }

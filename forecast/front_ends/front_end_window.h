@@ -8,6 +8,7 @@
 // ../<libdir>/kovra beside the program's folder and in the installation's lib folder.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "forecast/services/virtual_pc.h"
@@ -21,6 +22,15 @@ struct PictureRect {
     bool operator==(const PictureRect&) const = default;
 };
 PictureRect picture_rect(int window_width, int window_height);
+
+// The screen pixel under window pixel (x, y) when a picture_width x picture_height screen is
+// shown in picture (the same scaling the window draws with); nullopt outside the picture.
+struct ScreenPoint {
+    int x = 0, y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+std::optional<ScreenPoint> screen_point(const PictureRect& picture, int picture_width,
+                                        int picture_height, int x, int y);
 
 // The size the window opens at on a desktop with this much room (pixels, the window's frame
 // taken off): the picture that picture_rect gives for that room, so a whole multiple of
@@ -39,7 +49,7 @@ bool install_window_front_end(VirtualPc& pc, std::string* error);
 // The module's two entry points, looked up by name. The interface number changes whenever
 // VirtualPc or the entry's arguments change, so a module of another build is refused rather
 // than run on a record it does not know.
-constexpr int KOVRA_WINDOW_INTERFACE = 1;
+constexpr int KOVRA_WINDOW_INTERFACE = 2;
 #define KOVRA_WINDOW_EXPORT __attribute__((visibility("default")))
 extern "C" KOVRA_WINDOW_EXPORT int kovra_window_interface();
 extern "C" KOVRA_WINDOW_EXPORT bool kovra_window_install(VirtualPc& pc, std::string* error);

@@ -19,6 +19,17 @@ PictureRect picture_rect(int window_width, int window_height) {
             static_cast<int>(height)};
 }
 
+std::optional<ScreenPoint> screen_point(const PictureRect& picture, int picture_width,
+                                        int picture_height, int x, int y) {
+    const long dx = long{x} - picture.x, dy = long{y} - picture.y;
+    if (picture.width <= 0 || picture.height <= 0 || dx < 0 || dy < 0 || dx >= picture.width ||
+        dy >= picture.height)
+        return std::nullopt;
+    // The screen pixel under the window pixel's centre, as nearest-neighbour scaling picks it.
+    return ScreenPoint{static_cast<int>((2 * dx + 1) * picture_width / (2L * picture.width)),
+                       static_cast<int>((2 * dy + 1) * picture_height / (2L * picture.height))};
+}
+
 WindowSize first_window_size(int room_width, int room_height) {
     const PictureRect picture = picture_rect(room_width, room_height);
     if (picture.width < 320 || picture.height < 240)

@@ -13,12 +13,13 @@ struct MenuButton {
     int fill_x, fill_y;  // a point inside the box, clear of the label
     int digit_x;         // the key digit's pen, y 420
     float digit;
+    const char* key;  // the key a click on the box gives
 };
 
 constexpr std::array<MenuButton, 3> MENU_BUTTONS = {{
-    {"Prnt", 50, 90, 8, 55, 420, 70, 1},
-    {"Cont", 203, 243, 27, 213, 420, 223, 2},
-    {"End", 350, 390, 46, 353, 415, 370, 3},
+    {"Prnt", 50, 90, 8, 55, 420, 70, 1, "1"},
+    {"Cont", 203, 243, 27, 213, 420, 223, 2, "2"},
+    {"End", 350, 390, 46, 353, 415, 370, 3, "3"},
 }};
 constexpr int BUTTON_TOP = 410;
 constexpr int BUTTON_BOTTOM = 440;
@@ -42,6 +43,14 @@ void draw_buttons(VirtualPc& pc, const StrokeFonts& fonts, float screen_mode) {
     }
 }
 
+// The drawn boxes, for a window to press with a click while the menu waits.
+void offer_clicks(VirtualPc& pc) {
+    pc.keys.click_boxes.clear();
+    for (const MenuButton& button : MENU_BUTTONS)
+        pc.keys.click_boxes.push_back(
+            {button.x1, BUTTON_TOP, button.x2, BUTTON_BOTTOM, button.key});
+}
+
 void press(VirtualPc& pc, const MenuButton& button) {
     paint_region(pc, static_cast<float>(button.fill_x), static_cast<float>(button.fill_y),
                  LIGHT_GREY, WHITE);
@@ -50,11 +59,14 @@ void press(VirtualPc& pc, const MenuButton& button) {
 }  // namespace
 
 void run_map_menu(VirtualPc& pc, const StrokeFonts& fonts, PrinterDump& dump, float screen_mode) {
-    if (screen_mode == 12)
+    if (screen_mode == 12) {
         draw_buttons(pc, fonts, screen_mode);
+        offer_clicks(pc);
+    }
 
     std::string key;
     while (key.empty()) key = poll_key(pc);
+    pc.keys.click_boxes.clear();
 
     if (key == "p" || key == "P" || key == "1") {
         press(pc, MENU_BUTTONS[0]);

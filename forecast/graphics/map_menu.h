@@ -8,5 +8,6 @@
 
 // Draws the buttons when screen_mode is 12 (the caller has reset the world window), then
 // waits for a key: "p", "P", "1" print the screen and return; "c", "C", "2" and every
-// unlisted key return; "e", "E", "3" end the program (end_program, does not return).
+// unlisted key return; "e", "E", "3" end the program (end_program, does not return). While it
+// waits, the drawn buttons are the keyboard's click boxes, giving their key digits.
 void run_map_menu(VirtualPc& pc, const StrokeFonts& fonts, PrinterDump& dump, float screen_mode);

@@ -109,12 +109,22 @@ struct FrontEnd {
     std::function<void(VirtualPc&)> hold_after_error;
 };
 
+// A place on the screen that a click presses in place of a key (window front end): a box of
+// screen pixels, its edges included, and the key text it gives.
+struct ClickBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string key;
+};
+
 struct Keyboard {
     // Key texts: a printable key is a one-character text, Enter "\r", Backspace "\b", Escape
     // "\x1b", extended keys two characters beginning with '\0' (arrows: "\0H" up, "\0P" down,
     // "\0K" left, "\0M" right).
     std::deque<std::string> pending;
     bool waiting = false;  // inside a wait that has already been announced to the front end
+    // The boxes of the wait on show that a click may press: the screen's drawer sets them when
+    // it draws them and clears them when its wait ends. A headless run never reads them.
+    std::vector<ClickBox> click_boxes;
 };
 
 struct VirtualPc {
@@ -150,6 +160,8 @@ void list_files(VirtualPc& pc, std::string_view pattern);
 std::string poll_key(VirtualPc& pc);    // "" when no key is pending; never waits
 std::string input_text(VirtualPc& pc);  // "? " at the cursor, the typed line echoed, up to Enter
 float input_number(VirtualPc& pc);      // the same, read as a number (0 when it is none)
+// The key of the first click box holding screen pixel (x, y), or "" when none does.
+std::string clicked_key(const Keyboard& keys, int x, int y);
 
 // World windows and viewports.
 void set_world_window(VirtualPc& pc, float x1, float y1, float x2, float y2);

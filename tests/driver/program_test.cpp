@@ -168,6 +168,25 @@ TEST(Program, RunsInAWindowDrivenByKeys) {
     EXPECT_EQ(folder.read("work/file2"), "\"102400Z.50R\",0\r\n");
 }
 
+TEST(Program, InAWindowAClickOnAMenuButtonDoesWhatItsKeyDoes) {
+    // Print, then Cont at every other menu, clicks beside the buttons at each; then End.
+    for (const std::string mode : {"click", "click-end"}) {
+        SCOPED_TRACE(mode);
+        ScratchFolder folder;
+        ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
+        const std::string command = "sh '" + std::string(SOURCE_ROOT) +
+                                    "/tests/driver/window_run.sh' '" + KOVRA + "' '" +
+                                    (folder.path / "work").string() + "' " + mode;
+        const int raw = std::system(command.c_str());
+        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        if (status == 77) {
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(std::filesystem::exists(folder.path / "work/KOVRA.PRN"), mode == "click");
+    }
+}
+
 TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
     ScratchFolder folder;
     ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);

@@ -6,6 +6,12 @@
 #                                 the run stops on an error after the file question: exit 0
 #                                 when the window stays up with its message until a key is
 #                                 pressed, and KOVRA then ends with status 1
+#   window_run.sh KOVRA FOLDER click
+#                                 the menus answered by mouse clicks: clicks beside the
+#                                 buttons do nothing, Print at the first menu, Cont at the seven
+#                                 others; exit 0 when the run ends only after the last Cont
+#   window_run.sh KOVRA FOLDER click-end
+#                                 a click on End at the first menu: exit 0 when the run ends
 kovra=$1
 folder=$2
 mode=${3:-run}
@@ -54,6 +60,60 @@ if [ "$mode" = error ]; then
   [ "$status" = 1 ] && exit 0
   echo "KOVRA ended with status $status after the error"
   exit 1
+fi
+# A click on screen pixel (x, y) of the 640 x 480 screen: the window holds the picture whole
+# (no window manager, so no frame, and the window opens at 4:3).
+click() {
+  xdotool mousemove --window "$window" $(( ($1 * width + width / 2) / 640 )) \
+    $(( ($2 * height + height / 2) / 480 )) click 1
+}
+alive_after_a_while() {
+  sleep 0.4
+  kill -0 "$kovra_pid" 2>/dev/null && return 0
+  echo "KOVRA ended after $1"
+  exit 1
+}
+ended() {
+  for i in $(seq 100); do
+    kill -0 "$kovra_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$kovra_pid" 2>/dev/null; then
+    echo "KOVRA did not end after $1"
+    kill "$kovra_pid"
+    exit 1
+  fi
+  wait "$kovra_pid"
+  status=$?
+  cat "$folder/kovra.log"
+  exit $status
+}
+if [ "$mode" = click ] || [ "$mode" = click-end ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  width=$WIDTH
+  height=$HEIGHT
+  [ $(( width * 3 )) = $(( height * 4 )) ] || { echo "the window is ${width}x$height"; exit 1; }
+  alive_after_a_while "the file question"
+  if [ "$mode" = click-end ]; then
+    click 370 425
+    ended "the click on End"
+  fi
+  for n in 1 2 3 4 5 6 7 8; do
+    click 300 200             # on the map
+    click 150 425             # between Print and Cont
+    click 49 425              # just left of Print's frame
+    click 223 409             # just above Cont's frame
+    alive_after_a_while "clicks beside the buttons at menu $n"
+    if [ "$n" = 1 ]; then
+      [ -s KOVRA.PRN ] && { echo "KOVRA.PRN printed before Print was clicked"; exit 1; }
+      click 50 440            # Print's bottom left corner
+      for i in $(seq 50); do [ -s KOVRA.PRN ] && break; sleep 0.1; done
+      [ -s KOVRA.PRN ] || { echo "the click on Print printed nothing"; kill "$kovra_pid"; exit 1; }
+    else
+      click 223 425
+    fi
+  done
+  ended "the click on Cont at the last menu"
 fi
 for k in c c c c c c c c; do
   sleep 0.2

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -61,6 +62,49 @@ TEST(FrontEndWindow, OpensAtTheLargestPictureTheDesktopHolds) {
     for (const Case& c : cases)
         EXPECT_EQ(first_window_size(c.room_width, c.room_height), c.expected)
             << c.room_width << " x " << c.room_height;
+}
+
+TEST(FrontEndWindow, AClickFindsTheScreenPixelUnderIt) {
+    struct Case {
+        PictureRect picture;
+        int x, y;
+        std::optional<ScreenPoint> expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 640, 480}, 223, 425, ScreenPoint{223, 425}},
+        {{0, 0, 1024, 768}, 357, 680, ScreenPoint{223, 425}},  // 1.6 times
+        {{0, 0, 1024, 768}, 1023, 767, ScreenPoint{639, 479}},
+        {{0, 0, 1280, 960}, 447, 851, ScreenPoint{223, 425}},  // a whole pixel is 2 x 2
+        {{250, 0, 600, 450}, 250, 0, ScreenPoint{0, 0}},       // between black bars
+        {{250, 0, 600, 450}, 849, 449, ScreenPoint{639, 479}},
+        {{250, 0, 600, 450}, 249, 100, std::nullopt},  // on a bar
+        {{250, 0, 600, 450}, 850, 100, std::nullopt},
+        {{0, 210, 640, 480}, 100, 209, std::nullopt},
+        {{0, 210, 640, 480}, 100, 690, std::nullopt},
+        {{0, 0, 0, 0}, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(screen_point(c.picture, 640, 480, c.x, c.y), c.expected)
+            << c.picture.x << "," << c.picture.y << " " << c.picture.width << " x "
+            << c.picture.height << " at " << c.x << "," << c.y;
+    // The 640 x 200 screen shown at 4:3: window rows are 2.4 screen rows.
+    EXPECT_EQ(screen_point({0, 0, 640, 480}, 640, 200, 10, 479), (ScreenPoint{10, 199}));
+}
+
+TEST(FrontEndWindow, AClickPressesTheKeyOfTheBoxItFallsIn) {
+    Keyboard keys;
+    EXPECT_EQ(clicked_key(keys, 60, 420), "") << "no boxes offered";
+    keys.click_boxes = {{50, 410, 90, 440, "1"}, {203, 410, 243, 440, "2"}};
+    struct Case {
+        int x, y;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {50, 410, "1"},  {90, 440, "1"}, {70, 425, "1"},  // corners and middle
+        {49, 425, ""},   {91, 425, ""},  {70, 409, ""},  {70, 441, ""},
+        {223, 425, "2"}, {150, 425, ""}, {300, 200, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clicked_key(keys, c.x, c.y), c.key) << c.x << "," << c.y;
 }
 
 namespace {

@@ -128,3 +128,34 @@ TEST(GraphicsMapMenu, WaitsThroughEmptyPollsForTheKey) {
     EXPECT_GE(polls, 5);
     EXPECT_EQ(menu.fills()[1], 7);
 }
+
+TEST(GraphicsMapMenu, OffersItsDrawnButtonsToClicksOnlyWhileItWaits) {
+    Menu menu("menu-clicks");
+    std::vector<ClickBox> offered;
+    menu.pc.front.fetch_keys = [&](VirtualPc& pc, WaitKind) {
+        offered = pc.keys.click_boxes;
+        // A click on Cont, as the window gives it: the key of the box under the pixel.
+        pc.keys.pending.push_back(clicked_key(pc.keys, 223, 425));
+    };
+    EXPECT_FALSE(menu.run(""));  // the empty text is no key: the menu polls on
+    ASSERT_EQ(offered.size(), 3u);
+    const std::array<std::array<int, 4>, 3> boxes = {
+        {{50, 410, 90, 440}, {203, 410, 243, 440}, {350, 410, 390, 440}}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((std::array<int, 4>{offered[i].x1, offered[i].y1, offered[i].x2, offered[i].y2}),
+                  boxes[i]);
+        EXPECT_EQ(offered[i].key, std::to_string(i + 1));
+        // The box is where the white frame is drawn.
+        EXPECT_EQ(read_point(menu.pc, offered[i].x1, 425), 15);
+        EXPECT_EQ(read_point(menu.pc, offered[i].x2, 425), 15);
+    }
+    EXPECT_EQ(menu.fills(), (std::array<int, 3>{8, 7, 8})) << "the click went on as Cont";
+    EXPECT_TRUE(menu.pc.keys.click_boxes.empty()) << "the boxes outlive the wait";
+
+    Menu nine("menu-clicks-mode9", 9);
+    nine.pc.front.fetch_keys = [&](VirtualPc& pc, WaitKind) {
+        EXPECT_TRUE(pc.keys.click_boxes.empty()) << "boxes offered where none are drawn";
+        pc.keys.pending.push_back("c");
+    };
+    EXPECT_FALSE(nine.run("", 9));
+}
