@@ -67,12 +67,17 @@ int create_temporary(const std::string& target, std::string& name) {
          {target + ".partial-XXXXXX", folder_of(target) + "/.partial-XXXXXX"}) {
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
+        const sigset_t previous = hold_signals();
         const int fd = mkstemp(buffer.data());
+        const int made_errno = errno;
+        if (fd >= 0)
+            remember_temporary_file(buffer.data());
+        release_signals(previous);
         if (fd >= 0) {
             name = buffer.data();
-            remember_temporary_file(name);
             return fd;
         }
+        errno = made_errno;
         if (errno != ENAMETOOLONG) {
             return -1;
         }

@@ -1,5 +1,6 @@
 #include "safe_output/temporary_files.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -58,6 +59,19 @@ void install_handler() {
 }
 
 }  // namespace
+
+sigset_t hold_signals() {
+    install_handler();
+    sigset_t handled, previous;
+    sigemptyset(&handled);
+    for (int signal_number : HANDLED_SIGNALS) sigaddset(&handled, signal_number);
+    pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    return previous;
+}
+
+void release_signals(const sigset_t& previous) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void remember_temporary_file(const std::string& name) {
     install_handler();

@@ -14,7 +14,14 @@
 // remembered (its output is still removed on every other way out).
 #pragma once
 
+#include <csignal>
 #include <string>
+
+// Installs the handler and blocks the handled signals, returning the mask to restore with
+// release_signals: a file created and remembered between the two can never be left behind by a
+// signal that falls between its creation and its name being noted.
+sigset_t hold_signals();
+void release_signals(const sigset_t& previous);
 
 void remember_temporary_file(const std::string& name);
 void forget_temporary_file(const std::string& name);
