@@ -6,11 +6,6 @@ bool is_leap_year(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int days_in_month(int year, int month) {
-    constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
-}
-
 // The two digits at 'at' as a number, -1 when they are not two digits.
 int two_digits(std::string_view text, size_t at) {
     if (text.size() < at + 2 || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' ||
@@ -21,6 +16,11 @@ int two_digits(std::string_view text, size_t at) {
 }
 
 }  // namespace
+
+int days_in_month(int year, int month) {
+    constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : DAYS[month - 1];
+}
 
 std::optional<ReferenceTime> analysis_time(std::string_view file_name, int year, std::string* why) {
     const size_t slash = file_name.find_last_of('/');

@@ -13,3 +13,6 @@
 // then Z) in year; nothing when year is 0 or the name gives no valid time (13012400Z, 023100Z,
 // 102425Z, a name of another form), with why it is not known in *why.
 std::optional<ReferenceTime> analysis_time(std::string_view file_name, int year, std::string* why);
+
+// The days of month (1..12) in year.
+int days_in_month(int year, int month);

@@ -10,6 +10,7 @@
 
 #include "forecast/driver/analysis_panel.h"
 #include "forecast/driver/forecast_file_export.h"
+#include "forecast/driver/valid_time.h"
 #include "forecast/maps/map_display.h"
 #include "forecast/maps/map_panels.h"
 #include "forecast/maps/screen_table.h"
@@ -74,6 +75,17 @@ void show_progress(VirtualPc& pc, const ProgressText& place, float value, const 
     put_text(pc, "", true);
 }
 
+// The forecast map's note on a scheme other than the classic one: its valid time, when the
+// input's name gives it, and the unit of its heights. The classic maps carry none.
+std::string forecast_note(const KovraRun& run, int hour) {
+    if (is_classic(run.scheme)) {
+        return {};
+    }
+    const std::optional<ReferenceTime> valid =
+        valid_time(run.driver.input_file_name, run.run_export.year, hour);
+    return valid ? " " + valid_time_text(*valid) + ", heights in dam" : " heights in dam";
+}
+
 }  // namespace
 
 MapContinuation show_fields_and_wait(KovraRun& run, int map_hour) {
@@ -123,7 +135,8 @@ ForecastDisplay make_forecast_display(KovraRun& run) {
     display.show_hour = [&run](float hour) { show_hour_text(run, hour); };
     display.show_analysis_panel = [&run] { show_analysis_panel(run); };
     display.show_forecast_frame = [&run](int hour) {
-        show_forecast_frame(run.pc, run.geometry, run.pictures, run.display, hour);
+        show_forecast_frame(run.pc, run.geometry, run.pictures, run.display, hour,
+                            forecast_note(run, hour));
     };
     display.show_fields_and_wait = [&run](int map_hour) {
         return show_fields_and_wait(run, map_hour);

@@ -82,7 +82,7 @@ void redraw_last_quadrant(VirtualPc& pc, const MapGeometry& g, const MapPictures
 }
 
 void show_forecast_frame(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
-                         const DisplaySettings& display, int hour) {
+                         const DisplaySettings& display, int hour, const std::string& note) {
     const ForecastTitle* title = nullptr;
     for (const ForecastTitle& t : FORECAST_TITLES) {
         if (t.hour == hour) {
@@ -107,4 +107,9 @@ void show_forecast_frame(VirtualPc& pc, const MapGeometry& geometry, const MapPi
     place_map_background(pc, geometry, pictures, MapPanel::full_size, display.screen_mode);
     move_cursor(pc, screen.title.row, screen.title.column);
     put_text(pc, screen.long_titles ? title->full_size_long : title->full_size_short, true);
+    // No new line: the place may be the last row but one, under which nothing may scroll.
+    if (!note.empty() && screen.forecast_note) {
+        move_cursor(pc, screen.forecast_note->row, screen.forecast_note->column);
+        put_text(pc, note, false);
+    }
 }

@@ -3,6 +3,8 @@
 // and the background and title of the three forecast maps.
 #pragma once
 
+#include <string>
+
 #include "forecast/graphics/map_geometry.h"
 #include "forecast/maps/display_settings.h"
 #include "forecast/maps/map_pictures.h"
@@ -19,9 +21,10 @@ WorldRectangle panel_window(MapPanel panel, ScreenMode screen_mode);
 void place_map_background(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
                           MapPanel panel, ScreenMode screen_mode);
 
-// The background and title of the 12-, 24- or 36-hour map.
+// The background and title of the 12-, 24- or 36-hour map; a note that is not empty goes under
+// a full-size map's title, where the screen's table has a place for it.
 void show_forecast_frame(VirtualPc& pc, const MapGeometry& geometry, const MapPictures& pictures,
-                         const DisplaySettings& display, int hour);
+                         const DisplaySettings& display, int hour, const std::string& note = {});
 
 // set_world_window to a panel's window.
 void set_panel_window(VirtualPc& pc, MapPanel panel, ScreenMode screen_mode);

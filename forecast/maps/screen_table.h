@@ -63,6 +63,10 @@ struct ScreenTable {
     // The analysis map's note of a scheme other than the classic one (under the parameter
     // block, or on the last row under the title).
     TextPlace scheme_text;
+    // The forecast maps' note of the valid time and the height unit on such a scheme, on the
+    // row under the title ("valid 25/00Z, heights in dam"). Each screen has that row free; the
+    // four-panel layout has no row for it and shows none.
+    std::optional<TextPlace> forecast_note;
 
     // The time loop's progress texts.
     std::optional<TextPlace> smoothing;  // "SMOOTHING" or its blanks

@@ -1,6 +1,7 @@
 #include "forecast/driver/input_file_name.h"
 
 #include "forecast/driver/analysis_time.h"
+#include "forecast/driver/valid_time.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,39 @@ TEST(AnalysisTime, ComesFromTheNameAndTheYearOrIsNotKnown) {
             EXPECT_NE(why.find("gives no analysis time"), std::string::npos) << c.name << why;
         }
     }
+}
+
+TEST(ValidTime, AddsTheMapsHoursAcrossMonthAndYearEnds) {
+    const struct {
+        const char* name;
+        int year, hours;
+        const char* valid;  // valid_time_text, or "" for no time
+    } cases[] = {
+        {"102400Z.50R", 0, 12, "valid 24/12Z"},
+        {"102400Z.50R", 0, 24, "valid 25/00Z"},
+        {"103112Z.50R", 0, 12, "valid 01/00Z"},  // into November
+        {"093018Z.50R", 0, 36, "valid 02/06Z"},  // a month of 30 days
+        {"123118Z.50R", 2023, 12, "valid 01/06Z"},
+        {"022812Z.50R", 2024, 12, "valid 29/00Z"},
+        {"022812Z.50R", 2023, 12, "valid 01/00Z"},
+        {"022812Z.50R", 2100, 24, "valid 01/12Z"},  // no 29th in a century year but every 400th
+        {"022812Z.50R", 2000, 24, "valid 29/12Z"},
+        {"022912Z.50R", 0, 12, "valid 01/00Z"},  // only a leap year has the 29th
+        {"022800Z.50R", 0, 12, "valid 28/12Z"},  // the same day in any year
+        {"022812Z.50R", 0, 12, ""},              // the 29th or the 1st: the year decides
+        {"022912Z.50R", 2023, 12, ""},
+        {"132400Z.50R", 0, 12, ""},
+        {"sample.50R", 2023, 12, ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ReferenceTime> time = valid_time(c.name, c.year, c.hours);
+        EXPECT_EQ(time ? valid_time_text(*time) : "", c.valid)
+            << c.name << " " << c.year << " +" << c.hours;
+    }
+    const std::optional<ReferenceTime> new_year = valid_time("123118Z.50R", 2023, 12);
+    ASSERT_TRUE(new_year);
+    EXPECT_EQ(new_year->year, 2024);
+    EXPECT_EQ(new_year->month, 1);
 }
 
 TEST(SettingsCheck, RefusesLayoutsAndScreensTheProgramCannotDraw) {

@@ -73,6 +73,61 @@ TEST(SchemeRun, TheAnalysisMapNamesTheSchemeWhereNothingElseIsDrawn) {
     }
 }
 
+// The forecast maps of such a run carry their valid time and height unit under the title, in
+// cells the classic maps leave empty; the four-panel layout has no room and shows none.
+TEST(SchemeRun, TheForecastMapsNameTheirValidTimeAndHeightUnit) {
+    const struct {
+        int map_layout, screen_mode;
+        int row, column;  // where the note begins; row 0 for no note
+        int cell_height;
+    } cases[] = {{1, 12, 25, 9, 16}, {1, 9, 24, 7, 14}, {1, 2, 24, 7, 8}, {4, 12, 0, 0, 16}};
+    // The sample's analysis is 24 October 00 UTC.
+    const char* const notes[] = {" valid 24/12Z, heights in dam", " valid 25/00Z, heights in dam",
+                                 " valid 25/12Z, heights in dam"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("layout " + std::to_string(c.map_layout) + ", screen " +
+                     std::to_string(c.screen_mode));
+        const PanelCase p{c.map_layout, c.screen_mode, 0, 0, c.cell_height, "", 0};
+        const ScriptedRun classic = run_with(p, classic_scheme());
+        const ScriptedRun modern = run_with(p, modern_scheme());
+        ASSERT_EQ(modern.status, 0) << modern.error_output;
+        const auto plain_waits = classic.key_waits();
+        const auto named_waits = modern.key_waits();
+        ASSERT_EQ(plain_waits.size(), named_waits.size());
+        auto whole_text = [](const WaitSnapshot& wait) {
+            std::string all;
+            for (int row = 1; row <= wait.text.rows; ++row) all += text_row(wait.text, row) + "\n";
+            return all;
+        };
+        if (c.row == 0) {
+            // Beside the scheme's note of the analysis panel, the same texts as the classic run.
+            for (size_t k = 0; k < named_waits.size(); ++k) {
+                EXPECT_EQ(whole_text(*named_waits[k]).find("dam"), std::string::npos);
+            }
+            continue;
+        }
+        ASSERT_GE(named_waits.size(), 4u);
+        for (size_t k = 1; k <= 3; ++k) {
+            const std::string plain_all = whole_text(*plain_waits[k]);
+            EXPECT_EQ(plain_all.find("valid"), std::string::npos);
+            EXPECT_EQ(plain_all.find("dam"), std::string::npos);
+            const std::string note = notes[k - 1];
+            EXPECT_EQ(cells(named_waits[k]->text, c.row, c.column, note.size()), note);
+            EXPECT_EQ(cells(plain_waits[k]->text, c.row, c.column, note.size()),
+                      std::string(note.size(), ' '));
+            // The classic map has no pixel of anything under the note's cells.
+            const int x0 = (c.column - 1) * 8, y0 = (c.row - 1) * c.cell_height;
+            int drawn = 0;
+            for (int y = y0; y < y0 + c.cell_height; ++y) {
+                for (int x = x0; x < x0 + int(note.size()) * 8; ++x) {
+                    drawn += plain_waits[k]->screen.at(x, y) != 0;
+                }
+            }
+            EXPECT_EQ(drawn, 0);
+        }
+    }
+}
+
 TEST(SchemeRun, AnyOtherChoiceIsCalledModified) {
     ForecastScheme scheme = modern_scheme();
     scheme.time_filter = TimeFilter::williams;

@@ -112,6 +112,8 @@ constexpr int HOUR_DIGITS = 4;         // "36.0"
 // The analysis map's note of a scheme other than the classic one.
 constexpr int SCHEME_NOTE = 17;        // " Scheme: modified"
 constexpr int PANEL_SCHEME_NOTE = 10;  // "(modified)"
+// The forecast maps' note on such a scheme.
+constexpr int FORECAST_NOTE = 29;  // " valid 25/00Z, heights in dam"
 
 WorldWindow window_of(const WorldRectangle& w) {
     return {w.x1, w.y1, w.x2, w.y2};
@@ -158,6 +160,9 @@ Screen full_size_screen(ScreenMode mode) {
         add_text(screen, "run-parameter block", h, 9, 61, 17, 19);
     add_text(screen, "scheme note (row " + std::to_string(t.scheme_text.row) + ")", h,
              t.scheme_text.row, t.scheme_text.column, SCHEME_NOTE);
+    if (t.forecast_note)
+        add_text(screen, "forecast note (row " + std::to_string(t.forecast_note->row) + ")", h,
+                 t.forecast_note->row, t.forecast_note->column, FORECAST_NOTE);
     if (t.map_menu) {
         screen.elements.push_back({"menu bar (boxes and labels)", {50, 410, 390, 440}, {}});
     } else {
