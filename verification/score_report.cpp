@@ -91,8 +91,8 @@ void write_score_table(std::ostream& out, const Verification& v) {
     }
 }
 
-std::string score_csv(const Verification& v) {
-    std::string csv = "initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means\n";
+std::string score_csv(std::span<const Verification> runs) {
+    std::string csv = "initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means,scheme\n";
     const auto number = [](float value) {
         if (std::isnan(value))
             return std::string();
@@ -100,15 +100,20 @@ std::string score_csv(const Verification& v) {
         std::snprintf(text, sizeof text, "%.9g", double(value));
         return std::string(text);
     };
-    for (const PairScores& p : v.pairs) {
-        for (int r = 0; r < 2; ++r) {
-            const std::array<const MapScores*, 2> kinds = {&p.forecast[r], &p.persistence[r]};
-            for (int k = 0; k < 2; ++k) {
-                csv += v.analyses[p.initial].name + "," + v.analyses[p.verifying].name + "," +
-                       std::to_string(p.lead_hours) + "," + v.regions[r].name + "," +
-                       (k == 0 ? "forecast" : "persistence") + "," + number(kinds[k]->bias) + "," +
-                       number(kinds[k]->rms) + "," + number(kinds[k]->s1) + "," +
-                       (p.in_means ? "1" : "0") + "\n";
+    for (const Verification& v : runs) {
+        std::string scheme = v.scheme;
+        for (size_t at = scheme.find(", "); at != std::string::npos; at = scheme.find(", "))
+            scheme.replace(at, 2, " ");
+        for (const PairScores& p : v.pairs) {
+            for (int r = 0; r < 2; ++r) {
+                const std::array<const MapScores*, 2> kinds = {&p.forecast[r], &p.persistence[r]};
+                for (int k = 0; k < 2; ++k) {
+                    csv += v.analyses[p.initial].name + "," + v.analyses[p.verifying].name + "," +
+                           std::to_string(p.lead_hours) + "," + v.regions[r].name + "," +
+                           (k == 0 ? "forecast" : "persistence") + "," + number(kinds[k]->bias) +
+                           "," + number(kinds[k]->rms) + "," + number(kinds[k]->s1) + "," +
+                           (p.in_means ? "1" : "0") + "," + scheme + "\n";
+                }
             }
         }
     }

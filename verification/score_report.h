@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "verification/verification.h"
@@ -12,6 +13,7 @@
 // beats persistence in N of M".
 void write_score_table(std::ostream& out, const Verification& verification);
 
-// The CSV text: a header line, then one line per pair, region and kind (forecast or
-// persistence): initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means.
-std::string score_csv(const Verification& verification);
+// The CSV text: a header line, then, scheme after scheme, one line per pair, region and kind
+// (forecast or persistence): initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means,scheme.
+// The scheme is its summary with spaces for commas ("classic --beta on"), so it needs no quotes.
+std::string score_csv(std::span<const Verification> runs);

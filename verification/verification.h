@@ -32,6 +32,7 @@ struct Verification {
     GridPoints left_out;  // out of every score: filled in some analysis, or named by --mask
     int columns = 0;
     int rows = 0;
+    std::string scheme = "classic";  // the forecast's scheme, as scheme_summary() names it
 };
 
 // Means over the pairs of one lead that count in the means.

@@ -1,5 +1,6 @@
 #include "verification/verify_options.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "command_line/option_table.h"
@@ -82,17 +83,69 @@ void apply_verify_option(const GivenOption& option, VerifyOptions& options) {
     }
 }
 
+constexpr CommandLineOption SCHEME_LIST_OPTION[] = {{"--scheme", "LIST", ""}};
+
+// The first ingredient option of args (before a "--"), or an empty text.
+std::string first_ingredient_option(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            break;
+        const std::string name = arg.substr(0, arg.find('='));
+        for (const SchemeOption& option : scheme_options()) {
+            if (name == "--" + std::string(option.name))
+                return name;
+        }
+    }
+    return {};
+}
+
+// Takes --scheme out of args and sets options.schemes: one preset, with the ingredient options
+// over it, or a comma-separated list of presets and no ingredient option. Throws UsageError.
+void take_schemes(std::vector<std::string>& args, VerifyOptions& options) {
+    const std::vector<GivenOption> given = take_options(args, SCHEME_LIST_OPTION);
+    const std::string list = given.empty() ? std::string("classic") : given.back().value;
+    std::vector<std::string> names;
+    for (size_t start = 0;;) {
+        const size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    options.schemes.clear();
+    for (const std::string& name : names) {
+        if (name != "classic" && name != "modern") {
+            throw UsageError(bad_value_message(
+                "--scheme", list, "classic or modern, or both as a list: classic,modern"));
+        }
+        if (std::count(names.begin(), names.end(), name) > 1) {
+            throw UsageError(bad_value_message("--scheme", list, "each scheme once"));
+        }
+        options.schemes.push_back(name == "classic" ? classic_scheme() : modern_scheme());
+    }
+    if (names.size() > 1) {
+        if (const std::string ingredient = first_ingredient_option(args); !ingredient.empty()) {
+            throw UsageError(ingredient + ": changes one scheme only; with --scheme " + list +
+                             " give no ingredient option (run each scheme by itself)");
+        }
+    }
+    take_scheme_options(args, options.schemes.front());
+}
+
 }  // namespace
 
 std::string verify_help() {
     return VERIFY_USAGE + option_help_lines(VERIFY_OPTIONS) +
-           "\nThe forecast scheme, as in KOVRA:\n" + scheme_options_help();
+           "\nThe forecast scheme, as in KOVRA:\n" + scheme_options_help() +
+           "--scheme also takes a list, --scheme classic,modern: each scheme is run over the same\n"
+           "pairs and scored, and the skill chart draws them side by side; the ingredient\n"
+           "options then cannot be given. The error maps are those of the first scheme.\n";
 }
 
 std::string parse_verify_options(const std::vector<std::string>& given, VerifyOptions& options) {
     std::vector<std::string> args = given;
     try {
-        take_scheme_options(args, options.scheme);
+        take_schemes(args, options);
         const ParsedCommandLine parsed = parse_command_line(args, VERIFY_OPTIONS, "VERIFY");
         for (const GivenOption& option : parsed.options) apply_verify_option(option, options);
         options.files = parsed.operands;

@@ -4,7 +4,9 @@
 //          [--leave-out MMDDHHZ]... [--mask FILE]... [--no-maps] INITIAL.50R LATER.50R...
 //   VERIFY [--settings ...] [--out DIR] --series FOLDER
 // and the forecast scheme's options, the same as KOVRA's (--scheme classic|modern, ...);
-// --help and --version.
+// --help and --version. --scheme also takes a comma-separated list of presets
+// (--scheme classic,modern): each is run over the same pairs, and then no ingredient option
+// may be given, since it would be unclear which scheme it changes.
 #pragma once
 
 #include <optional>
@@ -25,7 +27,8 @@ struct VerifyOptions {
     bool maps = true;                    // error maps and the skill chart
     bool help = false;
     bool version = false;
-    ForecastScheme scheme{};  // the forecast's scheme (classic unless told)
+    // The forecast's schemes, in the order named (classic unless told); never empty.
+    std::vector<ForecastScheme> schemes{classic_scheme()};
 };
 
 // The text of VERIFY --help: the usage, the options, the scheme options.

@@ -270,32 +270,44 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
     ErrorMapPainter painter;
     if (options.maps)
         painter = make_error_map_painter(geometry, installed, v.analyses.front());
-    for (size_t n = 0; n < initial_times.size(); ++n) {
-        const AnalysisFile& initial = v.analyses[initial_times[n]];
-        show_progress(progress, err,
-                      "VERIFY: forecast " + std::to_string(n + 1) + " of " +
-                          std::to_string(initial_times.size()) + " (" + initial.name + ")");
-        const ForecastCase forecast = run_forecast_case(settings, options.scheme, v.columns, v.rows,
-                                                        initial.input, initial.path);
-        for (const std::string& warning : forecast.warnings) {
-            write_line_after_progress(progress, err,
-                                      "VERIFY: " + initial.path + ": warning: " + warning);
-        }
-        for (PairScores& p : v.pairs) {
-            if (p.initial != initial_times[n])
-                continue;
-            const GridField& analysis = v.analyses[p.verifying].input.height_analysis;
-            const GridField& map = forecast.heights[size_t(p.lead_hours / 12)];
-            // Persistence is the analysis as read, whatever heights the forecast started from.
-            const GridField& persistence = initial.input.height_analysis;
-            for (int r = 0; r < 2; ++r) {
-                p.forecast[r] = score_map(map, analysis, v.regions[r], v.left_out);
-                p.persistence[r] = score_map(persistence, analysis, v.regions[r], v.left_out);
+    // One verification per scheme over the same pairs; the error maps are the first scheme's.
+    std::vector<Verification> runs;
+    const size_t forecasts = initial_times.size() * options.schemes.size();
+    for (size_t s = 0; s < options.schemes.size(); ++s) {
+        Verification& run = runs.emplace_back(v);
+        run.scheme = scheme_summary(options.schemes[s]);
+        const std::string scheme_note = options.schemes.size() > 1 ? ", " + run.scheme : "";
+        for (size_t n = 0; n < initial_times.size(); ++n) {
+            const AnalysisFile& initial = run.analyses[initial_times[n]];
+            show_progress(progress, err,
+                          "VERIFY: forecast " + std::to_string(s * initial_times.size() + n + 1) +
+                              " of " + std::to_string(forecasts) + " (" + initial.name +
+                              scheme_note + ")");
+            const ForecastCase forecast = run_forecast_case(
+                settings, options.schemes[s], run.columns, run.rows, initial.input, initial.path);
+            for (const std::string& warning : forecast.warnings) {
+                write_line_after_progress(
+                    progress, err,
+                    "VERIFY: " + initial.path + scheme_note + ": warning: " + warning);
             }
-            if (options.maps) {
-                paint_error_map(painter, map, analysis, initial, v.analyses[p.verifying], p,
-                                fs::path(options.out_folder) / initial.name /
-                                    ("error_" + std::to_string(p.lead_hours) + "h.png"));
+            for (PairScores& p : run.pairs) {
+                if (p.initial != initial_times[n])
+                    continue;
+                const GridField& analysis = run.analyses[p.verifying].input.height_analysis;
+                const GridField& map = forecast.heights[size_t(p.lead_hours / 12)];
+                // Persistence is the analysis as read, whatever heights the forecast started
+                // from.
+                const GridField& persistence = initial.input.height_analysis;
+                for (int r = 0; r < 2; ++r) {
+                    p.forecast[r] = score_map(map, analysis, run.regions[r], run.left_out);
+                    p.persistence[r] =
+                        score_map(persistence, analysis, run.regions[r], run.left_out);
+                }
+                if (options.maps && s == 0) {
+                    paint_error_map(painter, map, analysis, initial, run.analyses[p.verifying], p,
+                                    fs::path(options.out_folder) / initial.name /
+                                        ("error_" + std::to_string(p.lead_hours) + "h.png"));
+                }
             }
         }
     }
@@ -308,17 +320,23 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         << " s, smoothing every " << settings.smooth_every << " steps (parameter "
         << settings.smoothing_parameter << "), allowed error growth "
         << settings.allowed_error_growth << " m per 12 h\n";
-    out << "Scheme " << scheme_summary(options.scheme) << "\n";
-    write_score_table(out, v);
+    for (size_t s = 0; s < runs.size(); ++s) {
+        if (s > 0)
+            out << "\n";
+        out << "Scheme " << runs[s].scheme << "\n";
+        write_score_table(out, runs[s]);
+    }
 
     const fs::path csv = fs::path(options.out_folder) / "scores.csv";
-    write_file(csv, score_csv(v));
+    write_file(csv, score_csv(runs));
     out << "\nWrote " << csv.string();
     if (options.maps) {
         const fs::path chart = fs::path(options.out_folder) / "skill.png";
-        write_skill_chart(v, chart);
+        write_skill_chart(runs, options.year, chart);
         out << ", " << chart.string() << " and the error maps "
             << (fs::path(options.out_folder) / "MMDDHHZ" / "error_HHh.png").string();
+        if (runs.size() > 1)
+            out << " (of the " << runs.front().scheme << " scheme)";
         if (!painter.coastlines) {
             out << " (drawn without coastlines: the analyses' grid lies elsewhere than the "
                    "map pictures)";

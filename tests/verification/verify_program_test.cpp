@@ -11,6 +11,7 @@
 #include "tests/support/png_reader/png_reader.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
+#include "verification/skill_chart.h"
 #include "verification/verify_run.h"
 
 namespace fs = std::filesystem;
@@ -75,9 +76,9 @@ TEST(VerifyProgram, AnUnchangedAnalysisMakesPersistencePerfect) {
 
     const std::vector<std::string> csv = lines_of(dir.read("out/scores.csv"));
     ASSERT_EQ(csv.size(), 1u + 2 * 2 * 2);  // 2 leads x 2 regions x forecast and persistence
-    EXPECT_EQ(csv[0], "initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means");
-    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");
-    EXPECT_EQ(csv[8], "010100Z,010200Z,24,core,persistence,0,0,0,1");
+    EXPECT_EQ(csv[0], "initial,valid,lead_h,region,kind,bias_m,rms_m,s1,in_means,scheme");
+    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1,classic");
+    EXPECT_EQ(csv[8], "010100Z,010200Z,24,core,persistence,0,0,0,1,classic");
     EXPECT_EQ(csv[1].rfind("010100Z,010112Z,12,interior,forecast,", 0), 0u);
     EXPECT_EQ(csv[1].find(",0,0,0,1"), std::string::npos) << "the wave moves in 12 hours";
 
@@ -107,8 +108,8 @@ TEST(VerifyProgram, PersistenceIsTheHeightAnalysisWhateverTheForecastStartsFrom)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> csv = lines_of(dir.read("out/scores.csv"));
     ASSERT_EQ(csv.size(), 5u);
-    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");
-    EXPECT_EQ(csv[4], "010100Z,010112Z,12,core,persistence,0,0,0,1");
+    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1,classic");
+    EXPECT_EQ(csv[4], "010100Z,010112Z,12,core,persistence,0,0,0,1,classic");
 }
 
 // Points an analysis's record marks as filled, and those of --mask, are left out of every score.
@@ -140,8 +141,8 @@ TEST(VerifyProgram, FilledPointsAreLeftOutOfEveryScore) {
               std::string::npos)
         << r.out;
     std::vector<std::string> csv = lines_of(dir.read("record/scores.csv"));
-    EXPECT_EQ(csv[4], "010100Z,010112Z,12,core,persistence,0,0,0,1");
-    EXPECT_NE(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");  // (3, 3) counts
+    EXPECT_EQ(csv[4], "010100Z,010112Z,12,core,persistence,0,0,0,1,classic");
+    EXPECT_NE(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1,classic");  // (3, 3) counts
 
     dir.write("mask.txt", "3 3\n");
     r = run({"--out", dir.file("mask"), "--mask", dir.file("mask.txt")});
@@ -150,7 +151,7 @@ TEST(VerifyProgram, FilledPointsAreLeftOutOfEveryScore) {
               std::string::npos)
         << r.out;
     csv = lines_of(dir.read("mask/scores.csv"));
-    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1");
+    EXPECT_EQ(csv[2], "010100Z,010112Z,12,interior,persistence,0,0,0,1,classic");
 }
 
 TEST(VerifyProgram, AConsoleReaderThatGoesAwayStopsNoScoring) {
@@ -451,5 +452,86 @@ TEST(VerifyProgram, TheJanuary1996SeriesWithoutItsFilledPoints) {
           "\n36 h    25 |   -25.3     1.7   202.2   106.3  66.6  59.8 |   235.3   118.4  65.3  "
           "60.1 |\n"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
+}
+
+// Two schemes over the same pairs: one block of the table each, their lines in scores.csv
+// under their names, both on the chart; the error maps are the first scheme's, named as ever.
+TEST(VerifyProgram, TwoSchemesAreScoredOverTheSamePairsAndDrawnOnOneChart) {
+    ScratchFolder dir;
+    for (const char* name : {"010100Z.50R", "010112Z.50R", "010200Z.50R"}) {
+        write_input(dir.path / name, wave_input());
+    }
+    const fs::path out = dir.path / "out";
+    const Result r = verify(
+        {"--out", out.string(), "--scheme", "classic,modern", (dir.path / "010100Z.50R").string(),
+         (dir.path / "010112Z.50R").string(), (dir.path / "010200Z.50R").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nScheme classic\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nScheme modern\n"), std::string::npos) << r.out;
+    const std::vector<std::string> csv = lines_of(dir.read("out/scores.csv"));
+    ASSERT_EQ(csv.size(), 1u + 2 * 8);
+    for (size_t k = 1; k < csv.size(); ++k) {
+        const std::string scheme = k <= 8 ? ",classic" : ",modern";
+        EXPECT_EQ(csv[k].substr(csv[k].size() - scheme.size()), scheme) << csv[k];
+        // The same pair, region and kind in both blocks; persistence scores the same.
+        if (k <= 8) {
+            EXPECT_EQ(csv[k].substr(0, 30), csv[k + 8].substr(0, 30));
+            if (csv[k].find("persistence") != std::string::npos)
+                EXPECT_EQ(csv[k].substr(0, csv[k].size() - 8),
+                          csv[k + 8].substr(0, csv[k + 8].size() - 7));
+            else
+                EXPECT_NE(csv[k].substr(0, csv[k].size() - 8),
+                          csv[k + 8].substr(0, csv[k + 8].size() - 7));
+        }
+    }
+    EXPECT_TRUE(fs::exists(out / "010100Z" / "error_24h.png"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
+    EXPECT_GT(pixels_of_colour(out / "skill.png", skill_scheme_colour(0)), 100);
+    EXPECT_GT(pixels_of_colour(out / "skill.png", skill_scheme_colour(1)), 100);
+}
+
+// The value axes do not follow the run: 250 m and 100 at the top of the panels whatever the
+// scores, and a mean beyond the top drawn to the top and marked there with its value.
+TEST(SkillChart, TheAxesAreFixedAndAMeanBeyondTheTopIsMarked) {
+    const auto text_row = [](const VirtualPc& pc, int row) {
+        std::string line;
+        for (int c = 0; c < pc.text.columns; ++c)
+            line += pc.text.cells[size_t((row - 1) * pc.text.columns + c)].ch;
+        return line;
+    };
+    for (const float rms : {3.0f, 400.0f}) {
+        SCOPED_TRACE(rms);
+        Verification v;
+        v.columns = 25;
+        v.rows = 20;
+        v.regions = {interior_region(25, 20), core_region(25, 20)};
+        AnalysisFile a;
+        a.name = "010100Z";
+        a.time = {1, 1, 0};
+        v.analyses = {a, a};
+        PairScores p;
+        p.lead_hours = 36;
+        p.verifying = 1;
+        p.forecast[INTERIOR] = {0, rms, 40};
+        p.persistence[INTERIOR] = {0, 2, 30};
+        v.pairs = {p};
+        VirtualPc pc;
+        init_virtual_pc(pc);
+        const std::vector<Verification> runs = {v};
+        draw_skill_chart(pc, runs, 1996);
+        EXPECT_NE(text_row(pc, 10).find("250"), std::string::npos) << text_row(pc, 10);
+        EXPECT_NE(text_row(pc, 10).find("100"), std::string::npos) << text_row(pc, 10);
+        EXPECT_NE(text_row(pc, 19).find("100"), std::string::npos) << text_row(pc, 19);
+        // The triangle sits just above the top of the RMS axis (pixel row 152) at lead 36.
+        int marked = 0;
+        for (int y = 146; y < 152; ++y)
+            marked += pc.screen.at(72 + 3 * 72, y) == skill_scheme_colour(0);
+        if (rms > SKILL_RMS_TOP_M) {
+            EXPECT_GT(marked, 3);
+            EXPECT_NE(text_row(pc, 9).find("400"), std::string::npos) << text_row(pc, 9);
+        } else {
+            EXPECT_EQ(marked, 0);
+        }
     }
 }

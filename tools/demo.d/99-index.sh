@@ -127,6 +127,9 @@ HEAD
     ", input data/chain/102400Z-ttaa.txt through process and ANALYZE" 'chain/*'
   group "Verification of the January 1996 series" ", input data/verify/1996-01" 'verification/*'
   table "The score table" verification/table.txt
+  group "Verification of both schemes on one chart" ", input data/verify/1996-01" \
+    'verification-compare/*'
+  table "The score table, both schemes" verification-compare/table.txt
   group "INGEST forecast" \
     ", input 012412Z.50R (INGEST of data/grib/fh.0012_tl.press_gr.awp211.grb2)" 'ingest/*'
   group "The modern scheme beside the classic one" ", input data/verify/1996-01" \
