@@ -320,8 +320,8 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         out << ", " << chart.string() << " and the error maps "
             << (fs::path(options.out_folder) / "MMDDHHZ" / "error_HHh.png").string();
         if (!painter.coastlines) {
-            out << " (drawn without coastlines: the analyses' grid lies elsewhere than the "
-                   "map pictures)";
+            out << " (drawn without coastlines: the analyses' map factor gives no grid "
+                   "placement)";
         }
     }
     out << "\n";
