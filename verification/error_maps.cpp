@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <system_error>
 
 #include "forecast/front_ends/png_image.h"
@@ -9,6 +10,7 @@
 #include "forecast/maps/map_display.h"
 #include "forecast/maps/map_panels.h"
 #include "model_grid/grid_projection.h"
+#include "verification/grid_placement.h"
 #include "verification/verify_error.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +21,14 @@ namespace {
 constexpr DisplaySettings ERROR_MAP_DISPLAY = {ScreenMode::mode_12, MapLayout::full_size, true,
                                                false};
 constexpr int LEVEL_COUNT = 50;  // as the height-change maps: 50 levels, 0 the 25th
-// Map factors written from the projection in single precision agree to about 1e-7; a grid
-// moved by one point differs by a percent or more.
-constexpr double PICTURE_GRID_TOLERANCE = 1e-4;
+constexpr const char* COAST_FILE = "coast/gshhg_c_shore.txt";
+constexpr int COAST_COLOUR = 3;  // cyan, quieter than the contours, as on KOVRA's pictures
+// The frame in the full-size window (837 x 627 world units on 640 x 480 pixels): 48 units of
+// room for the side labels at the left, 40 for the top labels, the text lines from row 28 on.
+constexpr int FRAME_LEFT = 106;  // world units
+constexpr int FRAME_TOP = 42;    // world units
+constexpr int FIRST_TEXT_ROW = 28;
+constexpr int TEXT_ROW_PIXELS = 16;
 
 // The folder that holds name: the current one, else the installed data.
 std::string data_folder_of(const char* name, const fs::path& installed) {
@@ -36,6 +43,18 @@ std::string data_folder_of(const char* name, const fs::path& installed) {
             return installed.string();
     }
     throw VerifyError(std::string(name) +
+                      ": not in the current folder and no installed one found (the maps need "
+                      "it; --no-maps leaves them out)");
+}
+
+// The coastline file of the current folder, else of the installed data.
+fs::path coast_file(const fs::path& installed) {
+    std::error_code error;
+    if (fs::is_regular_file(COAST_FILE, error))
+        return COAST_FILE;
+    if (!installed.empty() && fs::is_regular_file(installed / COAST_FILE, error))
+        return installed / COAST_FILE;
+    throw VerifyError(std::string(COAST_FILE) +
                       ": not in the current folder and no installed one found (the maps need "
                       "it; --no-maps leaves them out)");
 }
@@ -65,19 +84,17 @@ ErrorMapPainter::~ErrorMapPainter() = default;
 ErrorMapPainter::ErrorMapPainter(ErrorMapPainter&&) noexcept = default;
 ErrorMapPainter& ErrorMapPainter::operator=(ErrorMapPainter&&) noexcept = default;
 
-bool grid_matches_map_pictures(const GridField& map_factor, int columns, int rows) {
-    for (int j = 1; j <= rows; ++j) {
-        for (int i = 1; i <= columns; ++i) {
-            const grid_projection::LatLon place =
-                grid_projection::grid_to_latlon({double(i), double(j)});
-            const double expected = grid_projection::map_factor(place.lat_deg);
-            if (!(std::fabs(double(map_factor(i, j)) - expected) <=
-                  PICTURE_GRID_TOLERANCE * expected)) {
-                return false;
-            }
-        }
-    }
-    return true;
+MapGeometry error_map_geometry(const MapGeometry& kovra) {
+    MapGeometry g = kovra;
+    for (int c = 1; c <= g.grid_columns; ++c)
+        g.grid_x[size_t(c)] = float(FRAME_LEFT + (c - 1) * ERROR_MAP_GRID_STEP);
+    for (int r = 1; r <= g.grid_rows; ++r)
+        g.grid_y[size_t(r)] = float(FRAME_TOP + (r - 1) * ERROR_MAP_GRID_STEP);
+    g.frame_x1 = FRAME_LEFT;
+    g.frame_y1 = FRAME_TOP;
+    g.frame_x2 = FRAME_LEFT + (g.grid_columns - 1) * ERROR_MAP_GRID_STEP;
+    g.frame_y2 = FRAME_TOP + (g.grid_rows - 1) * ERROR_MAP_GRID_STEP;
+    return g;
 }
 
 ErrorMapPainter make_error_map_painter(const MapGeometry& geometry, const fs::path& installed,
@@ -87,24 +104,28 @@ ErrorMapPainter make_error_map_painter(const MapGeometry& geometry, const fs::pa
     VirtualPc& pc = *painter.pc;
     init_virtual_pc(pc);
     painter.display = ERROR_MAP_DISPLAY;
-    painter.geometry = geometry;
-    painter.coastlines = grid_matches_map_pictures(analysis.input.map_factor, geometry.grid_columns,
-                                                   geometry.grid_rows);
+    painter.geometry = error_map_geometry(geometry);
+    painter.placement =
+        placement_of_grid(analysis.input.map_factor, geometry.grid_columns, geometry.grid_rows);
     try {
         set_video_mode(pc, static_cast<int>(painter.display.screen_mode));
         pc.files.directory = data_folder_of("letter.d", installed);
         load_letter_font(pc, painter.fonts);
         pc.files.directory = data_folder_of("num.d", installed);
         load_digit_font(pc, painter.fonts);
-        if (painter.coastlines) {
-            const char* picture = map_picture_name(painter.display);
-            pc.files.directory = data_folder_of(picture, installed);
-            load_image(pc, picture, layout_picture(painter.pictures, painter.display));
-        }
         close_all_files(pc.files);
     } catch (const ServiceError& e) {
         close_all_files(pc.files);
         throw VerifyError(e.what());
+    }
+    if (painter.placement) {
+        const fs::path coast = coast_file(installed);
+        try {
+            painter.coast = read_coast_lines(coast.string());
+        } catch (const std::runtime_error& e) {
+            throw VerifyError(e.what());
+        }
+        painter.coastlines = true;
     }
     return painter;
 }
@@ -127,40 +148,51 @@ void paint_error_map(ErrorMapPainter& painter, const GridField& forecast, const 
     reset_world_window(pc);
     clear_screen(pc);
     painter.contours.plotter = ContourState{};
-    if (painter.coastlines) {
-        place_map_background(pc, g, painter.pictures, MapPanel::full_size, display.screen_mode);
-    } else {
-        set_panel_window(pc, MapPanel::full_size, display.screen_mode);
-        draw_box(pc, float(g.frame_x1), float(g.frame_y1), float(g.frame_x2), float(g.frame_y2), 7);
-    }
+    set_panel_window(pc, MapPanel::full_size, display.screen_mode);
+    if (painter.coastlines)
+        draw_coast_lines(pc, g, *painter.placement, painter.coast, COAST_COLOUR);
+    draw_box(pc, float(g.frame_x1), float(g.frame_y1), float(g.frame_x2), float(g.frame_y2), 7);
+    // Three lines of at most 78 characters, the last without a line end: the screen must not
+    // scroll.
     set_colour(pc, 15);
-    move_cursor(pc, 24, 9);
+    move_cursor(pc, FIRST_TEXT_ROW, 2);
     put_text(pc,
              std::to_string(lead_hours) + " Hour Forecast minus Analysis - from " + initial.name +
-                 ", valid " + verifying.name,
-             true);
-    move_cursor(pc, 25, 9);
+                 ", valid " + verifying.name + (painter.coastlines ? "" : " (no coastlines)"),
+             false);
+    move_cursor(pc, FIRST_TEXT_ROW + 1, 2);
     put_text(pc,
-             "Height error (m), contours every " + std::to_string(int(step)) +
-                 " m; below zero: forecast too low",
-             true);
+             "Error in m, contours every " + std::to_string(int(step)) +
+                 " m: blue, forecast too high; red, too low",
+             false);
     const MapScores& f = scores.forecast[INTERIOR];
     const MapScores& p = scores.persistence[INTERIOR];
-    move_cursor(pc, 26, 9);
+    move_cursor(pc, FIRST_TEXT_ROW + 2, 2);
     put_text(pc,
-             "Interior: RMS error " + one_decimal(f.rms) + " m (persistence " + one_decimal(p.rms) +
-                 " m), S1 " + one_decimal(f.s1) + " (" + one_decimal(p.s1) + ")",
-             true);
-    if (!painter.coastlines) {
-        move_cursor(pc, 28, 9);
-        put_text(pc, "No coastlines: this grid lies elsewhere than the map pictures", true);
-    }
+             "Interior RMS error " + one_decimal(f.rms) + " m, persistence " + one_decimal(p.rms) +
+                 " m; S1 " + one_decimal(f.s1) + ", persistence " + one_decimal(p.s1),
+             false);
 
     mark_field_extrema(pc, painter.fonts, g, display, error);
+    // The plotter colours by the sign of a level only below 100, so the error is contoured in
+    // contour steps (every level a whole number of steps, all within +-25) and the labels are
+    // written back in metres.
+    GridField steps{};
+    for (int j = 1; j <= g.grid_rows; ++j) {
+        for (int i = 1; i <= g.grid_columns; ++i) steps(i, j) = error(i, j) / step;
+    }
+    std::vector<ContourSegmentRecord> segments;
+    painter.contours.plotter.recorder = &segments;
+    painter.contours.plotter.leave_labels_to_caller = true;
     painter.contours.line_colour = 15;
     painter.contours.style = ContourStyle::solid_labelled;
-    set_contour_levels(painter.contours, -24 * step, step, LEVEL_COUNT);
-    draw_field_contours(pc, painter.fonts, g, display, painter.contours, error);
+    set_contour_levels(painter.contours, -24, 1, LEVEL_COUNT);
+    draw_field_contours(pc, painter.fonts, g, display, painter.contours, steps);
+    painter.contours.plotter.recorder = nullptr;
+    for (ContourSegmentRecord& s : segments) s.level *= step;
+    painter.labels = place_contour_labels(pc, painter.fonts, g, segments,
+                                          (FIRST_TEXT_ROW - 1) * TEXT_ROW_PIXELS);
+    draw_placed_labels(pc, painter.fonts, painter.labels);
     reset_world_window(pc);
 
     std::error_code made;

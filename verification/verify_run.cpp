@@ -338,8 +338,8 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         if (runs.size() > 1)
             out << " (of the " << runs.front().scheme << " scheme)";
         if (!painter.coastlines) {
-            out << " (drawn without coastlines: the analyses' grid lies elsewhere than the "
-                   "map pictures)";
+            out << " (drawn without coastlines: the analyses' map factor gives no grid "
+                   "placement)";
         }
     }
     out << "\n";

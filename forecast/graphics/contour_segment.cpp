@@ -131,7 +131,7 @@ void draw_level_segment(const ContourDrawing& d, float x1, float y1, float x2, f
         if (y2 == frame_y2)
             edge_label(x2, frame_y2 - 1);
 
-        if (record.labelled) {
+        if (record.labelled && !d.state.leave_labels_to_caller) {
             int16_t px = record.label_x, py = record.label_y;
             draw_number_label(d.pc, d.fonts, px, py, 2, line_colour, whole_part(level),
                               d.map_layout, d.screen_mode);

@@ -35,6 +35,9 @@ struct ContourState {
     std::string error_text;
     // When set, every segment is also appended here (tests; nothing in the program sets it).
     std::vector<ContourSegmentRecord>* recorder = nullptr;
+    // When set, the labels are worked out and recorded but not drawn: the caller places them
+    // itself (VERIFY's error maps). KOVRA never sets it.
+    bool leave_labels_to_caller = false;
 };
 
 // What every segment of one drawing shares: the screen, the fonts, the labels' state, the frame

@@ -389,7 +389,7 @@ TEST(VerifyProgram, TheModernSchemeBeatsPersistenceOnTheJanuary1996Series) {
 }
 
 // The January 1996 series with the bundled settings: the means of the series' own table,
-// and its maps drawn without coastlines, since its grid lies elsewhere than the pictures.
+// and its maps drawn with the coastlines of its own grid placement.
 TEST(VerifyProgram, TheJanuary1996SeriesScoresAsMeasured) {
     ScratchFolder dir;
     const Result r = verify(
@@ -429,8 +429,8 @@ TEST(VerifyProgram, TheJanuary1996SeriesScoresAsMeasured) {
         EXPECT_NEAR(m.s1[0] / m.pairs, table[k - 1].s1_f, 0.2);
         EXPECT_NEAR(m.s1[1] / m.pairs, table[k - 1].s1_p, 0.2);
     }
-    EXPECT_NE(r.out.find("drawn without coastlines"), std::string::npos);
-    EXPECT_EQ(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 3), 0);
+    EXPECT_EQ(r.out.find("drawn without coastlines"), std::string::npos);
+    EXPECT_GT(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 3), 1000);
     EXPECT_GT(pixels_of_colour(dir.path / "010500Z" / "error_36h.png", 12), 100);
 }
 
