@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
+#include "forecast/driver/valid_time.h"
 #include "forecast/services/service_error.h"
 #include "model_grid/grid_projection.h"
 #include "safe_output/safe_output.h"
@@ -138,7 +140,8 @@ void write_field_table(RunExport& run, std::string_view name, std::string_view v
     }
 }
 
-void write_run_log(const RunExport& run, const ForecastScheme& scheme) {
+void write_run_log(const RunExport& run, const ForecastScheme& scheme,
+                   const std::string& input_file_name) {
     if (!exporting(run)) {
         return;
     }
@@ -156,6 +159,15 @@ void write_run_log(const RunExport& run, const ForecastScheme& scheme) {
     std::ostringstream text = open_table(notes);
     text << "scheme " << scheme_summary(scheme) << "\n";
     for (const std::string& line : scheme_settings_lines(scheme)) text << line << "\n";
+    // When each map is valid, from the input's name (and --year where the date needs it), and
+    // the unit of the heights of the tables.
+    text << "input " << input_file_name << "\n";
+    for (const int hours : {0, 12, 24, 36}) {
+        const std::optional<ReferenceTime> valid = valid_time(input_file_name, run.year, hours);
+        text << "valid " << hours << " h "
+             << (valid ? valid_time_text(*valid).substr(6) : "unknown") << "\n";
+    }
+    text << "units heights dam, height changes m, vorticity 1e-5 s-1\n";
     for (const std::string& warning : run.warnings) text << "warning " << warning << "\n";
     finish_table(text, notes);
 }

@@ -52,5 +52,8 @@ void write_field_table(RunExport& run, std::string_view name, std::string_view v
                        const GridField& field, int columns, int rows, std::span<const float> grid_x,
                        std::span<const float> grid_y);
 // Writes folder/run_log.csv, and folder/run_log.txt: "scheme <summary>", each ingredient as
-// "<option> <value>" and each warning of the run as "warning <text>".
-void write_run_log(const RunExport& run, const ForecastScheme& scheme);
+// "<option> <value>", the input file as "input <name>", each map's valid time as
+// "valid <hours> h DD/HHZ" ("unknown" where the name, or the year it would need, gives none),
+// the units of the tables as "units ...", and each warning of the run as "warning <text>".
+void write_run_log(const RunExport& run, const ForecastScheme& scheme,
+                   const std::string& input_file_name);

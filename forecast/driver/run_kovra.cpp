@@ -89,7 +89,7 @@ void end_on_error(VirtualPc& pc, const std::string& line) {
 
 void write_export_log(const KovraRun& run) {
     try {
-        write_run_log(run.run_export, run.scheme);
+        write_run_log(run.run_export, run.scheme, run.driver.input_file_name);
     } catch (const ServiceError& error) {
         std::cerr << error.what() << "\n";
     }

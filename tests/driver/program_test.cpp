@@ -76,7 +76,9 @@ TEST(Program, TheExportRecordsTheSchemeAndTheRunsWarnings) {
               "forcing everywhere\nboundary-zone 3\nbeta on\ncorner-rule linear\n"
               "smoothing interior\ntime-filter williams\nhyperdiffusion off\n"
               "jacobian second\nsub-steps off\nrelative-vorticity flux-form\n"
-              "helmholtz local-f\noutflow fixed\nzone-where all\nequivalent-barotropic off\n");
+              "helmholtz local-f\noutflow fixed\nzone-where all\nequivalent-barotropic off\n"
+              "input 102400Z.50R\nvalid 0 h 24/00Z\nvalid 12 h 24/12Z\nvalid 24 h 25/00Z\n"
+              "valid 36 h 25/12Z\nunits heights dam, height changes m, vorticity 1e-5 s-1\n");
     EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
 
     // The classic run of the sample warns of its odd/even oscillation, and says so in the log.
