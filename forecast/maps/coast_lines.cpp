@@ -106,14 +106,11 @@ WorldPlace world_place(const MapGeometry& g, const grid_projection::GridPlacemen
             y1 + (p.j - 1) * (y2 - y1) / (g.grid_rows - 1)};
 }
 
-namespace {
-
-// Cuts the segment a-b to the frame rectangle (Liang-Barsky); false when nothing is left.
-bool clip_to_frame(const MapGeometry& g, WorldPlace& a, WorldPlace& b) {
+bool clip_to_rectangle(double x1, double y1, double x2, double y2, WorldPlace& a, WorldPlace& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - g.frame_x1, g.frame_x2 - a.x, a.y - g.frame_y1, g.frame_y2 - a.y};
+    const double q[4] = {a.x - x1, x2 - a.x, a.y - y1, y2 - a.y};
     for (int k = 0; k < 4; ++k) {
         if (p[k] == 0) {
             if (q[k] < 0)
@@ -134,8 +131,6 @@ bool clip_to_frame(const MapGeometry& g, WorldPlace& a, WorldPlace& b) {
     return true;
 }
 
-}  // namespace
-
 void draw_coast_lines(VirtualPc& pc, const MapGeometry& g,
                       const grid_projection::GridPlacement& placement,
                       const std::vector<Polyline>& lines, int colour) {
@@ -143,7 +138,7 @@ void draw_coast_lines(VirtualPc& pc, const MapGeometry& g,
         for (size_t k = 1; k < line.size(); ++k) {
             WorldPlace a = world_place(g, placement, line[k - 1]);
             WorldPlace b = world_place(g, placement, line[k]);
-            if (clip_to_frame(g, a, b))
+            if (clip_to_rectangle(g.frame_x1, g.frame_y1, g.frame_x2, g.frame_y2, a, b))
                 draw_line(pc, float(a.x), float(a.y), float(b.x), float(b.y), colour, SOLID_LINE);
         }
     }

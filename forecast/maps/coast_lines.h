@@ -44,6 +44,10 @@ struct WorldPlace {
 WorldPlace world_place(const MapGeometry& geometry, const grid_projection::GridPlacement& placement,
                        grid_projection::LatLon place);
 
+// Cuts the segment a-b to the rectangle x1..x2, y1..y2 (Liang-Barsky); false when nothing of
+// it is left.
+bool clip_to_rectangle(double x1, double y1, double x2, double y2, WorldPlace& a, WorldPlace& b);
+
 // Draws lines in colour in the current world window, clipped to the geometry's frame.
 void draw_coast_lines(VirtualPc& pc, const MapGeometry& geometry,
                       const grid_projection::GridPlacement& placement,

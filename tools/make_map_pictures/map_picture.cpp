@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "forecast/maps/coast_lines.h"
 #include "forecast/maps/map_panels.h"
 #include "forecast/maps/map_pictures.h"
 #include "forecast/maps/screen_table.h"
@@ -47,46 +48,16 @@ struct LineStyle {
     uint16_t pattern;
 };
 
-struct WorldPoint {
-    double x, y;
-};
-
-WorldPoint to_world(const grid_projection::LatLon& p) {
+WorldPlace to_world(const grid_projection::LatLon& p) {
     const grid_projection::GridPoint g = grid_projection::latlon_to_grid(p);
     return {column_world_x(g.i), row_world_y(g.j)};
-}
-
-// Cuts the segment a-b to the frame rectangle (Liang-Barsky); false when nothing is left.
-bool clip_to_frame(WorldPoint& a, WorldPoint& b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - FRAME_X1, FRAME_X2 - a.x, a.y - FRAME_Y1, FRAME_Y2 - a.y};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const WorldPoint start = a;
-    a = {start.x + t0 * dx, start.y + t0 * dy};
-    b = {start.x + t1 * dx, start.y + t1 * dy};
-    return true;
 }
 
 void draw_polylines(VirtualPc& pc, const std::vector<Polyline>& lines, LineStyle style) {
     for (const Polyline& line : lines) {
         for (size_t k = 1; k < line.size(); ++k) {
-            WorldPoint a = to_world(line[k - 1]), b = to_world(line[k]);
-            if (clip_to_frame(a, b))
+            WorldPlace a = to_world(line[k - 1]), b = to_world(line[k]);
+            if (clip_to_rectangle(FRAME_X1, FRAME_Y1, FRAME_X2, FRAME_Y2, a, b))
                 draw_line(pc, float(a.x), float(a.y), float(b.x), float(b.y), style.colour,
                           style.pattern);
         }
