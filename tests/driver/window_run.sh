@@ -120,16 +120,4 @@ for k in c c c c c c c c; do
   kill -0 "$kovra_pid" 2>/dev/null || break
   xdotool key "$k"
 done
-for i in $(seq 100); do
-  kill -0 "$kovra_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$kovra_pid" 2>/dev/null; then
-  echo "KOVRA did not end after the last key"
-  kill "$kovra_pid"
-  exit 1
-fi
-wait "$kovra_pid"
-status=$?
-cat "$folder/kovra.log"
-exit $status
+ended "the last key"
