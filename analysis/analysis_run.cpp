@@ -169,17 +169,8 @@ FileAnalysis analyse_file(const std::string& path, const AnalysisParameters& par
     for (const PlacedReport& placed : checked.used) {
         station_latitudes.push_back(placed.report.latitude);
     }
-    GridValues grid_latitudes{MAX_GRID_COLUMNS, MAX_GRID_ROWS, {}};
-    for (int j = 1; j <= grid_latitudes.rows; ++j) {
-        for (int i = 1; i <= grid_latitudes.columns; ++i) {
-            grid_latitudes.values.push_back(
-                grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg);
-        }
-    }
     const Background background =
-        zonal_background(observations, station_latitudes, grid_latitudes,
-                         latitude_band_deg(parameters, grid_projection::GRID_SPACING_KM,
-                                           grid_projection::EARTH_RADIUS_KM));
+        model_grid_background(observations, station_latitudes, parameters);
     FileAnalysis analysis;
     analysis.heights = barnes_analysis(observations, checked.used_sums, background, parameters);
     analysis.coverage =
@@ -273,6 +264,21 @@ void run(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+Background model_grid_background(const std::vector<Observation>& observations,
+                                 const std::vector<double>& station_latitudes,
+                                 const AnalysisParameters& parameters) {
+    GridValues grid_latitudes{MAX_GRID_COLUMNS, MAX_GRID_ROWS, {}};
+    for (int j = 1; j <= grid_latitudes.rows; ++j) {
+        for (int i = 1; i <= grid_latitudes.columns; ++i) {
+            grid_latitudes.values.push_back(
+                grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg);
+        }
+    }
+    return zonal_background(observations, station_latitudes, grid_latitudes,
+                            latitude_band_deg(parameters, grid_projection::GRID_SPACING_KM,
+                                              grid_projection::EARTH_RADIUS_KM));
+}
 
 int run_analyze(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "analysis/analysis_run.h"
 #include "analysis/barnes_analysis.h"
 #include "analysis/quality_control.h"
-#include "analysis/zonal_background.h"
 #include "model_grid/grid_projection.h"
 
 namespace {
@@ -48,15 +48,8 @@ void to_grid(double lat, double lon_west, double& i, double& j) {
 GridValues analyse(const std::vector<Observation>& observations,
                    const std::vector<double>& station_latitudes,
                    const AnalysisParameters& parameters) {
-    GridValues grid_latitudes{25, 20, {}};
-    for (int j = 1; j <= grid_latitudes.rows; ++j)
-        for (int i = 1; i <= grid_latitudes.columns; ++i)
-            grid_latitudes.values.push_back(
-                grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg);
     const Background background =
-        zonal_background(observations, station_latitudes, grid_latitudes,
-                         latitude_band_deg(parameters, grid_projection::GRID_SPACING_KM,
-                                           grid_projection::EARTH_RADIUS_KM));
+        model_grid_background(observations, station_latitudes, parameters);
     return barnes_analysis(observations, neighbour_sums(observations, parameters.c), background,
                            parameters);
 }
