@@ -1,20 +1,12 @@
 #include "verification/valid_time.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
+#include "model_grid/analysis_name.h"
+
 namespace {
-
-bool leap_year(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int month, bool leap) {
-    constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leap ? 29 : DAYS[month - 1];
-}
 
 long hour_of_year(const ValidTime& t, bool leap) {
     long days = 0;
@@ -22,28 +14,15 @@ long hour_of_year(const ValidTime& t, bool leap) {
     return (days + t.day - 1) * 24 + t.hour;
 }
 
-int two_digits(const std::string& text, size_t at) {
-    return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
 }  // namespace
 
 std::optional<ValidTime> valid_time_from_name(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
-    if (name.size() < 7 || (name[6] != 'Z' && name[6] != 'z'))
+    const std::optional<NameTime> t = time_of_name(name);
+    // The series' files are named MMDDHHZ exactly, or MMDDHHZ.<ending>.
+    if (!t || (name.size() > 7 && name[7] != '.'))
         return std::nullopt;
-    for (size_t k = 0; k < 6; ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(name[k])))
-            return std::nullopt;
-    }
-    if (name.size() > 7 && name[7] != '.')
-        return std::nullopt;
-    const ValidTime t{two_digits(name, 0), two_digits(name, 2), two_digits(name, 4)};
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > days_in_month(t.month, true) ||
-        t.hour > 23) {
-        return std::nullopt;
-    }
-    return t;
+    return ValidTime{t->month, t->day, t->hour};
 }
 
 std::string valid_time_text(const ValidTime& time) {
@@ -63,7 +42,7 @@ std::string place_on_time_line(const std::vector<ValidTime>& times, int start,
         first_index = static_cast<size_t>(start);
     } else if (!times.empty()) {
         const bool leap =
-            year ? leap_year(*year) : std::any_of(times.begin(), times.end(), leap_day);
+            year ? is_leap_year(*year) : std::any_of(times.begin(), times.end(), leap_day);
         std::vector<size_t> sorted(times.size());
         for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = k;
         const auto calendar = [&](size_t k) { return hour_of_year(times[k], leap); };
@@ -97,13 +76,13 @@ std::string place_on_time_line(const std::vector<ValidTime>& times, int start,
     if (year) {
         for (size_t k = 0; k < times.size(); ++k) {
             const int its_year = *year + (in_next_year(k) ? 1 : 0);
-            if (leap_day(times[k]) && !leap_year(its_year)) {
+            if (leap_day(times[k]) && !is_leap_year(its_year)) {
                 return valid_time_text(times[k]) + ": 29 February is not a date of " +
                        std::to_string(its_year);
             }
         }
-        leap = leap_year(*year);
-        next_leap = leap_year(*year + 1);
+        leap = is_leap_year(*year);
+        next_leap = is_leap_year(*year + 1);
     }
     const long year_hours = (leap ? 366L : 365L) * 24;
     for (size_t k = 0; k < times.size(); ++k) {
