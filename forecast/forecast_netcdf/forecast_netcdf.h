@@ -53,3 +53,9 @@ bool forecast_netcdf_built();
 // Writes content as path; an OutputFileError (the target as it was, no temporary file left)
 // when the folder refuses it or the netCDF library fails, with the library's own cause.
 void write_forecast_netcdf(const std::string& path, const ForecastFileContent& content);
+
+// Reads a hemispheric companion (MMDDHHZ.hemisphere.nc) through the netCDF module. Throws
+// InputFileError "<path>: <what is wrong>" when it is missing, unreadable, not such a file, or
+// when this build has no netCDF.
+struct HemisphereAnalysis;
+HemisphereAnalysis read_hemisphere_companion(const std::string& path);

@@ -12,3 +12,10 @@ void write_forecast_netcdf(const std::string& path, const ForecastFileContent&) 
     throw OutputFileError("cannot write the output file", path,
                           "this KOVRA was built without the netCDF library", ENOTSUP);
 }
+
+#include "model_grid/hemisphere_analysis.h"
+#include "model_grid/input_file.h"
+
+HemisphereAnalysis read_hemisphere_companion(const std::string& path) {
+    throw InputFileError(path + ": this KOVRA is built without netCDF (libnetcdf-dev) and cannot read it");
+}

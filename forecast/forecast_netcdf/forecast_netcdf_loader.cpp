@@ -69,3 +69,11 @@ void write_forecast_netcdf(const std::string& path, const ForecastFileContent& c
     }
     commit_safe_output(output);
 }
+
+#include "model_grid/hemisphere_analysis.h"
+#include "model_grid/input_file.h"
+
+// Placeholder until the module reads companions.
+HemisphereAnalysis read_hemisphere_companion(const std::string& path) {
+    throw InputFileError(path + ": hemispheric companions cannot be read yet");
+}

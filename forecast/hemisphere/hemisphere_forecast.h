@@ -18,8 +18,11 @@ struct HemisphereSettings {
     bool equivalent_barotropic = true;  // the f0^2 / (g H) psi term
 };
 
-// The model's whole state (plain data; its parts are the model's own).
-struct HemisphereModel;
+// The model's whole state: plain data, filled by start_hemisphere_model.
+struct HemisphereModel {
+    HemisphereSettings settings{};
+    double forecast_hour = 0;  // h since the start
+};
 
 struct HemisphereSample {
     std::vector<double> height_change_m;       // m, since the start, at each point
@@ -31,3 +34,18 @@ struct HemisphereDiagnostics {
     double kinetic_energy = 0;  // J m-2 over the hemisphere's area, per unit mass (m2 s-2)
     double enstrophy = 0;       // s-2, mean over the hemisphere
 };
+
+// The model started from analysis: the streamfunction from its winds when it has them, else
+// from its heights by the linear balance. Throws std::invalid_argument with one line when the
+// analysis is not a usable hemisphere (rows, columns or values).
+HemisphereModel start_hemisphere_model(const HemisphereAnalysis& analysis,
+                                       const HemisphereSettings& settings);
+
+// Steps the model on by hours (a whole number of its time steps; hours > 0).
+void advance_hemisphere_model(HemisphereModel& model, double hours);
+
+// The state reached, at each point.
+HemisphereSample sample_hemisphere_model(const HemisphereModel& model,
+                                         const std::vector<grid_projection::LatLon>& points);
+
+HemisphereDiagnostics hemisphere_diagnostics(const HemisphereModel& model);
