@@ -17,5 +17,6 @@ void write_forecast_netcdf(const std::string& path, const ForecastFileContent&) 
 #include "model_grid/input_file.h"
 
 HemisphereAnalysis read_hemisphere_companion(const std::string& path) {
-    throw InputFileError(path + ": this KOVRA is built without netCDF (libnetcdf-dev) and cannot read it");
+    throw InputFileError(path +
+                         ": this KOVRA is built without netCDF (libnetcdf-dev) and cannot read it");
 }

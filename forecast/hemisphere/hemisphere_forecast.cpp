@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-HemisphereModel start_hemisphere_model(const HemisphereAnalysis&, const HemisphereSettings& settings) {
+HemisphereModel start_hemisphere_model(const HemisphereAnalysis&,
+                                       const HemisphereSettings& settings) {
     HemisphereModel model;
     model.settings = settings;
     return model;

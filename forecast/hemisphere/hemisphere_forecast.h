@@ -30,7 +30,7 @@ struct HemisphereSample {
 };
 
 struct HemisphereDiagnostics {
-    double forecast_hour = 0;  // h since the start
+    double forecast_hour = 0;   // h since the start
     double kinetic_energy = 0;  // J m-2 over the hemisphere's area, per unit mass (m2 s-2)
     double enstrophy = 0;       // s-2, mean over the hemisphere
 };
