@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,10 +16,12 @@
 #include "command_line/option_table.h"
 #include "command_line/usage_messages.h"
 #include "command_line/version_text.h"
+#include "hemisphere_file/hemisphere_file.h"
 #include "ingest/harmonic_extension.h"
 #include "ingest/ingest_error.h"
 #include "ingest/linear_balance.h"
 #include "ingest/model_fields.h"
+#include "ingest/northern_hemisphere.h"
 #include "ingest/source_analysis.h"
 #include "model_grid/filled_points.h"
 #include "model_grid/grid_projection.h"
@@ -30,7 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* USAGE =
-    "usage: INGEST [--earlier FILE] [--member N] [--extend] SOURCE OUTPUT(.50R | folder)";
+    "usage: INGEST [--earlier FILE] [--member N] [--extend] [--hemisphere] SOURCE "
+    "OUTPUT(.50R | folder)";
 
 constexpr CommandLineOption INGEST_OPTIONS[] = {
     {"--earlier", "FILE",
@@ -43,6 +47,10 @@ constexpr CommandLineOption INGEST_OPTIONS[] = {
     {"--extend", "",
      "fill the model grid points SOURCE does not cover by harmonic extension (a smooth guess, "
      "no extremum of its own) instead of refusing the file"},
+    {"--hemisphere", "",
+     "also write beside each MMDDHHZ.50R the companion MMDDHHZ.hemisphere.nc: the Northern "
+     "Hemisphere's 500 hPa height (and wind) on SOURCE's own latitude/longitude grid; a SOURCE "
+     "that does not cover the hemisphere is refused"},
     HELP_OPTION,
     VERSION_OPTION,
 };
@@ -63,6 +71,7 @@ struct Options {
     std::string source, output, earlier;
     std::optional<int> member;
     bool extend = false;
+    bool hemisphere = false;
     bool help = false;
     bool version = false;
 };
@@ -74,6 +83,8 @@ Options parse(const std::vector<std::string>& args) {
         const std::string& value = option.value;
         if (option.name == "--extend") {
             o.extend = true;
+        } else if (option.name == "--hemisphere") {
+            o.hemisphere = true;
         } else if (option.name == "--earlier") {
             o.earlier = value;
         } else if (option.name == "--member") {
@@ -261,6 +272,7 @@ GridField to_input(const GridValues& values) {
 struct Made {
     std::string path;
     ModelInput input;
+    std::optional<NorthernHemisphere> hemisphere;  // with --hemisphere
     GridPoints filled;  // of the height analysis, recorded beside the file
     std::vector<std::string> notes;
 };
@@ -380,6 +392,53 @@ Made make_input(const SourceAnalysis& now, const SourceAnalysis* before,
     return made;
 }
 
+// The history attribute: when and how the companion was made.
+std::string history_text(const std::vector<std::string>& args) {
+    char when[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc) != nullptr)
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &utc);
+    std::string text = std::string(when) + " INGEST";
+    for (const std::string& arg : args) text += " " + arg;
+    return text;
+}
+
+// A file of the library's writing, its failure in INGEST's words: "<path>: <operation>: <cause>".
+[[noreturn]] void output_failed(const OutputFileError& e) {
+    throw IngestError(e.path + ": " + e.operation + ": " + e.cause);
+}
+
+// The input file and its companion: the companion is written to its temporary file first and
+// put in place only once the input file is, so a failure of either leaves both as they were;
+// only when putting the companion in place fails after the input file is written is an older
+// companion, which would speak of another analysis, removed.
+void write_pair(const Made& m, const Options& o, const std::vector<std::string>& args) {
+    if (!m.hemisphere) {
+        write_input_file(m.path, m.input);
+        return;
+    }
+    const std::string companion = hemisphere_companion_name(m.path);
+    const HemisphereProvenance provenance{fs::path(o.source).filename().string(),
+                                          history_text(args)};
+    SafeOutput output;
+    try {
+        output = prepare_hemisphere_file(companion, m.hemisphere->analysis, provenance);
+    } catch (const OutputFileError& e) {
+        output_failed(e);
+    }
+    write_input_file(m.path, m.input);
+    try {
+        commit_safe_output(output);
+    } catch (const OutputFileError& e) {
+        std::error_code ec;
+        const bool removed = fs::remove(companion, ec);
+        throw IngestError(e.path + ": " + e.operation + ": " + e.cause + " (" + m.path +
+                          " was written" +
+                          (removed ? "; the earlier companion beside it was removed)" : ")"));
+    }
+}
+
 }  // namespace
 
 int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -459,12 +518,26 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
                     before_path = o.source;
                 }
             }
+            // The hemisphere first: a source that misses part of it is refused for that, before
+            // the model grid's coverage is looked at.
+            std::optional<NorthernHemisphere> hemisphere;
+            if (o.hemisphere)
+                hemisphere = northern_hemisphere(*now, o.source);
             Made m = make_input(*now, before, before_path, o);
             m.path = to_folder ? (fs::path(o.output) / (now->valid.file_stem() + ".50R")).string()
                                : o.output;
             if (!names.insert(m.path).second)
                 throw IngestError(o.source + ": two of its valid times would both be written as " +
                                   m.path + " (the name holds month, day and hour only)");
+            if (o.hemisphere) {
+                const std::string companion = hemisphere_companion_name(m.path);
+                if (same_file(companion, o.source) ||
+                    (!o.earlier.empty() && same_file(companion, o.earlier)))
+                    throw IngestError(companion + ": is an input file; name another output");
+                m.hemisphere = std::move(hemisphere);
+                m.notes.insert(m.notes.end(), m.hemisphere->notes.begin(),
+                               m.hemisphere->notes.end());
+            }
             m.notes.insert(
                 m.notes.begin(),
                 "500 hPa height valid " + (timed ? now->valid.text() : "(no time given)") +
@@ -474,7 +547,7 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
             made.push_back(std::move(m));
         }
         for (const Made& m : made) {
-            write_input_file(m.path, m.input);
+            write_pair(m, o, args);
             // The record of the points filled, so that they can be left out of scores; one left
             // by an earlier run beside the file would speak of other heights.
             const std::string record = filled_points_path(m.path);
@@ -488,6 +561,12 @@ int run_ingest(const std::vector<std::string>& args, std::ostream& out, std::ost
             out << "\nWrote " << m.path << "\n";
             if (point_count(m.filled) > 0)
                 out << "Wrote " << record << " (the grid points filled)\n";
+            if (m.hemisphere) {
+                out << "Wrote " << hemisphere_companion_name(m.path)
+                    << " (the Northern Hemisphere on the source's " << m.hemisphere->grid
+                    << (m.hemisphere->analysis.u_ms.empty() ? ", height only" : ", height and wind")
+                    << ")\n";
+            }
         }
         return 0;
     } catch (const std::exception& e) {
