@@ -5,6 +5,7 @@
 
 #include <netcdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -206,7 +207,7 @@ struct Reader {
         }
         size_t filled = 0;
         for (const double value : out)
-            for (const double m : missing) filled += value == m ? 1 : 0;
+            filled += std::find(missing.begin(), missing.end(), value) != missing.end() ? 1 : 0;
         if (filled > 0)
             refuse(where(v) + " holds the fill value at " + std::to_string(filled) + " points");
         return out;
@@ -220,6 +221,12 @@ struct Reader {
         return length;
     }
 };
+
+std::string number_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 // "hours since 2011-01-15 12:00:00" (the seconds and minutes may be left out, the time too).
 bool parse_time_units(const std::string& units, HemisphereAnalysis& a) {
@@ -277,7 +284,7 @@ HemisphereAnalysis read_content(const Reader& r) {
         r.refuse("the variable time has the calendar \"" + calendar + "\", not \"standard\"");
     const double hours = r.scalar(time);
     if (hours != 0)
-        r.refuse("the variable time is " + std::to_string(hours) +
+        r.refuse("the variable time is " + number_text(hours) +
                  " hours since its units' date, not 0 (the valid time)");
 
     const int pressure = r.variable("pressure");
@@ -285,7 +292,7 @@ HemisphereAnalysis read_content(const Reader& r) {
     r.expect_text(pressure, "units", "hPa");
     const double level = r.scalar(pressure);
     if (level != PRESSURE_HPA)
-        r.refuse("the variable pressure is " + std::to_string(level) + " hPa, not 500");
+        r.refuse("the variable pressure is " + number_text(level) + " hPa, not 500");
 
     a.height_m = r.field(r.variable("height"), lat_dim, lon_dim, points, "geopotential_height", "m");
     const auto u = r.optional_variable("u");

@@ -9,6 +9,8 @@
 
 #include "forecast/forecast_netcdf/forecast_netcdf.h"
 #include "forecast/forecast_netcdf/forecast_netcdf_module.h"
+#include "hemisphere_file/hemisphere_file.h"
+#include "model_grid/input_file.h"
 #include "model_grid/grid_projection.h"
 
 namespace {
@@ -203,6 +205,21 @@ extern "C" KOVRA_NETCDF_EXPORT bool kovra_netcdf_write(const char* temporary,
         check(file, nc_close(file.id));
     } catch (const NetcdfFailure& failure) {
         cause = failure.cause;
+        return false;
+    }
+    return true;
+}
+
+extern "C" KOVRA_NETCDF_EXPORT bool kovra_netcdf_read_hemisphere(const char* path,
+                                                                 HemisphereAnalysis& analysis,
+                                                                 std::string& error) {
+    try {
+        analysis = read_hemisphere_file(path);
+    } catch (const InputFileError& e) {
+        error = e.what();
+        return false;
+    } catch (const std::exception& e) {  // no exception leaves the module
+        error = std::string(path) + ": " + e.what();
         return false;
     }
     return true;
