@@ -199,7 +199,7 @@ NorthernHemisphere northern_hemisphere(const SourceAnalysis& analysis, const std
         std::string bands;
         for (size_t k = 0; k < missing.size(); ++k)
             bands += (k == 0 ? "" : " and ") + missing[k];
-        not_covered(path, bands + (missing.size() > 1 ? " are" : " is") + " missing");
+        not_covered(path, bands + " are missing");
     }
     // The companion's positions exactly: the longitudes of the circle, regular latitudes from
     // 90 N by their step.
