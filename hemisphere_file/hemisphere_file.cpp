@@ -294,7 +294,8 @@ HemisphereAnalysis read_content(const Reader& r) {
     if (level != PRESSURE_HPA)
         r.refuse("the variable pressure is " + number_text(level) + " hPa, not 500");
 
-    a.height_m = r.field(r.variable("height"), lat_dim, lon_dim, points, "geopotential_height", "m");
+    a.height_m =
+        r.field(r.variable("height"), lat_dim, lon_dim, points, "geopotential_height", "m");
     const auto u = r.optional_variable("u");
     const auto v = r.optional_variable("v");
     if (u.has_value() != v.has_value())

@@ -101,8 +101,8 @@ std::optional<std::string> value_fault(const std::vector<double>& values, const 
 std::optional<std::string> hemisphere_fault(const HemisphereAnalysis& a) {
     const size_t rows = a.latitudes_deg.size(), columns = a.longitudes_deg.size();
     if (rows < 2 || columns < 2)
-        return "the grid of " + std::to_string(rows) + " latitudes and " +
-               std::to_string(columns) + " longitudes has fewer than 2 of either";
+        return "the grid of " + std::to_string(rows) + " latitudes and " + std::to_string(columns) +
+               " longitudes has fewer than 2 of either";
     if (rows > MAX_HEMISPHERE_POINTS / columns)
         return "the grid of " + std::to_string(rows) + " x " + std::to_string(columns) +
                " points is larger than the " + std::to_string(MAX_HEMISPHERE_POINTS) +
@@ -117,8 +117,7 @@ std::optional<std::string> hemisphere_fault(const HemisphereAnalysis& a) {
                std::to_string(points) + " points";
     if (a.u_ms.size() != a.v_ms.size() || (!a.u_ms.empty() && a.u_ms.size() != points))
         return "the winds hold " + std::to_string(a.u_ms.size()) + " and " +
-               std::to_string(a.v_ms.size()) + " values for " + std::to_string(points) +
-               " points";
+               std::to_string(a.v_ms.size()) + " values for " + std::to_string(points) + " points";
     if (auto fault = value_fault(a.height_m, "height", true))
         return fault;
     if (auto fault = value_fault(a.u_ms, "eastward wind", false))

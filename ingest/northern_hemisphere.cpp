@@ -193,12 +193,11 @@ NorthernHemisphere northern_hemisphere(const SourceAnalysis& analysis, const std
     NorthernHemisphere made;
     HemisphereAnalysis& h = made.analysis;
     bool regular = false;
-    const std::vector<size_t> row_list = row_order(grid, rows, h.latitudes_deg, regular, missing,
-                                                   path);
+    const std::vector<size_t> row_list =
+        row_order(grid, rows, h.latitudes_deg, regular, missing, path);
     if (!missing.empty()) {
         std::string bands;
-        for (size_t k = 0; k < missing.size(); ++k)
-            bands += (k == 0 ? "" : " and ") + missing[k];
+        for (size_t k = 0; k < missing.size(); ++k) bands += (k == 0 ? "" : " and ") + missing[k];
         not_covered(path, bands + " are missing");
     }
     // The companion's positions exactly: the longitudes of the circle, regular latitudes from
@@ -215,14 +214,16 @@ NorthernHemisphere northern_hemisphere(const SourceAnalysis& analysis, const std
                           " points of the Northern Hemisphere");
     if (analysis.u && analysis.v) {
         if (!same_grid(*analysis.u, analysis.height) || !same_grid(*analysis.v, analysis.height)) {
-            made.notes.push_back("the 500 hPa wind is on another grid than the height: the "
-                                 "companion holds no wind");
+            made.notes.push_back(
+                "the 500 hPa wind is on another grid than the height: the "
+                "companion holds no wind");
         } else {
             std::vector<double> u = picked(*analysis.u, rows, row_list, columns);
             std::vector<double> v = picked(*analysis.v, rows, row_list, columns);
             if (missing_count(u) + missing_count(v) > 0) {
-                made.notes.push_back("the 500 hPa wind is missing at points of the Northern "
-                                     "Hemisphere: the companion holds no wind");
+                made.notes.push_back(
+                    "the 500 hPa wind is missing at points of the Northern "
+                    "Hemisphere: the companion holds no wind");
             } else {
                 h.u_ms = std::move(u);
                 h.v_ms = std::move(v);

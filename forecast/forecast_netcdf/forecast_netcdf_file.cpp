@@ -10,8 +10,8 @@
 #include "forecast/forecast_netcdf/forecast_netcdf.h"
 #include "forecast/forecast_netcdf/forecast_netcdf_module.h"
 #include "hemisphere_file/hemisphere_file.h"
-#include "model_grid/input_file.h"
 #include "model_grid/grid_projection.h"
+#include "model_grid/input_file.h"
 
 namespace {
 

@@ -52,8 +52,8 @@ const NetcdfModule& netcdf_module() {
         found.write = reinterpret_cast<NetcdfWriteFunction>(dlsym(module, "kovra_netcdf_write"));
         found.read_hemisphere = reinterpret_cast<NetcdfReadHemisphereFunction>(
             dlsym(module, "kovra_netcdf_read_hemisphere"));
-        if (interface_of == nullptr || found.write == nullptr ||
-            found.read_hemisphere == nullptr || interface_of() != KOVRA_NETCDF_INTERFACE)
+        if (interface_of == nullptr || found.write == nullptr || found.read_hemisphere == nullptr ||
+            interface_of() != KOVRA_NETCDF_INTERFACE)
             throw ModuleRefusal{"the netCDF module " + place.string() +
                                     " belongs to another build of KOVRA; reinstall KOVRA",
                                 0};

@@ -66,7 +66,8 @@ TEST(HemisphereFile, TellsRegularFromGaussianRowsAndRefusesRowsThatAreNeither) {
     EXPECT_EQ(hemisphere_fault(a),
               "the latitudes end at 15 N, more than a row's spacing short of the equator");
     a.latitudes_deg = {80, 60, 40, 20};
-    EXPECT_EQ(hemisphere_fault(a), "the latitudes run from 80 to 20 N, not from 90 N to the equator");
+    EXPECT_EQ(hemisphere_fault(a),
+              "the latitudes run from 80 to 20 N, not from 90 N to the equator");
     // The ceiling is checked on the counts alone, before any value is looked at.
     a.latitudes_deg.assign(4000, 0);
     a.longitudes_deg.assign(3000, 0);
@@ -166,40 +167,54 @@ TEST(HemisphereFile, RefusesDamagedOrMislaidFilesInOneLineNamingTheFile) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"no_height", {{"height(", "z("}, {"height:", "z:"}, {"height =", "z ="}},
+        {"no_height",
+         {{"height(", "z("}, {"height:", "z:"}, {"height =", "z ="}},
          "holds no variable height"},
-        {"wrong_units", {{"height:units = \"m\"", "height:units = \"dam\""}},
+        {"wrong_units",
+         {{"height:units = \"m\"", "height:units = \"dam\""}},
          "the variable height has units \"dam\", not \"m\""},
-        {"uneven", {{"longitude = 0, 90, 180, 270", "longitude = 0, 90, 200, 270"}},
+        {"uneven",
+         {{"longitude = 0, 90, 180, 270", "longitude = 0, 90, 200, 270"}},
          "the longitudes are not 4 evenly spaced from 0 round the circle (longitude 3 is 200, "
          "not 180)"},
-        {"not_from_zero", {{"longitude = 0, 90, 180, 270", "longitude = 90, 180, 270, 360"}},
+        {"not_from_zero",
+         {{"longitude = 0, 90, 180, 270", "longitude = 90, 180, 270, 360"}},
          "the longitudes are not 4 evenly spaced from 0 round the circle (longitude 1 is 90, not "
          "0)"},
-        {"south_first", {{"latitude = 90, 45, 0", "latitude = 0, 45, 90"}},
+        {"south_first",
+         {{"latitude = 90, 45, 0", "latitude = 0, 45, 90"}},
          "the latitudes do not decrease from the north to the equator"},
-        {"fill", {{"5500, 5510", "_, 5510"}},
+        {"fill",
+         {{"5500, 5510", "_, 5510"}},
          "the variable height holds the fill value at 1 points"},
-        {"own_fill", {{"u:units = \"m s-1\" ;", "u:units = \"m s-1\" ; u:_FillValue = -999.f ;"}},
+        {"own_fill",
+         {{"u:units = \"m s-1\" ;", "u:units = \"m s-1\" ; u:_FillValue = -999.f ;"}},
          ""},
         {"nan", {{"5500, 5510", "NaNf, 5510"}}, "the height is missing (not a number) at 1 points"},
-        {"geopotential", {{"5500, 5510", "55000, 5510"}},
+        {"geopotential",
+         {{"5500, 5510", "55000, 5510"}},
          "the heights run from 5100 to 55000 m, not heights of the 500 hPa surface (3500 to "
          "7000 m)"},
-        {"no_v", {{"v(", "w("}, {"v:", "w:"}, {"v =", "w ="}},
-         "holds the variable u without v"},
-        {"time_units", {{"hours since 2011-10-11 00:00:00", "days since 2011-10-11"}},
+        {"no_v", {{"v(", "w("}, {"v:", "w:"}, {"v =", "w ="}}, "holds the variable u without v"},
+        {"time_units",
+         {{"hours since 2011-10-11 00:00:00", "days since 2011-10-11"}},
          "the variable time has units \"days since 2011-10-11\", not \"hours since YYYY-MM-DD "
          "HH:00:00\""},
-        {"not_zero", {{"time = 0 ;", "time = 6 ;"}},
+        {"not_zero",
+         {{"time = 0 ;", "time = 6 ;"}},
          "the variable time is 6 hours since its units' date, not 0 (the valid time)"},
-        {"level", {{"pressure = 500 ;", "pressure = 700 ;"}},
+        {"level",
+         {{"pressure = 500 ;", "pressure = 700 ;"}},
          "the variable pressure is 700 hPa, not 500"},
-        {"no_conventions", {{":Conventions = \"CF-1.8\" ;", ""}}, "the file has no text attribute Conventions"},
-        {"grid_says_gaussian", {{":grid = \"regular\"", ":grid = \"gaussian\""}},
+        {"no_conventions",
+         {{":Conventions = \"CF-1.8\" ;", ""}},
+         "the file has no text attribute Conventions"},
+        {"grid_says_gaussian",
+         {{":grid = \"regular\"", ":grid = \"gaussian\""}},
          "its grid attribute says \"gaussian\" but its latitudes are evenly spaced from 90 N to "
          "the equator"},
-        {"transposed", {{"float height(latitude, longitude) ;", "float height(longitude, latitude) ;"}},
+        {"transposed",
+         {{"float height(latitude, longitude) ;", "float height(longitude, latitude) ;"}},
          "the variable height is not on the dimensions (latitude, longitude)"},
     };
     ScratchFolder folder;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "hemisphere_file/hemisphere_file.h"
+#include "ingest/source_analysis.h"
 #include "tests/ingest/ingest_test_files.h"
 #include "tests/ingest/ingest_test_support.h"
-#include "ingest/source_analysis.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ TEST(IngestHemisphere, TheGlobalGfsFilesGiveTheirNorthernRowsAndAnUnchangedInput
         std::string file, stem;
         int year, month, day, hour;
     };
-    for (const Case& c : {Case{"gfs_2p5deg_2011011012_f120_500hpa.grib2", "011512Z", 2011, 1, 15, 12},
-                          Case{"gfs_2p5deg_2011100800_f072_500hpa.grb", "101100Z", 2011, 10, 11, 0}}) {
+    for (const Case& c :
+         {Case{"gfs_2p5deg_2011011012_f120_500hpa.grib2", "011512Z", 2011, 1, 15, 12},
+          Case{"gfs_2p5deg_2011100800_f072_500hpa.grb", "101100Z", 2011, 10, 11, 0}}) {
         SCOPED_TRACE(c.file);
         ScratchFolder folder;
         const std::string source = "data/grib/global/" + c.file;
@@ -35,10 +36,11 @@ TEST(IngestHemisphere, TheGlobalGfsFilesGiveTheirNorthernRowsAndAnUnchangedInput
         ASSERT_EQ(ingest({source, (folder.path / "plain").string()}).status, 0);
         const IngestRun run = ingest({"--hemisphere", source, (folder.path / "pair").string()});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find("Wrote " + (folder.path / "pair" / (c.stem + ".hemisphere.nc")).string() +
-                               " (the Northern Hemisphere on the source's regular grid of 144 x "
-                               "37 points, height and wind)"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.out.find("Wrote " + (folder.path / "pair" / (c.stem + ".hemisphere.nc")).string() +
+                         " (the Northern Hemisphere on the source's regular grid of 144 x "
+                         "37 points, height and wind)"),
+            std::string::npos)
             << run.out;
         EXPECT_EQ(bytes_of(folder.path / "pair" / (c.stem + ".50R")),
                   bytes_of(folder.path / "plain" / (c.stem + ".50R")));
@@ -78,15 +80,14 @@ TEST(IngestHemisphere, ASourceGivenFromTheSouthOrFromTheDateLineIsTurnedAndItsSe
     layout.lon_step = 10;
     layout.columns = 37;
     layout.times = {0, 12};
-    layout.height = [](double t, int, double lat, double lon) {
-        return wavy_height(lat, lon) + t;
-    };
+    layout.height = [](double t, int, double lat, double lon) { return wavy_height(lat, lon) + t; };
     const std::string source = folder.file("global.nc");
     write_netcdf(source, layout);
     const IngestRun run = ingest({"--hemisphere", "--extend", source, folder.path.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& [stem, hours] : {std::pair{"012400Z", 0.0}, std::pair{"012412Z", 12.0}}) {
-        const HemisphereAnalysis h = read_hemisphere_file(folder.file(std::string(stem) + ".hemisphere.nc"));
+        const HemisphereAnalysis h =
+            read_hemisphere_file(folder.file(std::string(stem) + ".hemisphere.nc"));
         ASSERT_EQ(h.latitudes_deg.size(), 19u);
         ASSERT_EQ(h.longitudes_deg.size(), 36u);
         EXPECT_EQ(h.latitudes_deg.front(), 90);
@@ -132,8 +133,8 @@ TEST(IngestHemisphere, SourcesThatMissPartOfTheHemisphereAreRefusedNamingTheBand
         const IngestRun run =
             ingest({"--hemisphere", "--extend", source, (folder.path / "out").string()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err,
-                  "INGEST: " + source + ": does not cover the Northern Hemisphere: " + band_text + "\n");
+        EXPECT_EQ(run.err, "INGEST: " + source +
+                               ": does not cover the Northern Hemisphere: " + band_text + "\n");
     }
     EXPECT_EQ(files_in(folder.path / "out"), 0u);
 }
@@ -141,10 +142,12 @@ TEST(IngestHemisphere, SourcesThatMissPartOfTheHemisphereAreRefusedNamingTheBand
 TEST(IngestHemisphere, WhenTheCompanionCannotBeWrittenNeitherFileIsWritten) {
     ScratchFolder folder;
     fs::create_directory(folder.path / "011512Z.hemisphere.nc");  // a folder in its place
-    const IngestRun run = ingest({"--hemisphere", "data/grib/global/gfs_2p5deg_2011011012_f120_500hpa.grib2",
-                                  folder.file("011512Z.50R")});
+    const IngestRun run =
+        ingest({"--hemisphere", "data/grib/global/gfs_2p5deg_2011011012_f120_500hpa.grib2",
+                folder.file("011512Z.50R")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("011512Z.hemisphere.nc: cannot write the output file: it is a folder"), std::string::npos)
+    EXPECT_NE(run.err.find("011512Z.hemisphere.nc: cannot write the output file: it is a folder"),
+              std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(folder.path / "011512Z.50R"));
     EXPECT_EQ(files_in(folder.path), 1u);

@@ -279,7 +279,8 @@ TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) 
     { std::ofstream(earlier_output) << std::string(16100, '\0'); }
     const std::string order =
         "a .50R file is INGEST's OUTPUT, not an analysis it can read: name the GRIB or netCDF "
-        "SOURCE first (usage: INGEST [--earlier FILE] [--member N] [--extend] SOURCE "
+        "SOURCE first (usage: INGEST [--earlier FILE] [--member N] [--extend] [--hemisphere] "
+        "SOURCE "
         "OUTPUT(.50R | folder))";
     struct Case {
         std::vector<std::string> args;
