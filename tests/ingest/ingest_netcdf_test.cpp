@@ -280,8 +280,7 @@ TEST(IngestNetcdf, CommandLinesThatCannotWorkAreRefusedBeforeAnythingIsWritten) 
     const std::string order =
         "a .50R file is INGEST's OUTPUT, not an analysis it can read: name the GRIB or netCDF "
         "SOURCE first (usage: INGEST [--earlier FILE] [--member N] [--extend] [--hemisphere] "
-        "SOURCE "
-        "OUTPUT(.50R | folder))";
+        "SOURCE OUTPUT(.50R | folder))";
     struct Case {
         std::vector<std::string> args;
         int status;
