@@ -55,8 +55,10 @@ std::vector<std::string> chart_title_lines(std::span<const Verification> runs,
     int kept = 0;
     for (const PairScores& p : v.pairs) kept += p.in_means;
     const int left_out = int(v.pairs.size()) - kept;
-    std::string scope = "Domain regional " + std::to_string(v.columns) + " x " +
-                        std::to_string(v.rows) + ", " + period_text(v.analyses, year) + ", " +
+    const std::string domain = v.hemisphere ? std::string("Domain hemisphere")
+                                            : "Domain regional " + std::to_string(v.columns) +
+                                                  " x " + std::to_string(v.rows);
+    std::string scope = domain + ", " + period_text(v.analyses, year) + ", " +
                         std::to_string(kept) + (kept == 1 ? " pair" : " pairs");
     if (left_out > 0)
         scope += " (" + std::to_string(left_out) + " more left out)";

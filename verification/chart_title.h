@@ -16,6 +16,7 @@ std::string period_text(const std::vector<AnalysisFile>& analyses, std::optional
 // The title lines, for example
 //   "How good is the forecast? Schemes classic and modern beside persistence"
 //   "Domain regional 25 x 20, 5 to 20 January 1996, 79 pairs (5 more left out)"
-// runs holds one verification per scheme, all over the same pairs.
+// runs holds one verification per scheme, all over the same pairs; the hemispheric model's
+// say "Domain hemisphere, ..." in the second line.
 std::vector<std::string> chart_title_lines(std::span<const Verification> runs,
                                            std::optional<int> year);

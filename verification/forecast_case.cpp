@@ -1,5 +1,8 @@
 #include "verification/forecast_case.h"
 
+#include <stdexcept>
+
+#include "forecast/hemisphere_display/hemisphere_run.h"
 #include "forecast/model/initial_state.h"
 #include "forecast/model/time_loop.h"
 #include "verification/verify_error.h"
@@ -56,5 +59,47 @@ ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme
     display.show_warning = [&](const std::string& warning) { result.warnings.push_back(warning); };
     if (run_forecast(grid, settings, scheme, display) != ModelStatus::ok)
         throw VerifyError(name + ": " + refusal);
+    return result;
+}
+
+ForecastCase run_hemisphere_case(const RunSettings& settings, int columns, int rows,
+                                 const ModelInput& input, const std::string& name,
+                                 const HemisphereAnalysis& start,
+                                 const HemisphereSettings& hemisphere) {
+    ForecastCase result;
+    ModelGrid grid;
+    std::string refusal;
+    ForecastDisplay display;
+    start_case(grid, display, refusal, settings, columns, rows, input, name);
+    result.initial_heights = grid.analysis_height;
+    HemisphereModel model;
+    try {
+        model = start_hemisphere_model(start, hemisphere);
+    } catch (const std::invalid_argument& refused) {
+        throw VerifyError(hemisphere_companion_name(name) + ": " + refused.what());
+    }
+    // The sample of each map hour, kept as the display takes it.
+    HemisphereSample kept;
+    const HourlySampler sample = [&](int hour, const std::vector<grid_projection::LatLon>& points) {
+        while (model.forecast_hour < double(hour)) advance_hemisphere_model(model, 1.0);
+        kept = sample_hemisphere_model(model, points);
+        return kept;
+    };
+    display.show_forecast_frame = [&](int hour) {
+        const int k = hour / 12;
+        if (k < 1 || k > 3)
+            return;
+        const GridSample on_grid = sample_on_grid(
+            columns, rows, [&](const std::vector<grid_projection::LatLon>&) { return kept; });
+        GridField& heights = result.heights[size_t(k)];
+        for (int j = 1; j <= rows; ++j) {
+            for (int i = 1; i <= columns; ++i) {
+                heights(i, j) = float(double(result.initial_heights(i, j)) +
+                                      double(on_grid.height_change_m(i, j)));
+            }
+        }
+    };
+    if (drive_hemisphere_display(grid, sample, display) != ModelStatus::ok)
+        throw VerifyError(name + ": the model refuses the grid size");
     return result;
 }

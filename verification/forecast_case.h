@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "forecast/hemisphere/hemisphere_forecast.h"
 #include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
@@ -31,3 +32,13 @@ void check_initial_heights(const RunSettings& settings, int columns, int rows,
 ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme& scheme,
                                int columns, int rows, const ModelInput& input,
                                const std::string& name);
+
+// The hemispheric model's forecast from its start analysis, brought onto the grid of columns x
+// rows as KOVRA --domain hemisphere brings it (hemisphere_run.h): the heights of each map are
+// the initial heights of input plus the sampled change, so a run that changes nothing scores
+// as persistence. Throws VerifyError naming the file when the model refuses the initial
+// heights or the companion (the companion's name with the model's line).
+ForecastCase run_hemisphere_case(const RunSettings& settings, int columns, int rows,
+                                 const ModelInput& input, const std::string& name,
+                                 const HemisphereAnalysis& start,
+                                 const HemisphereSettings& hemisphere);

@@ -33,6 +33,7 @@ struct Verification {
     int columns = 0;
     int rows = 0;
     std::string scheme = "classic";  // the forecast's scheme, as scheme_summary() names it
+    bool hemisphere = false;         // the hemispheric model's forecasts (--domain hemisphere)
 };
 
 // Means over the pairs of one lead that count in the means.

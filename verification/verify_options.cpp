@@ -35,6 +35,7 @@ constexpr CommandLineOption VERIFY_OPTIONS[] = {
      "read by itself beside each analysis); may be given more than once"},
     {"--series", "FOLDER", "every analysis of FOLDER as an initial time"},
     {"--no-maps", "", "no error maps and no skill chart: only scores.csv"},
+    DOMAIN_OPTION,
     HELP_OPTION,
     VERSION_OPTION,
 };
@@ -69,6 +70,8 @@ void apply_verify_option(const GivenOption& option, VerifyOptions& options) {
         options.series_folder = value;
     } else if (name == "--no-maps") {
         options.maps = false;
+    } else if (name == DOMAIN_OPTION.name) {
+        // taken before the table is read (take_domain_option)
     } else if (name == "--year") {
         if (!whole_number(value) || std::stoi(value) < 1800)
             throw UsageError(
@@ -139,12 +142,16 @@ std::string verify_help() {
            "\nThe forecast scheme, as in KOVRA:\n" + scheme_options_help() +
            "--scheme also takes a list, --scheme classic,modern: each scheme is run over the same\n"
            "pairs and scored, and the skill chart draws them side by side; the ingredient\n"
-           "options then cannot be given. The error maps are those of the first scheme.\n";
+           "options then cannot be given. The error maps are those of the first scheme.\n"
+           "--domain hemisphere scores the hemispheric model instead, started from each initial\n"
+           "analysis's companion MMDDHHZ.hemisphere.nc; no scheme option is taken beside it.\n";
 }
 
 std::string parse_verify_options(const std::vector<std::string>& given, VerifyOptions& options) {
     std::vector<std::string> args = given;
     try {
+        take_domain_option(args, options.domain);
+        refuse_scheme_options_beside(options.domain, args);
         take_schemes(args, options);
         const ParsedCommandLine parsed = parse_command_line(args, VERIFY_OPTIONS, "VERIFY");
         for (const GivenOption& option : parsed.options) apply_verify_option(option, options);

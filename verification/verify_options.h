@@ -6,7 +6,8 @@
 // and the forecast scheme's options, the same as KOVRA's (--scheme classic|modern, ...);
 // --help and --version. --scheme also takes a comma-separated list of presets
 // (--scheme classic,modern): each is run over the same pairs, and then no ingredient option
-// may be given, since it would be unclear which scheme it changes.
+// may be given, since it would be unclear which scheme it changes. --domain regional|hemisphere
+// as KOVRA's; beside the hemisphere no scheme option may be given.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "forecast/model/forecast_scheme.h"
+#include "forecast/scheme_options/domain_option.h"
 
 struct VerifyOptions {
     std::string settings_file;  // empty: "KOVRA.d" of the current folder, else the installed one
@@ -29,6 +31,9 @@ struct VerifyOptions {
     bool version = false;
     // The forecast's schemes, in the order named (classic unless told); never empty.
     std::vector<ForecastScheme> schemes{classic_scheme()};
+    // --domain: with the hemisphere every forecast is the hemispheric model's, from the initial
+    // analysis's companion, and no scheme option may be given.
+    ForecastDomain domain = ForecastDomain::regional;
 };
 
 // The text of VERIFY --help: the usage, the options, the scheme options.

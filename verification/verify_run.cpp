@@ -17,7 +17,9 @@
 #include "command_line/version_text.h"
 #include "forecast/data_files/map_geometry_file.h"
 #include "forecast/data_files/run_settings_file.h"
+#include "forecast/hemisphere_display/companion_check.h"
 #include "forecast/services/files.h"
+#include "hemisphere_file/hemisphere_file.h"
 #include "installed_data/installed_data.h"
 #include "model_grid/filled_points.h"
 #include "safe_output/safe_output.h"
@@ -218,6 +220,24 @@ std::string unpaired_message(const AnalysisFile& later, const AnalysisFile& init
            ": only analyses 12, 24 or 36 h after it can be scored";
 }
 
+// The companion of an initial analysis, checked against its valid time (month, day and hour:
+// the year of a series' later analyses is not checked).
+HemisphereAnalysis read_companion(const AnalysisFile& initial) {
+    const std::string companion = hemisphere_companion_name(initial.path);
+    std::error_code error;
+    if (!fs::exists(companion, error))
+        throw VerifyError(companion_refusal(companion, initial.path, "not found"));
+    HemisphereAnalysis analysis;
+    try {
+        analysis = read_hemisphere_file(companion);
+    } catch (const InputFileError& e) {
+        throw VerifyError(companion_reader_refusal(companion, companion, initial.path, e.what()));
+    }
+    if (const auto refusal = companion_time_refusal(companion, initial.path, 0, analysis))
+        throw VerifyError(*refusal);
+    return analysis;
+}
+
 int verify(const VerifyOptions& options, const fs::path& executable, std::ostream& out,
            std::ostream& err, ProgressLine& progress) {
     const fs::path installed = find_installed_data(executable);
@@ -266,6 +286,13 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
         check_initial_heights(settings, v.columns, v.rows, v.analyses[initial].input,
                               v.analyses[initial].path);
     }
+    const bool hemisphere = options.domain == ForecastDomain::hemisphere;
+    const HemisphereSettings hemisphere_settings{};
+    // Each companion is read here to check it, and again for its forecast, so that no more
+    // than one is held at a time.
+    if (hemisphere) {
+        for (size_t initial : initial_times) read_companion(v.analyses[initial]);
+    }
     check_out_folder(options.out_folder);
     ErrorMapPainter painter;
     if (options.maps)
@@ -275,7 +302,9 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
     const size_t forecasts = initial_times.size() * options.schemes.size();
     for (size_t s = 0; s < options.schemes.size(); ++s) {
         Verification& run = runs.emplace_back(v);
-        run.scheme = scheme_summary(options.schemes[s]);
+        run.scheme = hemisphere ? "hemisphere T" + std::to_string(hemisphere_settings.truncation)
+                                : scheme_summary(options.schemes[s]);
+        run.hemisphere = hemisphere;
         const std::string scheme_note = options.schemes.size() > 1 ? ", " + run.scheme : "";
         for (size_t n = 0; n < initial_times.size(); ++n) {
             const AnalysisFile& initial = run.analyses[initial_times[n]];
@@ -283,8 +312,12 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
                           "VERIFY: forecast " + std::to_string(s * initial_times.size() + n + 1) +
                               " of " + std::to_string(forecasts) + " (" + initial.name +
                               scheme_note + ")");
-            const ForecastCase forecast = run_forecast_case(
-                settings, options.schemes[s], run.columns, run.rows, initial.input, initial.path);
+            const ForecastCase forecast =
+                hemisphere ? run_hemisphere_case(settings, run.columns, run.rows, initial.input,
+                                                 initial.path, read_companion(initial),
+                                                 hemisphere_settings)
+                           : run_forecast_case(settings, options.schemes[s], run.columns, run.rows,
+                                               initial.input, initial.path);
             for (const std::string& warning : forecast.warnings) {
                 write_line_after_progress(
                     progress, err,

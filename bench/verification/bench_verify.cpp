@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
+#ifdef HEMISPHERE_CASE
+#include "tests/support/companion_fixture.h"
+#endif
 #include "verification/verify_run.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +38,53 @@ void BM_verify_january_1996_series(benchmark::State& state) {
     fs::remove_all(out);
 }
 
+#ifdef HEMISPHERE_CASE
+// VERIFY --domain hemisphere on 30 cases: a series of 30 initial times, each with a companion
+// made by ncgen. Skipped where ncgen is absent, and while the companion reader is a placeholder.
+void BM_verify_hemisphere_30_cases(benchmark::State& state) {
+    const fs::path work = fs::temp_directory_path() / "verify-bench-hemisphere";
+    fs::remove_all(work);
+    const fs::path series = work / "series";
+    fs::create_directories(series);
+    const fs::path root = SOURCE_ROOT;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(root / "data" / "verify" / "1996-01")) {
+        if (entry.path().extension() != ".50R")
+            continue;
+        fs::copy_file(entry.path(), series / entry.path().filename());
+        const std::string name = entry.path().stem().string();
+        CompanionFixture fixture;
+        fixture.year = 1996, fixture.month = std::stoi(name.substr(0, 2));
+        fixture.day = std::stoi(name.substr(2, 2)), fixture.hour = std::stoi(name.substr(4, 2));
+        fixture.rows = 37, fixture.columns = 144;  // 2.5 degrees
+        if (!write_companion_fixture(series / (name + ".hemisphere.nc"), fixture)) {
+            state.SkipWithError("ncgen (netcdf-bin) is not installed");
+            return;
+        }
+    }
+    const std::vector<std::string> args = {"--settings", (root / "data" / "KOVRA.d").string(),
+                                           "--geometry", (root / "data" / "BARODATA.D").string(),
+                                           "--out",      (work / "out").string(),
+                                           "--domain",   "hemisphere",
+                                           "--year",     "1996",
+                                           "--series",   series.string()};
+    for (auto _ : state) {
+        std::ostringstream text, errors;
+        if (run_verify(args, fs::path(BUILD_ROOT) / "verification" / "VERIFY", text, errors) != 0) {
+            state.SkipWithError(errors.str().c_str());
+            break;
+        }
+    }
+    state.counters["goal_ms"] = GOAL_MS;
+    fs::remove_all(work);
+}
+
+#endif
+
 }  // namespace
 
+#ifdef HEMISPHERE_CASE
+BENCHMARK(BM_verify_hemisphere_30_cases)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_verify_january_1996_series)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -29,14 +29,16 @@ void show_parameter_block(VirtualPc& pc, const RunSettings& s, const ModelGrid& 
     parameter_line(pc, 19, 63, "C = ", grid.analysis_c);
 }
 
-// A run on any scheme but the classic one says so, in a place no other text of the analysis
-// map (or of the run's progress) takes on that screen. No new line: the place may be the last
-// row, which must not scroll.
+// A run on any scheme but the classic one, or on the hemisphere, says so, in a place no other
+// text of the analysis map (or of the run's progress) takes on that screen. No new line: the
+// place may be the last row, which must not scroll.
 void show_scheme_text(KovraRun& run) {
-    if (is_classic(run.scheme))
+    if (is_classic_run(run))
         return;
     VirtualPc& pc = run.pc;
-    const std::string text = scheme_panel_text(run.scheme);
+    const std::string text = run.domain == ForecastDomain::hemisphere
+                                 ? domain_panel_text(run.domain)
+                                 : scheme_panel_text(run.scheme);
     if (run.display.map_layout == MapLayout::four_panels) {
         // After the title, whose longest form (a September date) ends in column 31; the
         // title of the top-right panel begins in column 45.
@@ -53,6 +55,14 @@ void show_scheme_text(KovraRun& run) {
 
 std::string scheme_panel_text(const ForecastScheme& scheme) {
     return " Scheme: " + std::string(scheme_preset_name(scheme));
+}
+
+std::string domain_panel_text(ForecastDomain domain) {
+    return " Domain: " + std::string(domain_name(domain));
+}
+
+bool is_classic_run(const KovraRun& run) {
+    return run.domain == ForecastDomain::regional && is_classic(run.scheme);
 }
 
 std::string analysis_date_text(const DriverState& d) {

@@ -17,3 +17,9 @@ std::string analysis_date_text(const DriverState& driver);
 // " Scheme: modern" for the preset, " Scheme: modified" for any other choice (the run log
 // says which); the four-panel map shows "(modern)" or "(modified)" after its title.
 std::string scheme_panel_text(const ForecastScheme& scheme);
+
+// " Domain: hemisphere" in the place of the scheme's text; "(hemisphere)" on four panels.
+std::string domain_panel_text(ForecastDomain domain);
+
+// The classic scheme on the regional domain: the run whose screens carry no note of either.
+bool is_classic_run(const KovraRun& run);

@@ -75,10 +75,11 @@ void show_progress(VirtualPc& pc, const ProgressText& place, float value, const 
     put_text(pc, "", true);
 }
 
-// The forecast map's note on a scheme other than the classic one: its valid time, when the
-// input's name gives it, and the unit of its heights. The classic maps carry none.
+// The forecast map's note on a scheme other than the classic one or on the hemisphere: its
+// valid time, when the input's name gives it, and the unit of its heights. The classic maps
+// carry none.
 std::string forecast_note(const KovraRun& run, int hour) {
-    if (is_classic(run.scheme)) {
+    if (is_classic_run(run)) {
         return {};
     }
     const std::optional<ReferenceTime> valid =
@@ -122,7 +123,10 @@ void show_sweep_count_text(KovraRun& run, int sweep_count) {
 void show_hour_text(KovraRun& run, float forecast_hour) {
     if (exporting(run.run_export)) {
         // The pass that made this step smoothed when its count went back to 0.
-        const bool smoothed = run.settings.smooth_every == 1 || run.grid.steps_since_smoothing == 0;
+        // The hemispheric model neither smooths nor solves.
+        const bool smoothed =
+            run.domain == ForecastDomain::regional &&
+            (run.settings.smooth_every == 1 || run.grid.steps_since_smoothing == 0);
         run.run_export.log.push_back({forecast_hour, run.run_export.sweeps, smoothed});
     }
     show_progress(run.pc, screen_table(run.display.screen_mode).hour, forecast_hour, "##.#");

@@ -1,6 +1,7 @@
 #include "command_line/option_table.h"
 #include "command_line/usage_messages.h"
 #include "forecast/driver/program.h"
+#include "forecast/scheme_options/domain_option.h"
 #include "forecast/scheme_options/scheme_command_line.h"
 
 namespace {
@@ -35,6 +36,8 @@ constexpr CommandLineOption DRIVER_OPTIONS[] = {
 }  // namespace
 
 void take_driver_options(std::vector<std::string>& args, DriverOptions& options) {
+    take_domain_option(args, options.domain);
+    refuse_scheme_options_beside(options.domain, args);
     take_scheme_options(args, options.scheme);
     for (const GivenOption& option : take_options(args, DRIVER_OPTIONS)) {
         if (option.name == HELP_OPTION.name) {
@@ -52,7 +55,11 @@ void take_driver_options(std::vector<std::string>& args, DriverOptions& options)
 std::string driver_options_help() {
     return option_help_lines(DRIVER_OPTIONS) +
            "\n"
-           "Forecast scheme (any choice other than classic is named on the analysis map and\n"
-           "in the export's run_log.txt):\n" +
+           "Forecast domain (the hemisphere is named on the analysis map and in the export's\n"
+           "run_log.txt):\n" +
+           option_help_lines(std::span(&DOMAIN_OPTION, 1)) +
+           "\n"
+           "Forecast scheme of the regional domain (any choice other than classic is named on\n"
+           "the analysis map and in the export's run_log.txt):\n" +
            scheme_options_help();
 }

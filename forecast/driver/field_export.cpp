@@ -157,8 +157,11 @@ void write_run_log(const RunExport& run, const ForecastScheme& scheme,
 
     const std::filesystem::path notes = run.folder / "run_log.txt";
     std::ostringstream text = open_table(notes);
-    text << "scheme " << scheme_summary(scheme) << "\n";
-    for (const std::string& line : scheme_settings_lines(scheme)) text << line << "\n";
+    if (run.domain_lines.empty()) {
+        text << "scheme " << scheme_summary(scheme) << "\n";
+        for (const std::string& line : scheme_settings_lines(scheme)) text << line << "\n";
+    }
+    for (const std::string& line : run.domain_lines) text << line << "\n";
     // When each map is valid, from the input's name (and --year where the date needs it), and
     // the unit of the heights of the tables.
     text << "input " << input_file_name << "\n";

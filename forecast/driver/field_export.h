@@ -42,6 +42,9 @@ struct RunExport {
     PointColumns point_columns;         // kept from table to table
     int year = 0;                       // --year: the analysis's year, 0 when not known
     ForecastFileContent forecast_file;  // the fields of forecast.nc, kept as the maps show them
+    // The run log's lines of a domain other than the regional one, in place of the scheme's:
+    // "domain hemisphere" and the hemispheric model's settings. Empty for the regional domain.
+    std::vector<std::string> domain_lines;
 };
 
 bool exporting(const RunExport& run);
@@ -52,8 +55,9 @@ void write_field_table(RunExport& run, std::string_view name, std::string_view v
                        const GridField& field, int columns, int rows, std::span<const float> grid_x,
                        std::span<const float> grid_y);
 // Writes folder/run_log.csv, and folder/run_log.txt: "scheme <summary>", each ingredient as
-// "<option> <value>", the input file as "input <name>", each map's valid time as
-// "valid <hours> h DD/HHZ" ("unknown" where the name, or the year it would need, gives none),
-// the units of the tables as "units ...", and each warning of the run as "warning <text>".
+// "<option> <value>" (or the run's domain_lines in their place), the input file as "input <name>",
+// each map's valid time as "valid <hours> h DD/HHZ" ("unknown" where the name, or the year it would
+// need, gives none), the units of the tables as "units ...", and each warning of the run as
+// "warning <text>".
 void write_run_log(const RunExport& run, const ForecastScheme& scheme,
                    const std::string& input_file_name);

@@ -4,6 +4,7 @@
 
 #include "command_line/version_text.h"
 #include "forecast/driver/analysis_time.h"
+#include "forecast/hemisphere_display/hemisphere_settings_text.h"
 #include "forecast/services/service_error.h"
 #include "safe_output/safe_output.h"
 
@@ -65,11 +66,17 @@ void write_forecast_file(const KovraRun& run) {
     content.title = "KOVRA 36-hour barotropic 500 hPa forecast from " + name;
     content.history = version_text("KOVRA");
     content.source_file = name;
-    content.scheme = scheme_summary(run.scheme);
-    for (const std::string& line : scheme_settings_lines(run.scheme)) {
+    const bool hemisphere = run.domain == ForecastDomain::hemisphere;
+    content.scheme = hemisphere ? hemisphere_summary(run.hemisphere) : scheme_summary(run.scheme);
+    for (const std::string& line : hemisphere ? hemisphere_settings_lines(run.hemisphere)
+                                              : scheme_settings_lines(run.scheme)) {
         content.scheme_settings += (content.scheme_settings.empty() ? "" : "; ") + line;
     }
     content.domain = grid_domain_text(content.columns, content.rows);
+    if (hemisphere) {
+        content.domain =
+            "hemisphere: the Northern Hemisphere's model, sampled at the " + content.domain;
+    }
     const std::filesystem::path file = run.run_export.folder / "forecast.nc";
     try {
         write_forecast_netcdf(file.string(), content);

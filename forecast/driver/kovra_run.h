@@ -14,12 +14,14 @@
 #include "forecast/graphics/map_geometry.h"
 #include "forecast/graphics/printer_dump.h"
 #include "forecast/graphics/stroke_font.h"
+#include "forecast/hemisphere/hemisphere_forecast.h"
 #include "forecast/maps/display_settings.h"
 #include "forecast/maps/map_contours.h"
 #include "forecast/maps/map_pictures.h"
 #include "forecast/model/forecast_scheme.h"
 #include "forecast/model/grid.h"
 #include "forecast/model/run_settings.h"
+#include "forecast/scheme_options/domain_option.h"
 #include "forecast/services/virtual_pc.h"
 
 struct DriverState {
@@ -41,6 +43,8 @@ struct KovraRun {
     RunSettings settings{};
     DisplaySettings display{};  // the display settings, from settings once they are checked
     ForecastScheme scheme{};
+    ForecastDomain domain = ForecastDomain::regional;
+    HemisphereSettings hemisphere{};  // the hemispheric model's, with --domain hemisphere
     ModelGrid grid{};
     MapGeometry geometry{};
     StrokeFonts fonts{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forecast/model/forecast_scheme.h"
+#include "forecast/scheme_options/domain_option.h"
 #include "forecast/services/virtual_pc.h"
 
 // The driver's own options; the front ends take theirs from the same command line.
@@ -15,10 +16,12 @@ struct DriverOptions {
     std::string export_folder;  // --export DIR: write the displayed fields and the run log
     int year = 0;               // --year YYYY: the analysis's year, for forecast.nc; 0 unknown
     ForecastScheme scheme{};    // --scheme and the ingredient options (forecast_scheme.h)
+    ForecastDomain domain = ForecastDomain::regional;  // --domain
 };
 
-// Takes --help, --version, --init DIR, --export DIR, --year YYYY and the scheme options out of args
-// (in any place before a "--"; also as --init=DIR). A bad option is a UsageError naming it.
+// Takes --help, --version, --init DIR, --export DIR, --year YYYY, --domain and the scheme options
+// out of args (in any place before a "--"; also as --init=DIR). A bad option is a UsageError
+// naming it; so is a scheme option beside --domain hemisphere.
 void take_driver_options(std::vector<std::string>& args, DriverOptions& options);
 
 // The help lines of the driver's options.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,15 @@
 #include "forecast/driver/display_hooks.h"
 #include "forecast/driver/error_line.h"
 #include "forecast/driver/height_change_maps.h"
+#include "forecast/driver/hemisphere_companion.h"
 #include "forecast/driver/input_loading.h"
 #include "forecast/driver/kovra_run.h"
 #include "forecast/driver/printer_check.h"
 #include "forecast/driver/program.h"
 #include "forecast/driver/start_up.h"
+#include "forecast/hemisphere/hemisphere_forecast.h"
+#include "forecast/hemisphere_display/hemisphere_run.h"
+#include "forecast/hemisphere_display/hemisphere_settings_text.h"
 
 namespace {
 
@@ -95,6 +100,24 @@ void write_export_log(const KovraRun& run) {
     }
 }
 
+ModelStatus run_regional(KovraRun& run, const ForecastDisplay& display) {
+    load_input_data(run, display);
+    return run_forecast(run.grid, run.settings, run.scheme, display);
+}
+
+// The companion is read and checked before anything is drawn; the input file is loaded as for
+// any run, its heights the start the hemispheric model's changes are added to.
+ModelStatus run_on_hemisphere(KovraRun& run, const ForecastDisplay& display) {
+    const HemisphereAnalysis companion = read_input_companion(run);
+    load_input_data(run, display);
+    try {
+        return run_hemisphere_forecast(run.grid, companion, run.hemisphere, display);
+    } catch (const std::invalid_argument& refused) {
+        throw ServiceError(hemisphere_companion_name(run.driver.input_file_name) + ": " +
+                           refused.what());
+    }
+}
+
 }  // namespace
 
 int run_kovra(VirtualPc& pc, const DriverOptions& options) {
@@ -102,14 +125,21 @@ int run_kovra(VirtualPc& pc, const DriverOptions& options) {
     run->run_export.folder = options.export_folder;
     run->run_export.year = options.year;
     run->scheme = options.scheme;
+    run->domain = options.domain;
+    if (run->domain == ForecastDomain::hemisphere) {
+        run->run_export.domain_lines = {"domain hemisphere"};
+        for (const std::string& line : hemisphere_settings_lines(run->hemisphere))
+            run->run_export.domain_lines.push_back(line);
+    }
     int status = 0;
     try {
         const ForecastDisplay display = make_forecast_display(*run);
         refuse_working_file_as_printer(pc.printer, pc.files);
         start_up(*run);
         choose_input_file(*run);
-        load_input_data(*run, display);
-        const ModelStatus model = run_forecast(run->grid, run->settings, run->scheme, display);
+        const ModelStatus model = run->domain == ForecastDomain::hemisphere
+                                      ? run_on_hemisphere(*run, display)
+                                      : run_regional(*run, display);
         if (model != ModelStatus::ok) {
             throw ServiceError("the model stopped the run before the 36-hour map");
         }

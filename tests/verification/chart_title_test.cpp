@@ -56,4 +56,11 @@ TEST(ChartTitle, NamesTheSchemesTheDomainAndThePairsInTheMeans) {
               (std::vector<std::string>{
                   "How good is the forecast? Schemes classic and modern beside persistence",
                   "Domain regional 25 x 20, 5 to 6 January, 1 pair"}));
+    runs = {v};
+    runs.front().scheme = "hemisphere T42";
+    runs.front().hemisphere = true;
+    EXPECT_EQ(chart_title_lines(runs, 1996),
+              (std::vector<std::string>{
+                  "How good is the forecast? Scheme hemisphere T42 beside persistence",
+                  "Domain hemisphere, 5 to 6 January 1996, 2 pairs (1 more left out)"}));
 }

@@ -35,6 +35,13 @@ TEST(VerifyOptions, SchemeTakesAListOfPresetsAndIngredientsOnlyWithOne) {
         {{"--scheme", "classic,modern", "--beta", "on"}, {}, "--beta: changes one scheme only"},
         {{"--beta=on", "--scheme", "classic,modern"}, {}, "--beta: changes one scheme only"},
         {{"--scheme"}, {}, "--scheme"},
+        {{"--domain", "regional", "--scheme", "modern"}, {M}},
+        {{"--domain=hemisphere"}, {C}},
+        {{"--domain", "hemisphere", "--scheme", "classic,modern"},
+         {},
+         "--scheme: sets the regional model only"},
+        {{"--beta", "off", "--domain", "hemisphere"}, {}, "--beta: sets the regional model only"},
+        {{"--domain", "sphere"}, {}, "--domain sphere: it takes regional or hemisphere"},
     };
     for (const SchemeCase& c : cases) {
         std::string joined;

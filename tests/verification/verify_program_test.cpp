@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "tests/model/model_input.h"
+#include "tests/support/companion_fixture.h"
 #include "tests/support/png_reader/png_reader.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
+#include "verification/forecast_case.h"
 #include "verification/skill_chart.h"
 #include "verification/verify_run.h"
 
@@ -534,4 +536,76 @@ TEST(SkillChart, TheAxesAreFixedAndAMeanBeyondTheTopIsMarked) {
             EXPECT_EQ(marked, 0);
         }
     }
+}
+
+namespace {
+
+// A later analysis unlike the initial one: the wave's heights 30 m higher.
+ModelInput raised(ModelInput input) {
+    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
+        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) input.height_analysis(i, j) += 30.0f;
+    }
+    return input;
+}
+
+}  // namespace
+
+TEST(VerifyHemisphere, TheModelAsItIsForecastsTheStartAnalysisExactly) {
+    const ModelInput wave = wave_input();
+    HemisphereAnalysis start;
+    start.latitudes_deg = {90, 60, 30, 0};
+    start.longitudes_deg = {0, 90, 180, 270};
+    start.height_m.assign(16, 5500.0);
+    const ForecastCase forecast = run_hemisphere_case(ordinary_settings(), 25, 20, wave,
+                                                      "010100Z.50R", start, HemisphereSettings{});
+    for (size_t k = 1; k <= 3; ++k) {
+        for (int j = 1; j <= 20; ++j) {
+            for (int i = 1; i <= 25; ++i)
+                ASSERT_EQ(forecast.heights[k](i, j), wave.height_analysis(i, j)) << k;
+        }
+    }
+}
+
+TEST(VerifyHemisphere, AStartWithoutItsCompanionIsRefusedSayingHowToMakeIt) {
+    ScratchFolder dir;
+    write_input(dir.path / "010100Z.50R", wave_input());
+    write_input(dir.path / "010112Z.50R", wave_input());
+    const std::string initial = (dir.path / "010100Z.50R").string();
+    const Result r = verify({"--domain", "hemisphere", "--out", (dir.path / "out").string(),
+                             initial, (dir.path / "010112Z.50R").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "VERIFY: " + (dir.path / "010100Z.hemisphere.nc").string() +
+                         ": not found; make it with INGEST --hemisphere SOURCE " + initial + "\n");
+    EXPECT_FALSE(fs::exists(dir.path / "out" / "scores.csv"));
+}
+
+TEST(VerifyHemisphere, ASeriesScoresTheModelAsItIsExactlyAsPersistence) {
+    ScratchFolder dir;
+    const fs::path series = dir.path / "series";
+    fs::create_directory(series);
+    const char* const names[] = {"010100Z", "010112Z", "010200Z", "010212Z"};
+    for (size_t k = 0; k < 4; ++k) {
+        write_input(series / (std::string(names[k]) + ".50R"),
+                    k % 2 ? raised(wave_input()) : wave_input());
+        CompanionFixture fixture;
+        fixture.year = 1996, fixture.month = 1, fixture.day = 1 + int(k / 2);
+        fixture.hour = k % 2 ? 12 : 0;
+        if (!write_companion_fixture(series / (std::string(names[k]) + ".hemisphere.nc"), fixture))
+            GTEST_SKIP() << "ncgen (netcdf-bin) is not installed";
+    }
+    const fs::path out = dir.path / "out";
+    const Result r = verify({"--domain", "hemisphere", "--year", "1996", "--out", out.string(),
+                             "--series", series.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> csv = lines_of(dir.read("out/scores.csv"));
+    ASSERT_EQ(csv.size(), 1u + 6 * 2 * 2);  // 6 pairs x 2 regions x forecast and persistence
+    for (size_t k = 1; k < csv.size(); k += 2) {
+        SCOPED_TRACE(csv[k]);
+        const std::string forecast = csv[k].substr(csv[k].find(",forecast,") + 10);
+        const std::string persistence = csv[k + 1].substr(csv[k + 1].find(",persistence,") + 13);
+        EXPECT_EQ(forecast, persistence);
+        EXPECT_TRUE(csv[k].ends_with(",hemisphere T42"));
+    }
+    EXPECT_NE(csv[1].find(",-30,30,"), std::string::npos) << "the later analysis is 30 m higher";
+    EXPECT_TRUE(fs::exists(out / "skill.png"));
 }

@@ -48,10 +48,13 @@ caption() {
       what="error map of the ${h%h.png}-hour forecast from the analysis of $d" ;;
     */skill.png) what="skill chart: forecast and persistence by lead time" ;;
     map-pictures/*) what="map picture ${name%.png} on its screen" ;;
+    hemisphere/side-by-side/*) what="hemispheric model (left), regional modern scheme (right): $(screen "hemisphere/hemisphere/snapshots/$name")" ;;
     *) what=$name ;;
   esac
   case $1 in
     map-pictures/*) scheme="" ;;
+    hemisphere/side-by-side/*) scheme="" ;;
+    hemisphere/hemisphere/*) scheme=", hemispheric model (--domain hemisphere)" ;;
     *modern*) scheme=", modern scheme" ;;
     *) scheme=", classic scheme" ;;
   esac
@@ -136,6 +139,9 @@ HEAD
     'modern-scheme/verification/*'
   table "The score table, modern scheme" modern-scheme/verification-table.txt
   group "The modern scheme beside the classic one: four-panel maps" "$sample" 'modern-scheme/*'
+  group "The hemispheric model beside the regional modern scheme: four-panel maps" \
+    ", input from INGEST --hemisphere of data/grib/global/gfs_2p5deg_2011011012_f120_500hpa.grib2" \
+    'hemisphere/side-by-side/*' 'hemisphere/*'
   group "The map pictures" "" 'map-pictures/*'
   group "Other pictures" "" '*'
   printf '</body>\n</html>\n'
