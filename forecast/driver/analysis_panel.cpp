@@ -1,5 +1,7 @@
 #include "forecast/driver/analysis_panel.h"
 
+#include <algorithm>
+
 #include "forecast/maps/map_panels.h"
 #include "forecast/maps/screen_table.h"
 
@@ -41,9 +43,11 @@ void show_scheme_text(KovraRun& run) {
                                  : scheme_panel_text(run.scheme);
     if (run.display.map_layout == MapLayout::four_panels) {
         // After the title, whose longest form (a September date) ends in column 31; the
-        // title of the top-right panel begins in column 45.
-        move_cursor(pc, 14, 33);
-        put_text(pc, "(" + text.substr(text.find(':') + 2) + ")", false);
+        // title of the top-right panel begins in column 45, and the text ends at least one
+        // column before it ("(hemisphere)" is the longest, so it starts a column earlier).
+        const std::string words = "(" + text.substr(text.find(':') + 2) + ")";
+        move_cursor(pc, 14, std::min(33, 44 - static_cast<int>(words.size())));
+        put_text(pc, words, false);
         return;
     }
     const TextPlace at = screen_table(run.display.screen_mode).scheme_text;
