@@ -21,7 +21,7 @@ void form_balance_matrices(HemisphereModel& model) {
             const int n = s.n[r];
             for (int c = a.first[m]; c < a.first[m + 1]; ++c) {
                 // z(r) = -(a^2 / (n (n + 1) g)) div(r), and div(f_b grad psi) projected by parts:
-                // (1/a^2) sum 2 w f_b / (1 - mu^2) [m^2 P(c) P(r) + H(c) H(r)] psi(c).
+                // -(1/a^2) sum 2 w f_b / (1 - mu^2) [m^2 P(c) P(r) + H(c) H(r)] psi(c).
                 double sum = 0;
                 for (std::size_t k = 0; n > 0 && k < rows; ++k) {
                     const double mu = model.grid.mu[k];
@@ -34,7 +34,7 @@ void form_balance_matrices(HemisphereModel& model) {
                            (double(m) * m * pa[c] * ps[r] + ha[c] * hs[r]);
                 }
                 model.balance_matrix.push_back(
-                    n > 0 ? -sum / (double(n) * (n + 1) * STANDARD_GRAVITY) : 0.0);
+                    n > 0 ? sum / (double(n) * (n + 1) * STANDARD_GRAVITY) : 0.0);
             }
         }
         model.balance_first.push_back(int(model.balance_matrix.size()));
