@@ -29,10 +29,10 @@ std::string place(const HemisphereAnalysis& a, std::size_t index) {
 void check_values(const HemisphereAnalysis& a, const std::vector<double>& field, bool heights) {
     for (std::size_t i = 0; i < field.size(); ++i) {
         const double value = field[i];
-        const bool usable =
-            heights ? std::isfinite(value) && value != MISSING_VALUE &&
-                          value >= LOWEST_INITIAL_HEIGHT_M && value <= HIGHEST_500_HPA_HEIGHT_M
-                    : std::isfinite(value) && std::abs(value) <= HIGHEST_WIND_MS;
+        const bool usable = heights ? std::isfinite(value) && value != MISSING_VALUE &&
+                                          value >= LOWEST_INITIAL_HEIGHT_M &&
+                                          value <= HIGHEST_500_HPA_HEIGHT_M
+                                    : std::isfinite(value) && std::abs(value) <= HIGHEST_WIND_MS;
         if (!usable) {
             char text[64];
             std::snprintf(text, sizeof text, "%g", value);
@@ -93,8 +93,7 @@ std::vector<double> field_on_gaussian_rows(const HemisphereAnalysis& a,
     for (const double phi : grid.latitude_deg) {
         // The analysis rows k and k + 1 around phi, and the share of row k + 1.
         int k = 0;
-        while (k < rows - 2 && lat[k + 1] > phi)
-            ++k;
+        while (k < rows - 2 && lat[k + 1] > phi) ++k;
         const double share = std::clamp((lat[k] - phi) / (lat[k] - lat[k + 1]), 0.0, 1.0);
         for (int j = 0; j < grid.longitudes; ++j) {
             const double x = (360.0 * j / grid.longitudes) / spacing;

@@ -5,7 +5,8 @@
 using Complex = std::complex<double>;
 
 FourierTransform fourier_transform(int longitudes, int truncation) {
-    return FourierTransform{kissfft<double>(longitudes, false), kissfft<double>(longitudes, true),
+    return FourierTransform{kissfft<double>(longitudes, false),
+                            kissfft<double>(longitudes, true),
                             longitudes,
                             truncation,
                             std::vector<Complex>(longitudes),
@@ -33,8 +34,7 @@ void rows_from_coefficients(FourierTransform& transform, const Complex* ca, cons
 void coefficients_from_rows(FourierTransform& transform, const double* a, const double* b,
                             Complex* ca, Complex* cb) {
     const int n = transform.longitudes;
-    for (int j = 0; j < n; ++j)
-        transform.in[j] = Complex(a[j], b[j]);
+    for (int j = 0; j < n; ++j) transform.in[j] = Complex(a[j], b[j]);
     transform.forward.transform(transform.in.data(), transform.out.data());
     const Complex* z = transform.out.data();
     const double scale = 0.5 / n;

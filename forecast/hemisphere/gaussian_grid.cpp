@@ -19,8 +19,7 @@ void legendre_polynomial(int n, double x, double& value, double& derivative) {
 
 bool fast_fft_length(int n) {
     for (const int p : {2, 3, 5})
-        while (n % p == 0)
-            n /= p;
+        while (n % p == 0) n /= p;
     return n == 1;
 }
 
@@ -51,7 +50,6 @@ GaussianGrid gaussian_grid(int longitudes, int latitudes) {
 
 GaussianGrid alias_free_grid(int truncation) {
     int longitudes = 3 * truncation + 1;
-    while (longitudes % 2 != 0 || !fast_fft_length(longitudes))
-        ++longitudes;
+    while (longitudes % 2 != 0 || !fast_fft_length(longitudes)) ++longitudes;
     return gaussian_grid(longitudes, longitudes / 2);
 }

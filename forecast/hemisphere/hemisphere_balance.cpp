@@ -25,7 +25,8 @@ void form_balance_matrices(HemisphereModel& model) {
                 double sum = 0;
                 for (std::size_t k = 0; n > 0 && k < rows; ++k) {
                     const double mu = model.grid.mu[k];
-                    const double f = 2 * grid_projection::EARTH_ROTATION_RATE * std::max(mu, held_mu);
+                    const double f =
+                        2 * grid_projection::EARTH_ROTATION_RATE * std::max(mu, held_mu);
                     const double* pa = &model.table.p[k * a.count()];
                     const double* ha = &model.table.h[k * a.count()];
                     const double* ps = &height_table.p[k * s.count()];
@@ -82,27 +83,23 @@ std::vector<Complex> streamfunction_from_heights(const HemisphereModel& model,
         }
         for (int j = 0; j < columns; ++j) {
             double d = normal[j * columns + j];
-            for (int k = 0; k < j; ++k)
-                d -= normal[j * columns + k] * normal[j * columns + k];
+            for (int k = 0; k < j; ++k) d -= normal[j * columns + k] * normal[j * columns + k];
             const double root = std::sqrt(d);
             normal[j * columns + j] = root;
             for (int i = j + 1; i < columns; ++i) {
                 double e = normal[i * columns + j];
-                for (int k = 0; k < j; ++k)
-                    e -= normal[i * columns + k] * normal[j * columns + k];
+                for (int k = 0; k < j; ++k) e -= normal[i * columns + k] * normal[j * columns + k];
                 normal[i * columns + j] = e / root;
             }
         }
         for (int i = 0; i < columns; ++i) {
             Complex e = rhs[i];
-            for (int k = 0; k < i; ++k)
-                e -= normal[i * columns + k] * rhs[k];
+            for (int k = 0; k < i; ++k) e -= normal[i * columns + k] * rhs[k];
             rhs[i] = e / normal[i * columns + i];
         }
         for (int i = columns - 1; i >= 0; --i) {
             Complex e = rhs[i];
-            for (int k = i + 1; k < columns; ++k)
-                e -= normal[k * columns + i] * rhs[k];
+            for (int k = i + 1; k < columns; ++k) e -= normal[k * columns + i] * rhs[k];
             rhs[i] = e / normal[i * columns + i];
         }
         std::copy(rhs.begin(), rhs.end(), psi.begin() + a.first[m]);
@@ -135,7 +132,6 @@ std::vector<Complex> streamfunction_from_winds(const HemisphereModel& model,
             for (int c = a.first[m]; c < a.first[m + 1]; ++c)
                 zeta[c] += model.row_weight[k] * (i * double(m) * cv[m] * p[c] + cu[m] * h[c]);
     }
-    for (std::size_t c = 0; c < count; ++c)
-        zeta[c] /= model.laplacian[c];
+    for (std::size_t c = 0; c < count; ++c) zeta[c] /= model.laplacian[c];
     return zeta;
 }

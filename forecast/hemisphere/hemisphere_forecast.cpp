@@ -21,7 +21,7 @@ constexpr int HIGHEST_TRUNCATION = 170;
 // The equivalent depth of the atmosphere's external mode, of the order of its density scale
 // height R T0 / g with T0 = 273.15 K, and the Coriolis parameter at 45 N: F = f0^2 / (g H),
 // a deformation radius sqrt(g H) / f0 of about 2700 km.
-constexpr double DRY_AIR_GAS_CONSTANT = 287.05;  // J kg-1 K-1
+constexpr double DRY_AIR_GAS_CONSTANT = 287.05;      // J kg-1 K-1
 constexpr double SCALE_HEIGHT_TEMPERATURE = 273.15;  // K
 
 double deformation_term() {
@@ -83,11 +83,10 @@ HemisphereModel empty_model(const HemisphereSettings& settings) {
     model.time_step_s = chosen_time_step(settings);
     model.deformation_term = settings.equivalent_barotropic ? deformation_term() : 0.0;
     const double truncation_laplacian = t * (t + 1.0) / (RADIUS * RADIUS);
-    model.diffusion_coefficient =
-        settings.diffusion_efolding_h > 0
-            ? 1 / (settings.diffusion_efolding_h * 3600 * truncation_laplacian *
-                   truncation_laplacian)
-            : 0.0;
+    model.diffusion_coefficient = settings.diffusion_efolding_h > 0
+                                      ? 1 / (settings.diffusion_efolding_h * 3600 *
+                                             truncation_laplacian * truncation_laplacian)
+                                      : 0.0;
     const std::size_t count = model.modes.count();
     for (std::size_t c = 0; c < count; ++c) {
         const double n = model.modes.n[c];
@@ -183,15 +182,17 @@ HemisphereModel start_hemisphere_model(const HemisphereAnalysis& analysis,
     HemisphereModel model = empty_model(settings);
     FourierTransform fourier = model_fourier(model);
     if (!analysis.u_ms.empty()) {
-        set_start(model, streamfunction_from_winds(
-                             model, fourier, field_on_gaussian_rows(analysis, analysis.u_ms, model.grid),
-                             field_on_gaussian_rows(analysis, analysis.v_ms, model.grid)));
+        set_start(model,
+                  streamfunction_from_winds(
+                      model, fourier, field_on_gaussian_rows(analysis, analysis.u_ms, model.grid),
+                      field_on_gaussian_rows(analysis, analysis.v_ms, model.grid)));
     } else {
         const SpectralTransform heights = spectral_transform(model.grid, model.height_modes);
-        set_start(model, streamfunction_from_heights(
-                             model, grid_to_spectral(heights, fourier,
-                                                     field_on_gaussian_rows(
-                                                         analysis, analysis.height_m, model.grid))));
+        set_start(model,
+                  streamfunction_from_heights(
+                      model, grid_to_spectral(
+                                 heights, fourier,
+                                 field_on_gaussian_rows(analysis, analysis.height_m, model.grid))));
     }
     return model;
 }
@@ -216,8 +217,7 @@ void advance_hemisphere_model(HemisphereModel& model, double hours) {
                " s time steps");
     FourierTransform fourier = model_fourier(model);
     const long count = std::lround(steps);
-    for (long s = 0; s < count; ++s)
-        step(model, fourier);
+    for (long s = 0; s < count; ++s) step(model, fourier);
     model.forecast_hour = model.steps_taken * model.time_step_s / 3600;
 }
 

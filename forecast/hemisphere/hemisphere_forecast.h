@@ -41,18 +41,18 @@ struct HemisphereModel {
     HemisphereSettings settings{};
     double forecast_hour = 0;  // h since the start
 
-    GaussianGrid grid;                // the northern rows of the alias-free Gaussian grid
-    SpectralModes modes;              // the streamfunction's modes (n - m odd)
-    SpectralModes height_modes;       // the balanced heights' modes (n - m even)
-    LegendreTable table;              // P and H of modes at the grid's rows
-    double time_step_s = 0;           // s
-    double deformation_term = 0;      // F = f0^2 / (g H), m-2; 0 when purely barotropic
-    double diffusion_coefficient = 0; // K, m4 s-1
-    std::vector<double> laplacian;    // -n (n + 1) / a^2 of each mode, m-2
-    std::vector<double> inverse_operator;   // 1 / (-n (n + 1) / a^2 - F) of each mode, m2
-    std::vector<double> diffusion_leapfrog; // the implicit diffusion's factor over 2 steps
-    std::vector<double> diffusion_forward;  // and over one (the forward first step)
-    std::vector<double> row_weight;   // 2 w / ((1 - mu^2) a) of each row, m-1
+    GaussianGrid grid;                       // the northern rows of the alias-free Gaussian grid
+    SpectralModes modes;                     // the streamfunction's modes (n - m odd)
+    SpectralModes height_modes;              // the balanced heights' modes (n - m even)
+    LegendreTable table;                     // P and H of modes at the grid's rows
+    double time_step_s = 0;                  // s
+    double deformation_term = 0;             // F = f0^2 / (g H), m-2; 0 when purely barotropic
+    double diffusion_coefficient = 0;        // K, m4 s-1
+    std::vector<double> laplacian;           // -n (n + 1) / a^2 of each mode, m-2
+    std::vector<double> inverse_operator;    // 1 / (-n (n + 1) / a^2 - F) of each mode, m2
+    std::vector<double> diffusion_leapfrog;  // the implicit diffusion's factor over 2 steps
+    std::vector<double> diffusion_forward;   // and over one (the forward first step)
+    std::vector<double> row_weight;          // 2 w / ((1 - mu^2) a) of each row, m-1
     // The linear balance z = (1/g) lapinv div(f grad psi) of one m: a matrix of rows
     // height_modes, columns modes, row-major from balance_first[m].
     std::vector<double> balance_matrix;  // m s
@@ -79,8 +79,8 @@ struct HemisphereDiagnostics {
     double kinetic_energy = 0;  // J m-2 over the hemisphere's area, per unit mass (m2 s-2)
     double enstrophy = 0;       // s-2, mean over the hemisphere
     // What the equivalent-barotropic equation conserves (the two above when F = 0):
-    double total_energy = 0;          // m2 s-2, mean of (|grad psi|^2 + F psi^2) / 2
-    double potential_enstrophy = 0;   // s-2, mean of (lap psi - F psi)^2 / 2
+    double total_energy = 0;         // m2 s-2, mean of (|grad psi|^2 + F psi^2) / 2
+    double potential_enstrophy = 0;  // s-2, mean of (lap psi - F psi)^2 / 2
 };
 
 // Whether this build has the hemispheric model (it needs KISS FFT).
@@ -94,8 +94,8 @@ HemisphereModel start_hemisphere_model(const HemisphereAnalysis& analysis,
 
 // The model started from a streamfunction given on its own Gaussian grid (the northern rows,
 // north first, grid.longitudes columns): for the tests' analytic cases.
-HemisphereModel start_hemisphere_model_from_streamfunction(
-    const std::vector<double>& psi_grid, const HemisphereSettings& settings);
+HemisphereModel start_hemisphere_model_from_streamfunction(const std::vector<double>& psi_grid,
+                                                           const HemisphereSettings& settings);
 
 // Steps the model on by hours (a whole number of its time steps; hours > 0). Throws
 // std::invalid_argument with one line otherwise.

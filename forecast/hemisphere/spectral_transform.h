@@ -37,6 +37,5 @@ void add_modes_from_fourier(const SpectralModes& modes, const double* table_row,
 std::vector<std::complex<double>> grid_to_spectral(const SpectralTransform& transform,
                                                    FourierTransform& fourier,
                                                    const std::vector<double>& grid);
-std::vector<double> spectral_to_grid(const SpectralTransform& transform,
-                                     FourierTransform& fourier,
+std::vector<double> spectral_to_grid(const SpectralTransform& transform, FourierTransform& fourier,
                                      const std::vector<std::complex<double>>& coefficients);

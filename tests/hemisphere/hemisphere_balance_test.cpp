@@ -24,12 +24,11 @@ TEST(HemisphereBalance, HeightsOfASolidBodyRotation) {
     const HemisphereSettings settings;
     const GaussianGrid grid = hemisphere_model_grid(settings);
     HemisphereModel model = start_hemisphere_model_from_streamfunction(
-        on_grid(grid, [](double mu, double lon) { return rossby_haurwitz(mu, lon, 0); }),
-        settings);
+        on_grid(grid, [](double mu, double lon) { return rossby_haurwitz(mu, lon, 0); }), settings);
     // The change from no flow at all to the rotation.
     model.psi_start.assign(model.psi_start.size(), {0, 0});
-    const std::vector<grid_projection::LatLon> points{{30, 0}, {45, 100}, {60, -50}, {85, 10},
-                                                      {10, 0}};
+    const std::vector<grid_projection::LatLon> points{
+        {30, 0}, {45, 100}, {60, -50}, {85, 10}, {10, 0}};
     const HemisphereSample sample = sample_hemisphere_model(model, points);
     // Away from the kinks the held f puts at 20 N and at the equator, within 0.3 % of the
     // 1,800 m the height falls from the pole to 20 N.
@@ -57,20 +56,18 @@ TEST(HemisphereBalance, StreamfunctionBackFromItsHeights) {
         return rossby_haurwitz(mu, lon) +
                TEST_RADIUS * TEST_RADIUS * 3e-6 * c * c * c * mu * mu * mu * std::sin(3 * lon + 1);
     };
-    const HemisphereModel truth = start_hemisphere_model_from_streamfunction(on_grid(grid, field),
-                                                                             settings);
+    const HemisphereModel truth =
+        start_hemisphere_model_from_streamfunction(on_grid(grid, field), settings);
     // The heights of truth on every row and column of its grid, 5,500 m on average.
     HemisphereModel from_zero = truth;
     from_zero.psi_start.assign(truth.psi_start.size(), {0, 0});
     HemisphereAnalysis analysis;
     std::vector<grid_projection::LatLon> points;
-    for (const double lat : grid.latitude_deg)
-        analysis.latitudes_deg.push_back(lat);
+    for (const double lat : grid.latitude_deg) analysis.latitudes_deg.push_back(lat);
     for (int j = 0; j < grid.longitudes; ++j)
         analysis.longitudes_deg.push_back(360.0 * j / grid.longitudes);
     for (const double lat : analysis.latitudes_deg)
-        for (const double lon : analysis.longitudes_deg)
-            points.push_back({lat, lon});
+        for (const double lon : analysis.longitudes_deg) points.push_back({lat, lon});
     for (const double z : sample_hemisphere_model(from_zero, points).height_change_m)
         analysis.height_m.push_back(5500 + z);
     const HemisphereModel model = start_hemisphere_model(analysis, settings);

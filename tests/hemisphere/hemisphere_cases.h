@@ -8,7 +8,7 @@
 #include "forecast/hemisphere/hemisphere_forecast.h"
 
 constexpr double TEST_RADIUS = grid_projection::EARTH_RADIUS_KM * 1000;  // m
-constexpr double TEST_OMEGA = grid_projection::EARTH_ROTATION_RATE;     // s-1
+constexpr double TEST_OMEGA = grid_projection::EARTH_ROTATION_RATE;      // s-1
 
 // The Rossby-Haurwitz wave of wavenumber 4 of the standard shallow-water test suite:
 // psi = -a^2 w mu + a^2 K (1 - mu^2)^2 mu cos(4 lon), w = K = 7.848e-6 s-1 (degree 5 and

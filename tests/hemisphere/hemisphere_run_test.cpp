@@ -51,15 +51,13 @@ TEST(HemisphereSolidBody, StaysSteady) {
     const HemisphereSettings settings;
     const GaussianGrid grid = hemisphere_model_grid(settings);
     HemisphereModel model = start_hemisphere_model_from_streamfunction(
-        on_grid(grid, [](double mu, double lon) { return rossby_haurwitz(mu, lon, 0); }),
-        settings);
+        on_grid(grid, [](double mu, double lon) { return rossby_haurwitz(mu, lon, 0); }), settings);
     advance_hemisphere_model(model, 36);
     const double scale = std::abs(model.psi_start[mode_index(model.modes, 1, 0)]);
     for (std::size_t c = 0; c < model.psi_now.size(); ++c)
         EXPECT_NEAR(std::abs(model.psi_now[c] - model.psi_start[c]), 0, 1e-12 * scale);
     const HemisphereSample sample = sample_hemisphere_model(model, {{45, -100}, {70, 30}});
-    for (const double change : sample.height_change_m)
-        EXPECT_NEAR(change, 0, 1e-9);
+    for (const double change : sample.height_change_m) EXPECT_NEAR(change, 0, 1e-9);
 }
 
 // A field with many interacting modes: the Rossby-Haurwitz wave with a wave 3 and a wave 6.
@@ -78,14 +76,13 @@ TEST(HemisphereInvariants, KeptButForTheTimeTruncation) {
         for (const int i : {0, 1}) {
             const HemisphereSettings settings = inviscid(equivalent, i == 0 ? 1800 : 900);
             const GaussianGrid grid = hemisphere_model_grid(settings);
-            HemisphereModel model = start_hemisphere_model_from_streamfunction(
-                on_grid(grid, interacting), settings);
+            HemisphereModel model =
+                start_hemisphere_model_from_streamfunction(on_grid(grid, interacting), settings);
             const HemisphereDiagnostics start = hemisphere_diagnostics(model);
             advance_hemisphere_model(model, 36);
             const HemisphereDiagnostics end = hemisphere_diagnostics(model);
             energy_error[i] = std::abs(end.total_energy / start.total_energy - 1);
-            enstrophy_error[i] =
-                std::abs(end.potential_enstrophy / start.potential_enstrophy - 1);
+            enstrophy_error[i] = std::abs(end.potential_enstrophy / start.potential_enstrophy - 1);
             if (!equivalent) {
                 EXPECT_DOUBLE_EQ(end.kinetic_energy, end.total_energy);
                 EXPECT_DOUBLE_EQ(end.enstrophy, end.potential_enstrophy);

@@ -15,10 +15,8 @@ namespace {
 // Rossby-Haurwitz case with a wave on it; with the winds when asked for.
 HemisphereAnalysis analysis_2p5(bool winds) {
     HemisphereAnalysis a;
-    for (int k = 0; k <= 36; ++k)
-        a.latitudes_deg.push_back(90 - 2.5 * k);
-    for (int j = 0; j < 144; ++j)
-        a.longitudes_deg.push_back(2.5 * j);
+    for (int k = 0; k <= 36; ++k) a.latitudes_deg.push_back(90 - 2.5 * k);
+    for (int j = 0; j < 144; ++j) a.longitudes_deg.push_back(2.5 * j);
     for (const double lat : a.latitudes_deg)
         for (const double lon : a.longitudes_deg) {
             const double phi = lat * M_PI / 180, lambda = lon * M_PI / 180;
@@ -60,8 +58,9 @@ TEST(HemisphereStart, StreamfunctionOfTheWinds) {
     const double expected = -TEST_RADIUS * TEST_RADIUS * RH_RATE / std::sqrt(1.5);
     EXPECT_NEAR(model.psi_start[rotation].real(), expected, 1e-3 * std::abs(expected));
     for (std::size_t c = 0; c < model.psi_start.size(); ++c) {
-        if (c != rotation)
+        if (c != rotation) {
             EXPECT_LT(std::abs(model.psi_start[c]), 1e-3 * std::abs(expected));
+        }
     }
 }
 

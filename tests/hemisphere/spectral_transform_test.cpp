@@ -33,8 +33,7 @@ TEST(SpectralTransform, RoundTripOfABandLimitedField) {
         for (const ModeParity parity : {ModeParity::antisymmetric, ModeParity::symmetric}) {
             const SpectralTransform transform =
                 spectral_transform(alias_free_grid(truncation), spectral_modes(truncation, parity));
-            FourierTransform fourier =
-                fourier_transform(transform.grid.longitudes, truncation);
+            FourierTransform fourier = fourier_transform(transform.grid.longitudes, truncation);
             std::vector<std::complex<double>> c(transform.modes.count());
             for (std::size_t i = 0; i < c.size(); ++i)
                 c[i] = {value(random), transform.modes.m[i] == 0 ? 0.0 : value(random)};
