@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 
 DEB_PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev \
                xvfb xauth xdotool imagemagick \
-               libeccodes-dev libeccodes-tools libnetcdf-dev netcdf-bin
+               libeccodes-dev libeccodes-tools libnetcdf-dev netcdf-bin libkissfft-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
