@@ -3,6 +3,9 @@
 // and forecast.nc name the domain; a companion of another time is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <fstream>
 
 #include "tests/support/companion_fixture.h"
@@ -31,12 +34,13 @@ std::string line_of(const fs::path& text, int row) {
     return line;
 }
 
-TEST(HemisphereProgram, TheModelAsItIsKeepsTheAnalysisOnEveryMapAndTheRunNamesTheDomain) {
+TEST(HemisphereProgram, TheMapsShowTheModelsForecastAndTheRunNamesTheDomain) {
     ScratchFolder folder;
     ASSERT_EQ(run_program(KOVRA, {"--init", "work"}, folder.path).exit_status, 0);
     const fs::path work = folder.path / "work";
     CompanionFixture fixture;
     fixture.year = 1995, fixture.month = 10, fixture.day = 24, fixture.hour = 0;
+    fixture.wave_m = 80, fixture.winds = false;
     if (!write_companion_fixture(work / "102400Z.hemisphere.nc", fixture))
         GTEST_SKIP() << "ncgen (netcdf-bin) is not installed";
     const ProgramRun run = run_program(KOVRA,
@@ -47,9 +51,18 @@ TEST(HemisphereProgram, TheModelAsItIsKeepsTheAnalysisOnEveryMapAndTheRunNamesTh
     const std::vector<std::string> analysis =
         table_values(work / "fields" / "analysis_heights.csv");
     ASSERT_EQ(analysis.size(), 501u);
+    // The wave moves: every forecast map differs from the analysis, by changes a 500 hPa map
+    // can have in a day and a half.
     for (const char* map : {"12h", "24h", "36h"}) {
-        EXPECT_EQ(table_values(work / "fields" / (std::string(map) + "_heights.csv")), analysis)
-            << map;
+        const std::vector<std::string> heights =
+            table_values(work / "fields" / (std::string(map) + "_heights.csv"));
+        ASSERT_EQ(heights.size(), analysis.size()) << map;
+        double largest = 0;
+        for (size_t k = 1; k < heights.size(); ++k)
+            largest = std::max(largest, std::abs(std::stod(heights[k].substr(1)) -
+                                                 std::stod(analysis[k].substr(1))));
+        EXPECT_GT(largest, 1.0) << map;
+        EXPECT_LT(largest, 400.0) << map;
     }
     // The analysis map of the 640 x 480 screen: under the parameter block.
     EXPECT_EQ(line_of(work / "shots" / "002-key.txt", 21).substr(60), " Domain: hemisphere");

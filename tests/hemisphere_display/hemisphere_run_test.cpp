@@ -5,17 +5,24 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "forecast/hemisphere_display/grid_sample.h"
 #include "forecast/hemisphere_display/hemisphere_run.h"
 #include "tests/model/model_input.h"
 
 namespace {
 
-// A small regular hemisphere, 10 degrees apart, heights falling to the pole.
+// A small regular hemisphere, 10 degrees apart, heights falling to the pole with a wave 4 on
+// them, so that the flow moves.
 HemisphereAnalysis small_hemisphere() {
     HemisphereAnalysis a;
     for (int r = 0; r < 10; ++r) a.latitudes_deg.push_back(90.0 - 10.0 * r);
     for (int c = 0; c < 36; ++c) a.longitudes_deg.push_back(10.0 * c);
-    for (double lat : a.latitudes_deg) a.height_m.insert(a.height_m.end(), 36, 5200.0 + 8 * lat);
+    const double radians = std::acos(-1.0) / 180.0;
+    for (double lat : a.latitudes_deg) {
+        for (double lon : a.longitudes_deg)
+            a.height_m.push_back(5200.0 - 8 * lat +
+                                 60.0 * std::sin(2 * lat * radians) * std::cos(4 * lon * radians));
+    }
     a.year = 1995, a.month = 10, a.day = 24, a.hour = 0;
     return a;
 }
@@ -69,7 +76,9 @@ bool same_active(const GridField& a, const GridField& b) {
     return true;
 }
 
-TEST(HemisphereRun, DrivesTheDisplayAsTheRegionalRunAndKeepsTheStartWithTheModelAsItIs) {
+TEST(HemisphereRun, DrivesTheDisplayAsTheRegionalRunWithTheModelsOwnStateAtEachMap) {
+    if (!hemisphere_model_available())
+        GTEST_SKIP() << "this build has no hemispheric model";
     ModelGrid grid;
     load_input(grid, wave_input());
     const GridField start = grid.geopotential[LEVEL_PREVIOUS];
@@ -78,19 +87,35 @@ TEST(HemisphereRun, DrivesTheDisplayAsTheRegionalRunAndKeepsTheStartWithTheModel
               ModelStatus::ok);
     EXPECT_EQ(r.calls, expected_calls(36));
     ASSERT_EQ(r.heights.size(), 4u);
-    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
-        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
-            EXPECT_EQ(r.heights[0](i, j), float(double(start(i, j)) / HEIGHT_DISPLAY_DIVISOR));
-            const double f = grid_projection::coriolis_parameter(
-                grid_projection::grid_to_latlon({double(i), double(j)}).lat_deg);
-            EXPECT_EQ(r.vorticity[0](i, j), float(double(float(f)) * VORTICITY_DISPLAY_SCALE));
+
+    // The same model run on its own, sampled at each map's hour: the analysis map shows the
+    // heights as read and the start's vorticity, each forecast map the heights as read plus the
+    // model's change and its vorticity.
+    HemisphereModel model = start_hemisphere_model(small_hemisphere(), {});
+    const std::vector<grid_projection::LatLon> points =
+        grid_point_latlons(grid.grid_columns, grid.grid_rows);
+    bool moved = false;
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        if (k > 0)
+            advance_hemisphere_model(model, 12.0);
+        const HemisphereSample s = sample_hemisphere_model(model, points);
+        for (int j = 1; j <= grid.grid_rows; ++j) {
+            for (int i = 1; i <= grid.grid_columns; ++i) {
+                const size_t p = size_t((j - 1) * grid.grid_columns + (i - 1));
+                const double phi =
+                    k == 0 ? double(start(i, j))
+                           : double(float(double(start(i, j)) +
+                                          double(float(s.height_change_m[p])) * double(GRAVITY)));
+                ASSERT_EQ(r.heights[k](i, j), float(phi / HEIGHT_DISPLAY_DIVISOR)) << i << "," << j;
+                ASSERT_EQ(r.vorticity[k](i, j),
+                          float(double(float(s.absolute_vorticity_s[p])) * VORTICITY_DISPLAY_SCALE))
+                    << i << "," << j;
+                moved = moved || (k > 0 && r.heights[k](i, j) != r.heights[0](i, j));
+            }
         }
     }
-    // The placeholder model changes nothing: every forecast map is the analysis.
-    for (size_t k = 1; k < 4; ++k) {
-        EXPECT_TRUE(same_active(r.heights[k], r.heights[0])) << k;
-        EXPECT_TRUE(same_active(r.vorticity[k], r.vorticity[0])) << k;
-    }
+    EXPECT_TRUE(moved) << "the forecast maps are the analysis";
     EXPECT_EQ(grid.forecast_hour, 36.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,7 @@ std::string values(int count, const auto& value) {
 std::string companion_cdl(const CompanionFixture& f) {
     const double row_step = 90.0 / (f.rows - 1), column_step = 360.0 / f.columns;
     const int points = f.rows * f.columns;
+    const double radians = std::acos(-1.0) / 180.0;
     char time_units[64];
     std::snprintf(time_units, sizeof time_units, "hours since %04d-%02d-%02d %02d:00:00", f.year,
                   f.month, f.day, f.hour);
@@ -51,6 +53,8 @@ std::string companion_cdl(const CompanionFixture& f) {
         << "    pressure:units = \"hPa\" ;\n    pressure:positive = \"down\" ;\n";
     for (const char* field : {"height", "u", "v"}) {
         const std::string name = field;
+        if (name != "height" && !f.winds)
+            continue;
         const char* standard = name == "height" ? "geopotential_height"
                                : name == "u"    ? "eastward_wind"
                                                 : "northward_wind";
@@ -67,10 +71,24 @@ std::string companion_cdl(const CompanionFixture& f) {
         << "  longitude = " << values(f.columns, [&](int k) { return k * column_step; }) << " ;\n"
         << "  time = 0 ;\n  pressure = 500 ;\n"
         << "  height = "
-        << values(points, [&](int k) { return 5600.0 - 4.0 * (90.0 - (k / f.columns) * row_step); })
-        << " ;\n"
-        << "  u = " << values(points, [&](int k) { return 10.0 + 0 * k; }) << " ;\n"
-        << "  v = " << values(points, [&](int k) { return 0.0 * k; }) << " ;\n}\n";
+        << values(points,
+                  [&](int k) {
+                      const double lat = (90.0 - (k / f.columns) * row_step) * radians;
+                      const double lon = (k % f.columns) * column_step * radians;
+                      return 5800.0 - 400.0 * std::sin(lat) * std::sin(lat) +
+                             f.wave_m * std::sin(2 * lat) * std::cos(4 * lon);
+                  })
+        << " ;\n";
+    if (f.winds) {
+        cdl << "  u = "
+            << values(points,
+                      [&](int k) {
+                          return 10.0 * std::cos((90.0 - (k / f.columns) * row_step) * radians);
+                      })
+            << " ;\n"
+            << "  v = " << values(points, [&](int k) { return 0.0 * k; }) << " ;\n";
+    }
+    cdl << "}\n";
     return cdl.str();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -579,7 +580,9 @@ TEST(VerifyHemisphere, AStartWithoutItsCompanionIsRefusedSayingHowToMakeIt) {
     EXPECT_FALSE(fs::exists(dir.path / "out" / "scores.csv"));
 }
 
-TEST(VerifyHemisphere, ASeriesScoresTheModelAsItIsExactlyAsPersistence) {
+// The companions hold a solid-body rotation, which the hemispheric model keeps: its forecasts
+// score as persistence does, to round-off.
+TEST(VerifyHemisphere, ASteadyFlowScoresAsPersistence) {
     ScratchFolder dir;
     const fs::path series = dir.path / "series";
     fs::create_directory(series);
@@ -601,11 +604,20 @@ TEST(VerifyHemisphere, ASeriesScoresTheModelAsItIsExactlyAsPersistence) {
     ASSERT_EQ(csv.size(), 1u + 6 * 2 * 2);  // 6 pairs x 2 regions x forecast and persistence
     for (size_t k = 1; k < csv.size(); k += 2) {
         SCOPED_TRACE(csv[k]);
-        const std::string forecast = csv[k].substr(csv[k].find(",forecast,") + 10);
-        const std::string persistence = csv[k + 1].substr(csv[k + 1].find(",persistence,") + 13);
-        EXPECT_EQ(forecast, persistence);
+        std::istringstream forecast(csv[k].substr(csv[k].find(",forecast,") + 10));
+        std::istringstream persistence(csv[k + 1].substr(csv[k + 1].find(",persistence,") + 13));
+        for (std::string f, p;
+             std::getline(forecast, f, ',') && std::getline(persistence, p, ',');) {
+            char* end = nullptr;
+            const double value = std::strtod(f.c_str(), &end);
+            if (f.empty() || *end != '\0')
+                EXPECT_EQ(f, p);
+            else
+                EXPECT_NEAR(value, std::stod(p), 0.011) << f << " " << p;
+        }
         EXPECT_TRUE(csv[k].ends_with(",hemisphere T42"));
     }
-    EXPECT_NE(csv[1].find(",-30,30,"), std::string::npos) << "the later analysis is 30 m higher";
+    EXPECT_NE(csv[2].find(",-30,30,0,"), std::string::npos)
+        << "the later analysis is 30 m higher: " << csv[2];
     EXPECT_TRUE(fs::exists(out / "skill.png"));
 }
