@@ -50,9 +50,12 @@ function addInputChoice(name, label) {
   inputChoice.append(option);
 }
 
-// The largest 4:3 picture that fits the stage; the screen's pixels stretched to it sharply.
+// The stage fills the window below the controls (the printout's pages lie below it); the
+// screen is the largest 4:3 picture that fits the stage, its pixels stretched to it sharply.
 function fitCanvas() {
   const stage = document.getElementById('stage');
+  const controls = document.getElementById('controls');
+  stage.style.height = Math.max(window.innerHeight - controls.offsetHeight, 240) + 'px';
   let width = stage.clientWidth;
   let height = Math.floor(width * 3 / 4);
   if (height > stage.clientHeight) {
