@@ -5,7 +5,6 @@
 
 namespace {
 
-
 constexpr std::array<std::pair<std::string_view, char>, 5> PLAIN_KEYS = {{
     {"Enter", '\r'},
     {"Backspace", '\b'},

@@ -28,7 +28,8 @@ struct StepRange {
 // k = major. The steps whose offset lies in [low, high]: offset(k) >= low exactly when
 // 2 k minor >= (2 low - 1) major, and offset(k) <= high exactly when 2 k minor < (2 high + 1)
 // major. Offsets past minor are cut off first, so no product exceeds 2 minor * 2 major.
-StepRange steps_with_offset_in(std::int64_t low, std::int64_t high, std::int64_t major, std::int64_t minor) {
+StepRange steps_with_offset_in(std::int64_t low, std::int64_t high, std::int64_t major,
+                               std::int64_t minor) {
     low = std::max(low, std::int64_t{0});
     high = std::min(high, minor);
     if (low > high)
@@ -70,8 +71,8 @@ inline void walk_line(LineWalk walk, Put put) {
 
 }  // namespace
 
-static void draw_pixel_line(VirtualPc& pc, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, uint8_t colour,
-                            uint16_t style) {
+static void draw_pixel_line(VirtualPc& pc, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                            std::int64_t y1, uint8_t colour, uint16_t style) {
     // Every pixel of a line lies in the rectangle its two ends span, so a line whose ends are
     // both on the clip rectangle (most are) is drawn whole. An end far away is on no rectangle,
     // and an empty rectangle holds no end.
@@ -105,7 +106,8 @@ static void draw_pixel_line(VirtualPc& pc, std::int64_t x0, std::int64_t y0, std
     if (!whole) {
         // The major coordinate start + step * k lies on the clip rectangle for the steps from
         // (low - start) * step to (high - start) * step, and the minor coordinate likewise.
-        auto steps_between = [](std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high) {
+        auto steps_between = [](std::int64_t start, std::int64_t step, std::int64_t low,
+                                std::int64_t high) {
             return step > 0 ? StepRange{low - start, high - start}
                             : StepRange{start - high, start - low};
         };

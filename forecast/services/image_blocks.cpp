@@ -29,7 +29,8 @@ size_t image_block_size(int video_mode, int width, int height) {
     return 4 + row_bytes(video_mode, width) * static_cast<size_t>(height);
 }
 
-static std::string rectangle_text(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+static std::string rectangle_text(std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                  std::int64_t y2) {
     return "(" + std::to_string(x1) + ", " + std::to_string(y1) + ")-(" + std::to_string(x2) +
            ", " + std::to_string(y2) + ")";
 }
@@ -39,7 +40,8 @@ static std::string screen_text(const VirtualPc& pc) {
 }
 
 void get_image(VirtualPc& pc, float x1, float y1, float x2, float y2, std::span<uint8_t> buffer) {
-    std::int64_t ax = pixel_x(pc, x1), ay = pixel_y(pc, y1), bx = pixel_x(pc, x2), by = pixel_y(pc, y2);
+    std::int64_t ax = pixel_x(pc, x1), ay = pixel_y(pc, y1), bx = pixel_x(pc, x2),
+                 by = pixel_y(pc, y2);
     std::int64_t left = std::min(ax, bx), right = std::max(ax, bx);
     std::int64_t top = std::min(ay, by), bottom = std::max(ay, by);
     if (!is_graphics_mode(pc.video_mode) || left < 0 || top < 0 || right >= pc.screen.width ||

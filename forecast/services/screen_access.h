@@ -35,7 +35,9 @@ inline uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operat
 // screen. Empty (x1 > x2) on the text screen.
 struct ClipRect {
     int x1, y1, x2, y2;
-    bool contains(std::int64_t x, std::int64_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    bool contains(std::int64_t x, std::int64_t y) const {
+        return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+    }
 };
 inline ClipRect clip_rect(const VirtualPc& pc) {
     if (pc.viewport.set)

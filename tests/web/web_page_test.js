@@ -151,6 +151,14 @@ async function schemeRun(page, scheme, shots) {
   await page.keyboard.press('c');
   await waitFor(page, waits(3), `${scheme}: the 12-h map`);
   await compareWith(page, path.join(shots, '003-key.png'), `${scheme}: the 12-h map`);
+  for (let menu = 3; menu <= 9; menu += 1) {
+    await waitFor(page, waits(menu), `${scheme}: menu ${menu - 1}`);
+    await page.keyboard.press('c');
+  }
+  await waitFor(page, 'window.kovraPage.ended !== null', `${scheme}: the end of the run`);
+  const status = await page.evaluate(() => window.kovraPage.ended);
+  if (status !== 0) fail(`${scheme}: the run ended with status ${status}`);
+  await compareWith(page, path.join(shots, '010-end.png'), `${scheme}: the end`);
 }
 
 // The menu answered by clicks: beside the buttons nothing happens, Print prints, Cont goes on.
@@ -184,6 +192,13 @@ async function clicks(page) {
   await clickScreen(page, 223, 425);  // Cont
   await waitFor(page, waits(before + 1), 'clicks: the map after Cont');
   console.log('a click on Print printed, the printout was drawn as pages, Cont went on');
+  // Start again, in the middle of a run: a new run at its file question, the old one gone.
+  await page.select('#scheme', 'modern');
+  await page.click('#start');
+  await waitFor(page, 'window.kovraPage.waits === 1', 'start again: the file question');
+  await page.keyboard.press('Enter');
+  await waitFor(page, waits(2), 'start again: the analysis map');
+  await compareWith(page, path.join(modernShots, '002-key.png'), 'start again: modern analysis');
 }
 
 async function bench(page) {
