@@ -37,6 +37,9 @@ for scheme in classic modern; do
     { echo "KOVRA --headless failed:"; cat "$folder/kovra.log"; exit 1; }
 done
 
+# A file of the user's own, as the page's file chooser gives it.
+cp "$source_root/data/102400Z.50R" "$work/0315.50R"
+
 echo "the page's files (budget 5 MB together):"
 total=0
 for file in "$page"/*; do
@@ -56,7 +59,8 @@ for i in $(seq 50); do
 done
 set +e
 CHROMIUM="$chromium" NODE_PATH="$work/node_modules" node "$here/web_page_test.js" \
-  "http://127.0.0.1:$port/" "$work/classic/shots" "$work/modern/shots"
+  "http://127.0.0.1:$port/" "$work/classic/shots" "$work/modern/shots" \
+  "$work/0315.50R"
 status=$?
 bench=$(dirname "$kovra")/../../bench/model/bench_forecast
 if [ -x "$bench" ]; then

@@ -3,7 +3,7 @@
 // end's snapshots of the same waits, clicks on a menu, the printout offered for saving and
 // drawn as pages, the model's time in the page, and no request to any address but the page's
 // own server.
-//   node web_page_test.js URL SNAPSHOTS_CLASSIC SNAPSHOTS_MODERN
+//   node web_page_test.js URL SNAPSHOTS_CLASSIC SNAPSHOTS_MODERN OWN_INPUT_FILE
 // Chromium is CHROMIUM, or chromium on the PATH.
 'use strict';
 
@@ -13,7 +13,7 @@ const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
-const [url, classicShots, modernShots] = process.argv.slice(2);
+const [url, classicShots, modernShots, ownInput] = process.argv.slice(2);
 const origin = new URL(url).origin;
 const failures = [];
 
@@ -201,6 +201,23 @@ async function clicks(page) {
   await compareWith(page, path.join(modernShots, '002-key.png'), 'start again: modern analysis');
 }
 
+// A .50R opened from the disk is run from the page's file system.
+async function ownFile(page) {
+  await page.goto(`${url}?scheme=classic`);
+  await waitFor(page, waits(1), 'own file: the first run');
+  const chooser = await page.$('#own');
+  await chooser.uploadFile(ownInput);
+  const name = path.basename(ownInput);
+  await waitFor(page, `document.getElementById('input').value === '${name}'`, 'own file: chosen');
+  await page.click('#start');
+  await waitFor(page, 'window.kovraPage.waits === 1', 'own file: the file question');
+  await page.keyboard.press('Enter');
+  await waitFor(page, waits(2), 'own file: the analysis map');
+  const text = await page.evaluate(() => window.kovraPage.ended);
+  if (text !== null) fail(`own file: the run ended (${text})`);
+  console.log(`a file opened from the disk (${name}) was run to its analysis map`);
+}
+
 async function bench(page) {
   await page.goto(`${url}?bench=200`);
   await waitFor(page, 'window.kovraPage && window.kovraPage.bench !== undefined', 'the bench',
@@ -239,6 +256,7 @@ async function main() {
     await schemeRun(page, 'classic', classicShots);
     await schemeRun(page, 'modern', modernShots);
     await clicks(page);
+    await ownFile(page);
     await bench(page);
   } finally {
     await browser.close();

@@ -33,6 +33,11 @@ const page = {
 };
 window.kovraPage = page;
 
+// A name the page takes for an input file: a plain file name ending in .50R.
+function inputFileName(name) {
+  return /^[A-Za-z0-9_.-]{1,64}$/.test(name) && /\.50r$/i.test(name);
+}
+
 function say(text) {
   statusLine.textContent = text;
 }
@@ -156,7 +161,7 @@ document.getElementById('own').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   if (!file) return;
   const name = file.name;
-  if (!/^[A-Za-z0-9_.-]{1,64}$/.test(name) || !/\.50r$/i.test(name)) {
+  if (!inputFileName(name)) {
     say(`${name}: not taken: a KOVRA input file is named like 102400Z.50R ` +
         '(letters, digits, "_", "-" and "." only)');
     return;
@@ -253,8 +258,9 @@ window.addEventListener('resize', fitCanvas);
 
 BUNDLED_INPUTS.forEach((name) => addInputChoice(name, name));
 const address = new URLSearchParams(location.search);
-if (address.has('input')) addInputChoice(address.get('input'), address.get('input'));
-inputChoice.value = address.get('input') || BUNDLED_INPUTS[0];
+const asked = address.get('input');
+if (asked && inputFileName(asked)) addInputChoice(asked, asked);
+inputChoice.value = asked && inputFileName(asked) ? asked : BUNDLED_INPUTS[0];
 schemeChoice.value = address.get('scheme') === 'modern' ? 'modern' : 'classic';
 fitCanvas();
 if (address.has('bench')) {
