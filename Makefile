@@ -2,25 +2,35 @@
 #   make demo   installs what is missing, builds, runs the programs on the bundled samples
 #   make test   installs what is missing, builds, runs every test
 #   make install PREFIX=P   builds, then installs the programs, their data and manual pages into P
+#   make web    builds KOVRA's web page into out/web with emscripten (open it through a local
+#               server: python3 -m http.server -d out/web, then http://localhost:8000/)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OUT ?= out
 CMAKE_FLAGS ?=
+WEB_BUILD ?= build-web
 PREFIX ?= /usr/local
 
 DEB_PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev \
                xvfb xauth xdotool imagemagick \
-               libeccodes-dev libeccodes-tools libnetcdf-dev netcdf-bin libkissfft-dev
+               libeccodes-dev libeccodes-tools libnetcdf-dev netcdf-bin libkissfft-dev \
+               emscripten chromium
+# Commands the web page's test runs, with the Debian packages that give them when they are not
+# on the PATH already (another installation of node serves as well).
+DEB_COMMANDS = node:nodejs npm:npm
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build demo test bench install clean
+.PHONY: all deps configure build demo test bench install clean web
 
 all: build
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	for c in $(DEB_COMMANDS); do \
+	  command -v $${c%%:*} >/dev/null 2>&1 || missing="$$missing $${c#*:}"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] || command -v sudo >/dev/null 2>&1; then \
@@ -49,5 +59,16 @@ install: build
 bench: build
 	@sh tools/bench.sh $(BUILD)
 
+# The page's build keeps emscripten's cache of system libraries (made by the first build, which
+# takes a while) in its own folder: the system's cache is not writable by a user. Debian's
+# emscripten runs its JavaScript tools with node, which finds Debian's acorn in /usr/share/nodejs.
+web: deps
+	mkdir -p $(WEB_BUILD)/emscripten-cache
+	export EM_CACHE="$(abspath $(WEB_BUILD))/emscripten-cache" EM_FROZEN_CACHE= \
+	  NODE_PATH="$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs"; \
+	emcmake cmake -S . -B $(WEB_BUILD) -DWEB_PAGE=ON -DCMAKE_BUILD_TYPE=Release \
+	  -DWEB_OUTPUT_DIR="$(abspath $(OUT))/web" && \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(OUT)
+	rm -rf $(BUILD) $(OUT) $(WEB_BUILD)

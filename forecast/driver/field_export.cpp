@@ -23,7 +23,11 @@ std::ostringstream open_table(const std::filesystem::path&) {
 
 void finish_table(const std::ostringstream& out, const std::filesystem::path& file) {
     try {
+#if defined(__EMSCRIPTEN__)
+        write_whole_file(file.string(), out.str());  // its C++ library has no view()
+#else
         write_whole_file(file.string(), out.view());
+#endif
     } catch (const OutputFileError& error) {
         throw ServiceError("--export: cannot write " + file.string() + ": " + error.cause);
     }
@@ -37,11 +41,18 @@ std::string formatted_number(double value, const char* format) {
 
 // Numbers as printf writes them in the C locale ("%g" is general with 6 digits), without its
 // parsing of a format and its locale at every number.
+// (emscripten's C++ library has no floating-point to_chars: the page writes them with printf.)
 void append_number(std::string& out, double value, std::chars_format format, int precision) {
     char text[48];
+#if defined(__EMSCRIPTEN__)
+    const char* form = format == std::chars_format::fixed ? "%.*f" : "%.*g";
+    const int length = std::snprintf(text, sizeof text, form, precision, value);
+    out.append(text, static_cast<size_t>(std::clamp(length, 0, int{sizeof text} - 1)));
+#else
     const std::to_chars_result end =
         std::to_chars(text, text + sizeof text, value, format, precision);
     out.append(text, end.ptr);
+#endif
 }
 
 void append_number(std::string& out, int value) {

@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "forecast/front_ends/screen_picture.h"
 #include "forecast/services/virtual_pc.h"
 #include "safe_output/safe_output.h"
-
-// Colour 0 black and colour 1 white: how the two-colour screen of mode 2 looks.
-extern const std::array<Rgb, 2> TWO_COLOUR_PALETTE;
 
 // Writes screen as a palette PNG of 1, 2, 4 or 8 bits a pixel, the fewest that hold palette
 // (at most 256 entries). Every pixel must be an index of palette. On failure returns false and,
@@ -48,7 +46,3 @@ bool finish_png_picture(PngPicture& picture, std::string* error);
 
 // The widest and tallest picture written (and read back by the tests' reader).
 constexpr int MAX_PNG_SIDE = 20000;  // pixels
-
-// The palette a picture of this screen is best shown with: black and white when it is the
-// 640 x 200 two-colour screen (every pixel 0 or 1), else the standard 16 colours.
-std::span<const Rgb> picture_palette(const Framebuffer& screen);

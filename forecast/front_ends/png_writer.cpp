@@ -22,8 +22,6 @@
 #include "forecast/front_ends/png_image.h"
 #include "safe_output/safe_output.h"
 
-const std::array<Rgb, 2> TWO_COLOUR_PALETTE = {{{0, 0, 0}, {255, 255, 255}}};
-
 namespace {
 
 int bits_per_pixel(size_t colours) {
@@ -328,13 +326,4 @@ bool write_indexed_png(const std::string& path, const Framebuffer& screen, std::
     PngPicture picture;
     return start_png_picture(path, screen, error, palette, picture) &&
            finish_png_picture(picture, error);
-}
-
-std::span<const Rgb> picture_palette(const Framebuffer& screen) {
-    const bool two_colour =
-        screen.width == 640 && screen.height == 200 &&
-        std::all_of(screen.pixels.begin(), screen.pixels.end(), [](uint8_t c) { return c <= 1; });
-    if (two_colour)
-        return TWO_COLOUR_PALETTE;
-    return STANDARD_PALETTE;
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "forecast/front_ends/png_image.h"
-#include "forecast/services/bitmap_fonts.h"
 #include "safe_output/safe_output.h"
 
 std::string text_screen_to_text(const TextScreen& text) {
@@ -30,36 +29,6 @@ std::string snapshot_path(const std::string& directory, int number, std::string_
     char serial[16];
     std::snprintf(serial, sizeof serial, "%03d", number);
     return directory + "/" + serial + "-" + std::string(kind) + std::string(extension);
-}
-
-Framebuffer render_text_screen(const TextScreen& text) {
-    constexpr int CELL_W = 8;             // pixels
-    const int CELL_H = FONT_8X16.height;  // pixels
-    Framebuffer picture;
-    picture.width = text.columns * CELL_W;
-    picture.height = text.rows * CELL_H;
-    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
-    const size_t cells = std::min(text.cells.size(), static_cast<size_t>(text.rows) * text.columns);
-    for (size_t i = 0; i < cells; ++i) {
-        const TextCell& cell = text.cells[i];
-        if (cell.ch == ' ')
-            continue;
-        const int left = static_cast<int>(i % text.columns) * CELL_W;
-        const int top = static_cast<int>(i / text.columns) * CELL_H;
-        const uint8_t* rows = glyph_rows(FONT_8X16, cell.ch);
-        const uint8_t colour = cell.colour & 15;
-        for (int dy = 0; dy < CELL_H; ++dy)
-            for (int dx = 0; dx < CELL_W; ++dx)
-                if (rows[dy] & (0x80 >> dx))
-                    picture.at(left + dx, top + dy) = colour;
-    }
-    return picture;
-}
-
-Framebuffer visible_picture(const VirtualPc& pc) {
-    if (pc.video_mode != 0)
-        return pc.screen;
-    return render_text_screen(pc.text);
 }
 
 bool prepare_snapshot(const VirtualPc& pc, const std::string& directory, int number,

@@ -17,14 +17,6 @@ std::string text_screen_to_text(const TextScreen& text);
 std::string snapshot_path(const std::string& directory, int number, std::string_view kind,
                           std::string_view extension);
 
-// The text screen drawn with the 8 x 16 font into cells of 8 x 16 pixels, colour 0 behind.
-Framebuffer render_text_screen(const TextScreen& text);
-
-// The picture a person sees: the framebuffer on a graphics screen, the text screen drawn with
-// the 8 x 16 character cells (640 x 400, or 640 x 480 for 30 rows) before a graphics mode is
-// set.
-Framebuffer visible_picture(const VirtualPc& pc);
-
 // A snapshot is written in two halves, so that the files can be written on another thread while
 // the screen goes on changing: prepare_snapshot copies what the two files will hold (the
 // picture's pixels, the text) and checks the picture, creating nothing; write_snapshot_files

@@ -50,7 +50,7 @@ void paint_region(VirtualPc& pc, float x, float y, int fill, int border) {
     uint8_t paint = screen_colour(pc, fill, "paint_region");
     uint8_t edge = screen_colour(pc, border, "paint_region");
     const ClipRect clip = clip_rect(pc);
-    long start_x = pixel_x(pc, x), start_y = pixel_y(pc, y);
+    std::int64_t start_x = pixel_x(pc, x), start_y = pixel_y(pc, y);
     if (!clip.contains(start_x, start_y))
         return;
     Framebuffer& fb = pc.screen;

@@ -29,7 +29,8 @@ size_t image_block_size(int video_mode, int width, int height) {
     return 4 + row_bytes(video_mode, width) * static_cast<size_t>(height);
 }
 
-static std::string rectangle_text(long x1, long y1, long x2, long y2) {
+static std::string rectangle_text(std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                                  std::int64_t y2) {
     return "(" + std::to_string(x1) + ", " + std::to_string(y1) + ")-(" + std::to_string(x2) +
            ", " + std::to_string(y2) + ")";
 }
@@ -39,9 +40,10 @@ static std::string screen_text(const VirtualPc& pc) {
 }
 
 void get_image(VirtualPc& pc, float x1, float y1, float x2, float y2, std::span<uint8_t> buffer) {
-    long ax = pixel_x(pc, x1), ay = pixel_y(pc, y1), bx = pixel_x(pc, x2), by = pixel_y(pc, y2);
-    long left = std::min(ax, bx), right = std::max(ax, bx);
-    long top = std::min(ay, by), bottom = std::max(ay, by);
+    std::int64_t ax = pixel_x(pc, x1), ay = pixel_y(pc, y1), bx = pixel_x(pc, x2),
+                 by = pixel_y(pc, y2);
+    std::int64_t left = std::min(ax, bx), right = std::max(ax, bx);
+    std::int64_t top = std::min(ay, by), bottom = std::max(ay, by);
     if (!is_graphics_mode(pc.video_mode) || left < 0 || top < 0 || right >= pc.screen.width ||
         bottom >= pc.screen.height) {
         throw ServiceError("get_image: the rectangle " + rectangle_text(ax, ay, bx, by) +
@@ -59,7 +61,7 @@ void get_image(VirtualPc& pc, float x1, float y1, float x2, float y2, std::span<
     buffer[2] = static_cast<uint8_t>(height & 0xFF);
     buffer[3] = static_cast<uint8_t>(height >> 8);
     size_t per_row = row_bytes(pc.video_mode, width);
-    std::fill(buffer.begin() + 4, buffer.begin() + static_cast<long>(needed), uint8_t{0});
+    std::fill(buffer.begin() + 4, buffer.begin() + static_cast<std::int64_t>(needed), uint8_t{0});
     for (int r = 0; r < height; ++r) {
         uint8_t* out = buffer.data() + 4 + per_row * r;
         const uint8_t* in = &pc.screen.at(static_cast<int>(left), static_cast<int>(top) + r);
@@ -86,7 +88,7 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
                            std::to_string(height) + " pixels needs " + std::to_string(needed) +
                            " bytes, the buffer holds " + std::to_string(buffer.size()));
     }
-    long left = pixel_x(pc, x), top = pixel_y(pc, y);
+    std::int64_t left = pixel_x(pc, x), top = pixel_y(pc, y);
     if (!is_graphics_mode(pc.video_mode) || left < 0 || top < 0 || left + width > pc.screen.width ||
         top + height > pc.screen.height) {
         throw ServiceError("put_image: the block of " + std::to_string(width) + " x " +
@@ -97,8 +99,8 @@ void put_image(VirtualPc& pc, float x, float y, std::span<const uint8_t> buffer)
     ++pc.screen.graphics_drawn;
     const ClipRect clip = clip_rect(pc);
     size_t per_row = row_bytes(pc.video_mode, width);
-    const int first_column = static_cast<int>(std::max<long>(0, clip.x1 - left));
-    const int end_column = static_cast<int>(std::min<long>(width, clip.x2 - left + 1));
+    const int first_column = static_cast<int>(std::max<std::int64_t>(0, clip.x1 - left));
+    const int end_column = static_cast<int>(std::min<std::int64_t>(width, clip.x2 - left + 1));
     for (int r = 0; r < height; ++r) {
         const uint8_t* in = buffer.data() + 4 + per_row * r;
         int py = static_cast<int>(top) + r;

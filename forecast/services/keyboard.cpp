@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 
+#include "forecast/services/decimal_text.h"
 #include "forecast/services/virtual_pc.h"
 
 constexpr size_t MAX_ANSWER_LENGTH = 255;  // characters, as the old line editor kept
@@ -149,7 +150,7 @@ float input_number(VirtualPc& pc) {
             number += exponent;
     }
     double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    read_decimal_text(number, value);
     float result = static_cast<float>(value);
     return std::isfinite(result) ? result : 0;
 }

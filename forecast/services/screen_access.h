@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #if defined(__x86_64__) && defined(__SSE2__)
@@ -34,7 +35,9 @@ inline uint8_t screen_colour(const VirtualPc& pc, int colour, const char* operat
 // screen. Empty (x1 > x2) on the text screen.
 struct ClipRect {
     int x1, y1, x2, y2;
-    bool contains(long x, long y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+    bool contains(std::int64_t x, std::int64_t y) const {
+        return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+    }
 };
 inline ClipRect clip_rect(const VirtualPc& pc) {
     if (pc.viewport.set)
@@ -49,20 +52,20 @@ inline ClipRect clip_rect(const VirtualPc& pc) {
 // instruction cvtsd2si, which rounds by the current mode (to nearest, ties to even) as rint
 // does; without SSE4.1 rint itself takes a dozen instructions, and every line end and point
 // drawn is rounded.
-constexpr long PIXEL_FAR_AWAY = 1L << 40;
-inline long device_pixel(double device) {
+constexpr std::int64_t PIXEL_FAR_AWAY = std::int64_t{1} << 40;
+inline std::int64_t device_pixel(double device) {
     if (!std::isfinite(device) || std::fabs(device) > 1e9)
         return PIXEL_FAR_AWAY;
 #if defined(__x86_64__) && defined(__SSE2__)
     return _mm_cvtsd_si64(_mm_set_sd(device));
 #else
-    return static_cast<long>(std::rint(device));
+    return static_cast<std::int64_t>(std::rint(device));
 #endif
 }
-inline long pixel_x(const VirtualPc& pc, float x) {
+inline std::int64_t pixel_x(const VirtualPc& pc, float x) {
     return device_pixel(world_to_device_x(pc, x));
 }
-inline long pixel_y(const VirtualPc& pc, float y) {
+inline std::int64_t pixel_y(const VirtualPc& pc, float y) {
     return device_pixel(world_to_device_y(pc, y));
 }
 

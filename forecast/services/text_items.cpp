@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "forecast/services/decimal_text.h"
 #include "forecast/services/files.h"
 
 constexpr int END_OF_FILE_BYTE = 26;
@@ -189,8 +190,7 @@ static bool parse_number(const std::string& item, float& value) {
     if (i != item.size())
         return false;
     double parsed = 0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+    if (!read_decimal_text(text, parsed))
         return false;
     value = static_cast<float>(parsed);
     return std::isfinite(value);
