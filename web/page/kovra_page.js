@@ -255,6 +255,8 @@ canvas.addEventListener('mousedown', (event) => {
 pagesButton.addEventListener('click', showPrintoutPages);
 document.getElementById('start').addEventListener('click', start);
 window.addEventListener('resize', fitCanvas);
+// The controls wrap to another row when the status line grows: the stage follows them.
+new ResizeObserver(fitCanvas).observe(document.getElementById('controls'));
 
 BUNDLED_INPUTS.forEach((name) => addInputChoice(name, name));
 const address = new URLSearchParams(location.search);
