@@ -65,7 +65,7 @@ ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme
 ForecastCase run_hemisphere_case(const RunSettings& settings, int columns, int rows,
                                  const ModelInput& input, const std::string& name,
                                  const HemisphereAnalysis& start,
-                                 const HemisphereSettings& hemisphere) {
+                                 const HemisphereSettings& hemisphere, HemispherePoints& at) {
     ForecastCase result;
     ModelGrid grid;
     std::string refusal;
@@ -78,11 +78,15 @@ ForecastCase run_hemisphere_case(const RunSettings& settings, int columns, int r
     } catch (const std::invalid_argument& refused) {
         throw VerifyError(hemisphere_companion_name(name) + ": " + refused.what());
     }
-    // The sample of each map hour, kept as the display takes it.
+    // The sample of each map hour, kept as the display takes it. Only the maps are scored, so
+    // the hours between them are not sampled: they keep the last map's sample.
     HemisphereSample kept;
     const HourlySampler sample = [&](int hour, const std::vector<grid_projection::LatLon>& points) {
         while (model.forecast_hour < double(hour)) advance_hemisphere_model(model, 1.0);
-        kept = sample_hemisphere_model(model, points);
+        if (at.points.size() != points.size())
+            at = hemisphere_points(model, points);
+        if (hour % 12 == 0 || kept.height_change_m.size() != points.size())
+            kept = sample_hemisphere_model(model, at);
         return kept;
     };
     display.show_forecast_frame = [&](int hour) {

@@ -38,7 +38,9 @@ ForecastCase run_forecast_case(const RunSettings& settings, const ForecastScheme
 // the initial heights of input plus the sampled change, so a run that changes nothing scores
 // as persistence. Throws VerifyError naming the file when the model refuses the initial
 // heights or the companion (the companion's name with the model's line).
+// points keeps the grid's points with their spectral factors from one case to the next (the
+// grid and truncation being the same for every case of a run); empty, it is made here.
 ForecastCase run_hemisphere_case(const RunSettings& settings, int columns, int rows,
                                  const ModelInput& input, const std::string& name,
                                  const HemisphereAnalysis& start,
-                                 const HemisphereSettings& hemisphere);
+                                 const HemisphereSettings& hemisphere, HemispherePoints& points);

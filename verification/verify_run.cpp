@@ -300,6 +300,7 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
     // One verification per scheme over the same pairs; the error maps are the first scheme's.
     std::vector<Verification> runs;
     const size_t forecasts = initial_times.size() * options.schemes.size();
+    HemispherePoints grid_points;  // the hemispheric runs' sampling points, made once
     for (size_t s = 0; s < options.schemes.size(); ++s) {
         Verification& run = runs.emplace_back(v);
         run.scheme = hemisphere ? "hemisphere T" + std::to_string(hemisphere_settings.truncation)
@@ -315,7 +316,7 @@ int verify(const VerifyOptions& options, const fs::path& executable, std::ostrea
             const ForecastCase forecast =
                 hemisphere ? run_hemisphere_case(settings, run.columns, run.rows, initial.input,
                                                  initial.path, read_companion(initial),
-                                                 hemisphere_settings)
+                                                 hemisphere_settings, grid_points)
                            : run_forecast_case(settings, options.schemes[s], run.columns, run.rows,
                                                initial.input, initial.path);
             for (const std::string& warning : forecast.warnings) {

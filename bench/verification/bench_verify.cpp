@@ -40,7 +40,8 @@ void BM_verify_january_1996_series(benchmark::State& state) {
 
 #ifdef HEMISPHERE_CASE
 // VERIFY --domain hemisphere on 30 cases: a series of 30 initial times, each with a companion
-// made by ncgen. Skipped where ncgen is absent, and while the companion reader is a placeholder.
+// made by ncgen (a wave-4 trough on heights falling to the pole, as a field of no winds is
+// balanced). Skipped where ncgen is absent.
 void BM_verify_hemisphere_30_cases(benchmark::State& state) {
     const fs::path work = fs::temp_directory_path() / "verify-bench-hemisphere";
     fs::remove_all(work);
@@ -57,6 +58,7 @@ void BM_verify_hemisphere_30_cases(benchmark::State& state) {
         fixture.year = 1996, fixture.month = std::stoi(name.substr(0, 2));
         fixture.day = std::stoi(name.substr(2, 2)), fixture.hour = std::stoi(name.substr(4, 2));
         fixture.rows = 37, fixture.columns = 144;  // 2.5 degrees
+        fixture.wave_m = 80, fixture.winds = false;
         if (!write_companion_fixture(series / (name + ".hemisphere.nc"), fixture)) {
             state.SkipWithError("ncgen (netcdf-bin) is not installed");
             return;

@@ -1,5 +1,7 @@
 #include "forecast/hemisphere/hemisphere_forecast.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -151,16 +153,16 @@ void step(HemisphereModel& model, FourierTransform& fourier) {
     ++model.steps_taken;
 }
 
-// The sum over the modes of a field at one point: sum of c P e^(i m lon), the real field.
+// The sum over the modes of a field at one point: sum of c P e^(i m lon), the real field, with
+// turns[m] = e^(i m lon).
 double field_at(const SpectralModes& modes, const std::vector<Complex>& c, const double* p,
-                const double* factor, double lon_rad) {
+                const double* factor, const Complex* turns) {
     double sum = 0;
     for (int m = 0; m <= modes.truncation; ++m) {
         Complex s(0, 0);
         for (int i = modes.first[m]; i < modes.first[m + 1]; ++i)
             s += c[i] * (p[i] * (factor ? factor[i] : 1.0));
-        const Complex turn = std::polar(1.0, m * lon_rad);
-        sum += (m == 0 ? 1.0 : 2.0) * (s * turn).real();
+        sum += (m == 0 ? 1.0 : 2.0) * (s * turns[m]).real();
     }
     return sum;
 }
@@ -221,25 +223,52 @@ void advance_hemisphere_model(HemisphereModel& model, double hours) {
     model.forecast_hour = model.steps_taken * model.time_step_s / 3600;
 }
 
+HemispherePoints hemisphere_points(const HemisphereModel& model,
+                                   const std::vector<grid_projection::LatLon>& points) {
+    HemispherePoints at;
+    at.points = points;
+    const std::size_t stream = std::size_t(model.modes.count());
+    const std::size_t height = std::size_t(model.height_modes.count());
+    const std::size_t orders = std::size_t(model.modes.truncation) + 1;
+    at.stream_legendre.resize(points.size() * stream);
+    at.height_legendre.resize(points.size() * height);
+    at.turns.resize(points.size() * orders);
+    std::vector<double> h(std::max(stream, height));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const double mu = std::sin(points[k].lat_deg * std::numbers::pi / 180);
+        const double lon = points[k].lon_deg * std::numbers::pi / 180;
+        legendre_functions(model.modes, mu, &at.stream_legendre[k * stream], h.data());
+        legendre_functions(model.height_modes, mu, &at.height_legendre[k * height], h.data());
+        for (std::size_t m = 0; m < orders; ++m)
+            at.turns[k * orders + m] = std::polar(1.0, double(m) * lon);
+    }
+    return at;
+}
+
 HemisphereSample sample_hemisphere_model(const HemisphereModel& model,
                                          const std::vector<grid_projection::LatLon>& points) {
+    return sample_hemisphere_model(model, hemisphere_points(model, points));
+}
+
+HemisphereSample sample_hemisphere_model(const HemisphereModel& model, const HemispherePoints& at) {
     std::vector<Complex> change(model.modes.count());
     for (std::size_t c = 0; c < change.size(); ++c)
         change[c] = model.psi_now[c] - model.psi_start[c];
     const std::vector<Complex> height_change = heights_from_streamfunction(model, change);
-    std::vector<double> p(model.modes.count()), h(model.modes.count());
-    std::vector<double> ps(model.height_modes.count()), hs(model.height_modes.count());
+    const std::size_t stream = std::size_t(model.modes.count());
+    const std::size_t height = std::size_t(model.height_modes.count());
+    const std::size_t orders = std::size_t(model.modes.truncation) + 1;
     HemisphereSample sample;
-    for (const grid_projection::LatLon& point : points) {
-        const double mu = std::sin(point.lat_deg * std::numbers::pi / 180);
-        const double lon = point.lon_deg * std::numbers::pi / 180;
-        legendre_functions(model.modes, mu, p.data(), h.data());
-        legendre_functions(model.height_modes, mu, ps.data(), hs.data());
-        sample.height_change_m.push_back(
-            field_at(model.height_modes, height_change, ps.data(), nullptr, lon));
+    sample.height_change_m.reserve(at.points.size());
+    sample.absolute_vorticity_s.reserve(at.points.size());
+    for (std::size_t k = 0; k < at.points.size(); ++k) {
+        const Complex* turns = &at.turns[k * orders];
+        sample.height_change_m.push_back(field_at(model.height_modes, height_change,
+                                                  &at.height_legendre[k * height], nullptr, turns));
         sample.absolute_vorticity_s.push_back(
-            field_at(model.modes, model.psi_now, p.data(), model.laplacian.data(), lon) +
-            grid_projection::coriolis_parameter(point.lat_deg));
+            field_at(model.modes, model.psi_now, &at.stream_legendre[k * stream],
+                     model.laplacian.data(), turns) +
+            grid_projection::coriolis_parameter(at.points[k].lat_deg));
     }
     return sample;
 }

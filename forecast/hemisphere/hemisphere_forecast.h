@@ -105,6 +105,22 @@ void advance_hemisphere_model(HemisphereModel& model, double hours);
 HemisphereSample sample_hemisphere_model(const HemisphereModel& model,
                                          const std::vector<grid_projection::LatLon>& points);
 
+// Points a sample is taken at again and again (a run's grid points, every hour), with what the
+// sums need there computed once: the Legendre functions of both sets of modes at each point's
+// latitude and e^(i m lon) at its longitude. For the model it was made for, and any model of
+// the same truncation.
+struct HemispherePoints {
+    std::vector<grid_projection::LatLon> points;
+    std::vector<double> stream_legendre;      // point k's P of modes, from k * modes.count()
+    std::vector<double> height_legendre;      // point k's P of height_modes, from k * their count
+    std::vector<std::complex<double>> turns;  // point k's e^(i m lon), from k * (T + 1)
+};
+HemispherePoints hemisphere_points(const HemisphereModel& model,
+                                   const std::vector<grid_projection::LatLon>& points);
+// The same sample as at points.points, bit for bit.
+HemisphereSample sample_hemisphere_model(const HemisphereModel& model,
+                                         const HemispherePoints& points);
+
 HemisphereDiagnostics hemisphere_diagnostics(const HemisphereModel& model);
 
 // The grid and its rows that start_hemisphere_model would use for settings.

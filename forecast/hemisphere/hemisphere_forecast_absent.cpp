@@ -38,6 +38,15 @@ HemisphereSample sample_hemisphere_model(const HemisphereModel&,
     refuse();
 }
 
+HemispherePoints hemisphere_points(const HemisphereModel&,
+                                   const std::vector<grid_projection::LatLon>&) {
+    refuse();
+}
+
+HemisphereSample sample_hemisphere_model(const HemisphereModel&, const HemispherePoints&) {
+    refuse();
+}
+
 HemisphereDiagnostics hemisphere_diagnostics(const HemisphereModel&) {
     refuse();
 }

@@ -105,10 +105,13 @@ ModelStatus run_hemisphere_forecast(ModelGrid& grid, const HemisphereAnalysis& a
     if (check_grid_size(grid.grid_columns, grid.grid_rows))
         return ModelStatus::settings_refused;
     HemisphereModel model = start_hemisphere_model(analysis, settings);
-    const HourlySampler sample = [&model](int hour,
-                                          const std::vector<grid_projection::LatLon>& points) {
+    HemispherePoints at;  // the grid's points, the same at every hour
+    const HourlySampler sample = [&model, &at](int hour,
+                                               const std::vector<grid_projection::LatLon>& points) {
         while (model.forecast_hour < double(hour)) advance_hemisphere_model(model, 1.0);
-        return sample_hemisphere_model(model, points);
+        if (at.points.size() != points.size())
+            at = hemisphere_points(model, points);
+        return sample_hemisphere_model(model, at);
     };
     return drive_hemisphere_display(grid, sample, display);
 }

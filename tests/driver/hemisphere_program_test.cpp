@@ -1,6 +1,6 @@
-// KOVRA --domain hemisphere run whole from a companion made by ncgen: with the model as it is
-// until the spectral model is in, every map is the analysis; the analysis panel, the run log
-// and forecast.nc name the domain; a companion of another time is refused.
+// KOVRA --domain hemisphere run whole from a companion made by ncgen: a wave on the heights
+// moves, so every forecast map differs from the analysis; the analysis panel, the run log and
+// forecast.nc name the domain; a companion of another time is refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -551,14 +551,15 @@ ModelInput raised(ModelInput input) {
 
 }  // namespace
 
-TEST(VerifyHemisphere, TheModelAsItIsForecastsTheStartAnalysisExactly) {
+TEST(VerifyHemisphere, AFlowAtRestForecastsTheStartAnalysisExactly) {
     const ModelInput wave = wave_input();
     HemisphereAnalysis start;
     start.latitudes_deg = {90, 60, 30, 0};
     start.longitudes_deg = {0, 90, 180, 270};
     start.height_m.assign(16, 5500.0);
-    const ForecastCase forecast = run_hemisphere_case(ordinary_settings(), 25, 20, wave,
-                                                      "010100Z.50R", start, HemisphereSettings{});
+    HemispherePoints points;
+    const ForecastCase forecast = run_hemisphere_case(
+        ordinary_settings(), 25, 20, wave, "010100Z.50R", start, HemisphereSettings{}, points);
     for (size_t k = 1; k <= 3; ++k) {
         for (int j = 1; j <= 20; ++j) {
             for (int i = 1; i <= 25; ++i)
