@@ -66,16 +66,6 @@ std::vector<std::string> expected_calls(int last_map) {
     return calls;
 }
 
-bool same_active(const GridField& a, const GridField& b) {
-    for (int j = 1; j <= MAX_GRID_ROWS; ++j) {
-        for (int i = 1; i <= MAX_GRID_COLUMNS; ++i) {
-            if (a(i, j) != b(i, j))
-                return false;
-        }
-    }
-    return true;
-}
-
 TEST(HemisphereRun, DrivesTheDisplayAsTheRegionalRunWithTheModelsOwnStateAtEachMap) {
     if (!hemisphere_model_available())
         GTEST_SKIP() << "this build has no hemispheric model";
