@@ -209,7 +209,8 @@ struct Reader {
         for (const double value : out)
             filled += std::find(missing.begin(), missing.end(), value) != missing.end() ? 1 : 0;
         if (filled > 0)
-            refuse(where(v) + " holds the fill value at " + std::to_string(filled) + " points");
+            refuse(where(v) + " holds the fill value at " + std::to_string(filled) +
+                   (filled == 1 ? " point" : " points"));
         return out;
     }
 

@@ -87,7 +87,7 @@ std::optional<std::string> value_fault(const std::vector<double>& values, const 
     }
     if (not_numbers > 0)
         return std::string("the ") + name + " is missing (not a number) at " +
-               std::to_string(not_numbers) + " points";
+               std::to_string(not_numbers) + (not_numbers == 1 ? " point" : " points");
     if (height && (low < LOWEST_500_HPA_HEIGHT_M || high > HIGHEST_500_HPA_HEIGHT_M))
         return "the heights run from " + degrees(low) + " to " + degrees(high) +
                " m, not heights of the 500 hPa surface (" +

@@ -211,7 +211,7 @@ NorthernHemisphere northern_hemisphere(const SourceAnalysis& analysis, const std
     h.height_m = picked(analysis.height, rows, row_list, columns);
     if (const size_t gaps = missing_count(h.height_m))
         throw IngestError(path + ": its 500 hPa height is missing at " + std::to_string(gaps) +
-                          " points of the Northern Hemisphere");
+                          (gaps == 1 ? " point" : " points") + " of the Northern Hemisphere");
     if (analysis.u && analysis.v) {
         if (!same_grid(*analysis.u, analysis.height) || !same_grid(*analysis.v, analysis.height)) {
             made.notes.push_back(

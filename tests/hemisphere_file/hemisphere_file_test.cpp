@@ -186,11 +186,11 @@ TEST(HemisphereFile, RefusesDamagedOrMislaidFilesInOneLineNamingTheFile) {
          "the latitudes do not decrease from the north to the equator"},
         {"fill",
          {{"5500, 5510", "_, 5510"}},
-         "the variable height holds the fill value at 1 points"},
+         "the variable height holds the fill value at 1 point"},
         {"own_fill",
          {{"u:units = \"m s-1\" ;", "u:units = \"m s-1\" ; u:_FillValue = -999.f ;"}},
          ""},
-        {"nan", {{"5500, 5510", "NaNf, 5510"}}, "the height is missing (not a number) at 1 points"},
+        {"nan", {{"5500, 5510", "NaNf, 5510"}}, "the height is missing (not a number) at 1 point"},
         {"geopotential",
          {{"5500, 5510", "55000, 5510"}},
          "the heights run from 5100 to 55000 m, not heights of the 500 hPa surface (3500 to "
