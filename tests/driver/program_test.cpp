@@ -206,6 +206,8 @@ TEST(Program, InAWindowAnErrorStaysOnTheScreenUntilAKey) {
               std::string::npos);
 }
 
+// Nor the netCDF module and its library, which only a forecast.nc or a hemispheric companion
+// asks for.
 TEST(Program, HeadlessRunsNeverLoadTheWindowModule) {
     ScratchFolder folder;
     ASSERT_EQ(run_in(folder.path, {"--init", "work"}).status, 0);
@@ -218,6 +220,7 @@ TEST(Program, HeadlessRunsNeverLoadTheWindowModule) {
     EXPECT_NE(opened.find("libstdc++"), std::string::npos) << "the trace shows no shared objects";
     EXPECT_EQ(opened.find("SDL"), std::string::npos);
     EXPECT_EQ(opened.find("kovra_window"), std::string::npos);
+    EXPECT_EQ(opened.find("netcdf"), std::string::npos);
 }
 
 TEST(Program, AWindowWithoutItsModuleIsRefusedInOneLine) {
