@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "forecast/hemisphere/spectral_transform.h"
+#include "forecast/hemisphere/harmonic_transform.h"
 
 using Complex = std::complex<double>;
 
 void form_balance_matrices(HemisphereModel& model) {
-    const SpectralModes& a = model.modes;
-    const SpectralModes& s = model.height_modes;
+    const HarmonicModes& a = model.modes;
+    const HarmonicModes& s = model.height_modes;
     const LegendreTable height_table = legendre_table(s, model.grid.mu);
     const double held_mu = std::sin(model.settings.balance_latitude_deg * std::numbers::pi / 180);
     const std::size_t rows = model.grid.mu.size();
@@ -44,8 +44,8 @@ void form_balance_matrices(HemisphereModel& model) {
 
 std::vector<Complex> heights_from_streamfunction(const HemisphereModel& model,
                                                  const std::vector<Complex>& psi) {
-    const SpectralModes& a = model.modes;
-    const SpectralModes& s = model.height_modes;
+    const HarmonicModes& a = model.modes;
+    const HarmonicModes& s = model.height_modes;
     std::vector<Complex> z(s.count());
     for (int m = 0; m <= a.truncation; ++m) {
         const double* matrix = &model.balance_matrix[model.balance_first[m]];
@@ -62,8 +62,8 @@ std::vector<Complex> heights_from_streamfunction(const HemisphereModel& model,
 
 std::vector<Complex> streamfunction_from_heights(const HemisphereModel& model,
                                                  const std::vector<Complex>& heights) {
-    const SpectralModes& a = model.modes;
-    const SpectralModes& s = model.height_modes;
+    const HarmonicModes& a = model.modes;
+    const HarmonicModes& s = model.height_modes;
     std::vector<Complex> psi(a.count());
     for (int m = 0; m <= a.truncation; ++m) {
         const double* matrix = &model.balance_matrix[model.balance_first[m]];
@@ -113,7 +113,7 @@ std::vector<Complex> streamfunction_from_winds(const HemisphereModel& model,
                                                const std::vector<double>& v) {
     // zeta(n, m) = (1/a) sum 2 w / (1 - mu^2) [i m V(m) P + U(m) H] with U = u cos(lat),
     // V = v cos(lat); then psi = -a^2 zeta / (n (n + 1)).
-    const SpectralModes& a = model.modes;
+    const HarmonicModes& a = model.modes;
     const int columns = model.grid.longitudes;
     const std::size_t count = a.count();
     std::vector<Complex> zeta(count), cu(a.truncation + 1), cv(a.truncation + 1);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "forecast/hemisphere/analysis_on_grid.h"
+#include "forecast/hemisphere/harmonic_transform.h"
 #include "forecast/hemisphere/hemisphere_balance.h"
-#include "forecast/hemisphere/spectral_transform.h"
 #include "forecast/hemisphere/vorticity_tendency.h"
 
 using Complex = std::complex<double>;
@@ -79,8 +79,8 @@ HemisphereModel empty_model(const HemisphereSettings& settings) {
     model.settings = settings;
     const int t = settings.truncation;
     model.grid = alias_free_grid(t);
-    model.modes = spectral_modes(t, ModeParity::antisymmetric);
-    model.height_modes = spectral_modes(t, ModeParity::symmetric);
+    model.modes = harmonic_modes(t, ModeParity::antisymmetric);
+    model.height_modes = harmonic_modes(t, ModeParity::symmetric);
     model.table = legendre_table(model.modes, model.grid.mu);
     model.time_step_s = chosen_time_step(settings);
     model.deformation_term = settings.equivalent_barotropic ? deformation_term() : 0.0;
@@ -155,7 +155,7 @@ void step(HemisphereModel& model, FourierTransform& fourier) {
 
 // The sum over the modes of a field at one point: sum of c P e^(i m lon), the real field, with
 // turns[m] = e^(i m lon).
-double field_at(const SpectralModes& modes, const std::vector<Complex>& c, const double* p,
+double field_at(const HarmonicModes& modes, const std::vector<Complex>& c, const double* p,
                 const double* factor, const Complex* turns) {
     double sum = 0;
     for (int m = 0; m <= modes.truncation; ++m) {
@@ -189,10 +189,10 @@ HemisphereModel start_hemisphere_model(const HemisphereAnalysis& analysis,
                       model, fourier, field_on_gaussian_rows(analysis, analysis.u_ms, model.grid),
                       field_on_gaussian_rows(analysis, analysis.v_ms, model.grid)));
     } else {
-        const SpectralTransform heights = spectral_transform(model.grid, model.height_modes);
+        const HarmonicTransform heights = harmonic_transform(model.grid, model.height_modes);
         set_start(model,
                   streamfunction_from_heights(
-                      model, grid_to_spectral(
+                      model, grid_to_harmonics(
                                  heights, fourier,
                                  field_on_gaussian_rows(analysis, analysis.height_m, model.grid))));
     }
@@ -207,8 +207,8 @@ HemisphereModel start_hemisphere_model_from_streamfunction(const std::vector<dou
                std::to_string(model.grid.mu.size()) + " x " +
                std::to_string(model.grid.longitudes) + " points");
     FourierTransform fourier = model_fourier(model);
-    const SpectralTransform transform{model.grid, model.modes, model.table};
-    set_start(model, grid_to_spectral(transform, fourier, psi_grid));
+    const HarmonicTransform transform{model.grid, model.modes, model.table};
+    set_start(model, grid_to_harmonics(transform, fourier, psi_grid));
     return model;
 }
 

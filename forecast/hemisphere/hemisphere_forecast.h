@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "forecast/hemisphere/gaussian_grid.h"
+#include "forecast/hemisphere/harmonic_modes.h"
 #include "forecast/hemisphere/legendre_functions.h"
-#include "forecast/hemisphere/spectral_modes.h"
 #include "model_grid/grid_projection.h"
 #include "model_grid/hemisphere_analysis.h"
 
@@ -42,8 +42,8 @@ struct HemisphereModel {
     double forecast_hour = 0;  // h since the start
 
     GaussianGrid grid;                       // the northern rows of the alias-free Gaussian grid
-    SpectralModes modes;                     // the streamfunction's modes (n - m odd)
-    SpectralModes height_modes;              // the balanced heights' modes (n - m even)
+    HarmonicModes modes;                     // the streamfunction's modes (n - m odd)
+    HarmonicModes height_modes;              // the balanced heights' modes (n - m even)
     LegendreTable table;                     // P and H of modes at the grid's rows
     double time_step_s = 0;                  // s
     double deformation_term = 0;             // F = f0^2 / (g H), m-2; 0 when purely barotropic

@@ -11,7 +11,7 @@ double epsilon(int n, int m) {
 
 }  // namespace
 
-void legendre_functions(const SpectralModes& modes, double mu, double* p, double* h) {
+void legendre_functions(const HarmonicModes& modes, double mu, double* p, double* h) {
     const int t = modes.truncation;
     const double cos_lat = std::sqrt(std::max(0.0, 1 - mu * mu));
     std::vector<double> column(t + 3);  // P(n, m) for n = m..T + 1 of one m
@@ -35,7 +35,7 @@ void legendre_functions(const SpectralModes& modes, double mu, double* p, double
     }
 }
 
-LegendreTable legendre_table(const SpectralModes& modes, const std::vector<double>& mu) {
+LegendreTable legendre_table(const HarmonicModes& modes, const std::vector<double>& mu) {
     LegendreTable table;
     const std::size_t count = modes.count();
     table.p.resize(count * mu.size());

@@ -1,6 +1,6 @@
 // The normalised associated Legendre functions P(n, m)(mu), with the integral of P(n, m)^2
 // over mu = -1..1 equal to 1, and H(n, m) = (1 - mu^2) dP(n, m)/dmu, for every mode of a
-// SpectralModes at any mu.
+// HarmonicModes at any mu.
 //
 // P(m, m) comes from P(0, 0) = 1/sqrt(2) by P(m, m) = sqrt((2m + 1) / 2m) sqrt(1 - mu^2)
 // P(m - 1, m - 1), the degrees above it from mu P(n, m) = e(n + 1, m) P(n + 1, m) +
@@ -11,14 +11,14 @@
 
 #include <vector>
 
-#include "forecast/hemisphere/spectral_modes.h"
+#include "forecast/hemisphere/harmonic_modes.h"
 
 // P and H of every mode of modes at mu, written to p[i] and h[i] (each modes.count() long).
-void legendre_functions(const SpectralModes& modes, double mu, double* p, double* h);
+void legendre_functions(const HarmonicModes& modes, double mu, double* p, double* h);
 
 // The table of P and H of every mode at every mu: row k's values start at k * modes.count().
 struct LegendreTable {
     std::vector<double> p;
     std::vector<double> h;
 };
-LegendreTable legendre_table(const SpectralModes& modes, const std::vector<double>& mu);
+LegendreTable legendre_table(const HarmonicModes& modes, const std::vector<double>& mu);

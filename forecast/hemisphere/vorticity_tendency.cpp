@@ -11,7 +11,7 @@ constexpr double RADIUS = grid_projection::EARTH_RADIUS_KM * 1000;  // m
 }  // namespace
 
 void vorticity_tendency(HemisphereModel& model, FourierTransform& fourier, const Complex* psi) {
-    const SpectralModes& modes = model.modes;
+    const HarmonicModes& modes = model.modes;
     const int t = modes.truncation;
     const int columns = model.grid.longitudes;
     const std::size_t count = modes.count();

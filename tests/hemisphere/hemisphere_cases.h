@@ -31,7 +31,7 @@ std::vector<double> on_grid(const GaussianGrid& grid, Field field) {
 }
 
 // The index of mode (n, m) of model.modes.
-inline std::size_t mode_index(const SpectralModes& modes, int n, int m) {
+inline std::size_t mode_index(const HarmonicModes& modes, int n, int m) {
     for (int c = modes.first[m]; c < modes.first[m + 1]; ++c)
         if (modes.n[c] == n)
             return std::size_t(c);

@@ -1,7 +1,7 @@
-#include "forecast/hemisphere/spectral_modes.h"
+#include "forecast/hemisphere/harmonic_modes.h"
 
-SpectralModes spectral_modes(int truncation, ModeParity parity) {
-    SpectralModes modes;
+HarmonicModes harmonic_modes(int truncation, ModeParity parity) {
+    HarmonicModes modes;
     modes.truncation = truncation;
     modes.parity = parity;
     const int offset = parity == ModeParity::antisymmetric ? 1 : 0;

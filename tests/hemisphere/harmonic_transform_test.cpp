@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "forecast/hemisphere/spectral_transform.h"
+#include "forecast/hemisphere/harmonic_transform.h"
 
 namespace {
 
@@ -26,19 +26,19 @@ TEST(GaussianGrid, IntegratesPolynomialsExactly) {
 
 // Coefficients to the grid and back, for either parity and every truncation tried: the same
 // coefficients to round-off.
-TEST(SpectralTransform, RoundTripOfABandLimitedField) {
+TEST(HarmonicTransform, RoundTripOfABandLimitedField) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> value(-1, 1);
     for (const int truncation : {5, 42, 63})
         for (const ModeParity parity : {ModeParity::antisymmetric, ModeParity::symmetric}) {
-            const SpectralTransform transform =
-                spectral_transform(alias_free_grid(truncation), spectral_modes(truncation, parity));
+            const HarmonicTransform transform =
+                harmonic_transform(alias_free_grid(truncation), harmonic_modes(truncation, parity));
             FourierTransform fourier = fourier_transform(transform.grid.longitudes, truncation);
             std::vector<std::complex<double>> c(transform.modes.count());
             for (std::size_t i = 0; i < c.size(); ++i)
                 c[i] = {value(random), transform.modes.m[i] == 0 ? 0.0 : value(random)};
             const std::vector<std::complex<double>> back =
-                grid_to_spectral(transform, fourier, spectral_to_grid(transform, fourier, c));
+                grid_to_harmonics(transform, fourier, harmonics_to_grid(transform, fourier, c));
             double error = 0;
             for (std::size_t i = 0; i < c.size(); ++i)
                 error = std::max(error, std::abs(back[i] - c[i]));

@@ -12,7 +12,7 @@
 
 enum class ModeParity { symmetric, antisymmetric };
 
-struct SpectralModes {
+struct HarmonicModes {
     int truncation = 0;
     ModeParity parity = ModeParity::antisymmetric;
     std::vector<int> first;  // index of the first mode of m (m = 0..T, and T + 1: the count)
@@ -21,4 +21,4 @@ struct SpectralModes {
     int count() const { return first.back(); }
 };
 
-SpectralModes spectral_modes(int truncation, ModeParity parity);
+HarmonicModes harmonic_modes(int truncation, ModeParity parity);

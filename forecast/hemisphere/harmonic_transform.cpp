@@ -1,12 +1,12 @@
-#include "forecast/hemisphere/spectral_transform.h"
+#include "forecast/hemisphere/harmonic_transform.h"
 
 using Complex = std::complex<double>;
 
-SpectralTransform spectral_transform(const GaussianGrid& grid, const SpectralModes& modes) {
-    return SpectralTransform{grid, modes, legendre_table(modes, grid.mu)};
+HarmonicTransform harmonic_transform(const GaussianGrid& grid, const HarmonicModes& modes) {
+    return HarmonicTransform{grid, modes, legendre_table(modes, grid.mu)};
 }
 
-void fourier_from_modes(const SpectralModes& modes, const double* table_row,
+void fourier_from_modes(const HarmonicModes& modes, const double* table_row,
                         const Complex* coefficients, Complex* fourier) {
     for (int m = 0; m <= modes.truncation; ++m) {
         Complex sum(0, 0);
@@ -16,7 +16,7 @@ void fourier_from_modes(const SpectralModes& modes, const double* table_row,
     }
 }
 
-void add_modes_from_fourier(const SpectralModes& modes, const double* table_row, double weight,
+void add_modes_from_fourier(const HarmonicModes& modes, const double* table_row, double weight,
                             const Complex* fourier, Complex* coefficients) {
     for (int m = 0; m <= modes.truncation; ++m) {
         const Complex f = weight * fourier[m];
@@ -25,8 +25,8 @@ void add_modes_from_fourier(const SpectralModes& modes, const double* table_row,
     }
 }
 
-std::vector<Complex> grid_to_spectral(const SpectralTransform& transform, FourierTransform& fourier,
-                                      const std::vector<double>& grid) {
+std::vector<Complex> grid_to_harmonics(const HarmonicTransform& transform,
+                                       FourierTransform& fourier, const std::vector<double>& grid) {
     const int columns = transform.grid.longitudes;
     const std::size_t count = transform.modes.count();
     std::vector<Complex> coefficients(count), row_fourier(transform.modes.truncation + 1),
@@ -42,8 +42,8 @@ std::vector<Complex> grid_to_spectral(const SpectralTransform& transform, Fourie
     return coefficients;
 }
 
-std::vector<double> spectral_to_grid(const SpectralTransform& transform, FourierTransform& fourier,
-                                     const std::vector<Complex>& coefficients) {
+std::vector<double> harmonics_to_grid(const HarmonicTransform& transform, FourierTransform& fourier,
+                                      const std::vector<Complex>& coefficients) {
     const int columns = transform.grid.longitudes;
     const std::size_t count = transform.modes.count();
     std::vector<double> grid(transform.grid.mu.size() * columns), unused(columns);

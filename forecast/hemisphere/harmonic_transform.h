@@ -12,30 +12,30 @@
 
 #include "forecast/hemisphere/fourier_transform.h"
 #include "forecast/hemisphere/gaussian_grid.h"
+#include "forecast/hemisphere/harmonic_modes.h"
 #include "forecast/hemisphere/legendre_functions.h"
-#include "forecast/hemisphere/spectral_modes.h"
 
-struct SpectralTransform {
+struct HarmonicTransform {
     GaussianGrid grid;
-    SpectralModes modes;
+    HarmonicModes modes;
     LegendreTable table;  // at the grid's northern rows
 };
 
-SpectralTransform spectral_transform(const GaussianGrid& grid, const SpectralModes& modes);
+HarmonicTransform harmonic_transform(const GaussianGrid& grid, const HarmonicModes& modes);
 
 // The Fourier coefficients m = 0..T of one row from the coefficients, through table (P or H)
 // of row k.
-void fourier_from_modes(const SpectralModes& modes, const double* table_row,
+void fourier_from_modes(const HarmonicModes& modes, const double* table_row,
                         const std::complex<double>* coefficients, std::complex<double>* fourier);
 
 // Adds weight * fourier(m) * table(i) to coefficients(i) for every mode.
-void add_modes_from_fourier(const SpectralModes& modes, const double* table_row, double weight,
+void add_modes_from_fourier(const HarmonicModes& modes, const double* table_row, double weight,
                             const std::complex<double>* fourier,
                             std::complex<double>* coefficients);
 
 // The whole northern grid (rows x longitudes, north first) to its coefficients and back.
-std::vector<std::complex<double>> grid_to_spectral(const SpectralTransform& transform,
-                                                   FourierTransform& fourier,
-                                                   const std::vector<double>& grid);
-std::vector<double> spectral_to_grid(const SpectralTransform& transform, FourierTransform& fourier,
-                                     const std::vector<std::complex<double>>& coefficients);
+std::vector<std::complex<double>> grid_to_harmonics(const HarmonicTransform& transform,
+                                                    FourierTransform& fourier,
+                                                    const std::vector<double>& grid);
+std::vector<double> harmonics_to_grid(const HarmonicTransform& transform, FourierTransform& fourier,
+                                      const std::vector<std::complex<double>>& coefficients);
