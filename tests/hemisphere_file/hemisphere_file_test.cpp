@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "model_grid/input_file.h"
+#include "tests/support/companion_fixture.h"
 #include "tests/support/expect_error.h"
 #include "tests/support/scratch_folder.h"
 
@@ -120,8 +120,7 @@ data:
 )";
 
 bool have_ncgen() {
-    return std::system("ncgen -h >/dev/null 2>&1") == 0 ||
-           std::system("command -v ncgen >/dev/null 2>&1") == 0;
+    return !find_ncgen().empty();
 }
 
 // Every `from` of the CDL replaced by `to`.
@@ -135,10 +134,8 @@ std::string made_by_ncgen(const ScratchFolder& folder, const std::string& name, 
         for (auto at = cdl.find(from); at != std::string::npos; at = cdl.find(from, at + to.size()))
             cdl.replace(at, from.size(), to);
     }
-    const std::string cdl_path = folder.file(name + ".cdl"), nc = folder.file(name + ".nc");
-    std::ofstream(cdl_path) << cdl;
-    const std::string command = "ncgen -k " + kind + " -o '" + nc + "' '" + cdl_path + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string nc = folder.file(name + ".nc");
+    write_ncgen_file(nc, cdl, kind);
     return nc;
 }
 

@@ -12,18 +12,6 @@
 
 namespace {
 
-// ncgen on the PATH, or an empty path.
-std::filesystem::path find_ncgen() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path program = std::filesystem::path(folder) / "ncgen";
-        if (!folder.empty() && std::filesystem::is_regular_file(program))
-            return program;
-    }
-    return {};
-}
-
 std::string values(int count, const auto& value) {
     std::ostringstream out;
     out.precision(9);
@@ -92,15 +80,31 @@ std::string companion_cdl(const CompanionFixture& f) {
     return cdl.str();
 }
 
-bool write_companion_fixture(const std::filesystem::path& path, const CompanionFixture& fixture) {
+std::filesystem::path find_ncgen() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path program = std::filesystem::path(folder) / "ncgen";
+        if (!folder.empty() && std::filesystem::is_regular_file(program))
+            return program;
+    }
+    return {};
+}
+
+bool write_ncgen_file(const std::filesystem::path& path, const std::string& cdl,
+                      const std::string& kind) {
     const std::filesystem::path ncgen = find_ncgen();
     if (ncgen.empty())
         return false;
-    const std::filesystem::path cdl = path.string() + ".cdl";
-    std::ofstream(cdl) << companion_cdl(fixture);
-    const ProgramRun made =
-        run_program(ncgen.string(), {"-o", path.string(), cdl.string()}, path.parent_path());
-    std::filesystem::remove(cdl);
+    const std::filesystem::path text = path.string() + ".cdl";
+    std::ofstream(text) << cdl;
+    const ProgramRun made = run_program(
+        ncgen.string(), {"-k", kind, "-o", path.string(), text.string()}, path.parent_path());
+    std::filesystem::remove(text);
     EXPECT_EQ(made.exit_status, 0) << made.errors;
     return made.exit_status == 0;
+}
+
+bool write_companion_fixture(const std::filesystem::path& path, const CompanionFixture& fixture) {
+    return write_ncgen_file(path, companion_cdl(fixture));
 }

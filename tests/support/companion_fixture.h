@@ -1,5 +1,6 @@
 // Hemispheric companions (MMDDHHZ.hemisphere.nc) for tests: CDL text in the companion's layout,
-// made into a netCDF file by ncgen (netcdf-bin). Tests that need one skip where ncgen is absent.
+// made into a netCDF file by ncgen (netcdf-bin), which makes any other CDL text a file too. Tests
+// that need one skip where ncgen is absent.
 #pragma once
 
 #include <filesystem>
@@ -21,3 +22,11 @@ std::string companion_cdl(const CompanionFixture& fixture);
 // Writes path from companion_cdl with ncgen; false, writing nothing, when ncgen is not there.
 // A failing ncgen fails the calling test.
 bool write_companion_fixture(const std::filesystem::path& path, const CompanionFixture& fixture);
+
+// ncgen on the PATH, or an empty path.
+std::filesystem::path find_ncgen();
+
+// Writes path from any CDL text with ncgen, as a file of kind "classic" or "nc4"; false,
+// writing nothing, when ncgen is not there. A failing ncgen fails the calling test.
+bool write_ncgen_file(const std::filesystem::path& path, const std::string& cdl,
+                      const std::string& kind = "classic");
