@@ -17,6 +17,18 @@ namespace {
 
 constexpr double GOAL_MS = 1000;  // a whole series, maps included
 
+// VERIFY run with args at every iteration, beside the goal.
+void time_verify(benchmark::State& state, const std::vector<std::string>& args) {
+    for (auto _ : state) {
+        std::ostringstream text, errors;
+        if (run_verify(args, fs::path(BUILD_ROOT) / "verification" / "VERIFY", text, errors) != 0) {
+            state.SkipWithError(errors.str().c_str());
+            break;
+        }
+    }
+    state.counters["goal_ms"] = GOAL_MS;
+}
+
 void BM_verify_january_1996_series(benchmark::State& state) {
     const fs::path out = fs::temp_directory_path() / "verify-bench";
     fs::remove_all(out);
@@ -27,14 +39,7 @@ void BM_verify_january_1996_series(benchmark::State& state) {
         "--out",       out.string(),
         "--leave-out", "011412Z",
         "--series",    (root / "data" / "verify" / "1996-01").string()};
-    for (auto _ : state) {
-        std::ostringstream text, errors;
-        if (run_verify(args, fs::path(BUILD_ROOT) / "verification" / "VERIFY", text, errors) != 0) {
-            state.SkipWithError(errors.str().c_str());
-            break;
-        }
-    }
-    state.counters["goal_ms"] = GOAL_MS;
+    time_verify(state, args);
     fs::remove_all(out);
 }
 
@@ -70,14 +75,7 @@ void BM_verify_hemisphere_30_cases(benchmark::State& state) {
                                            "--domain",   "hemisphere",
                                            "--year",     "1996",
                                            "--series",   series.string()};
-    for (auto _ : state) {
-        std::ostringstream text, errors;
-        if (run_verify(args, fs::path(BUILD_ROOT) / "verification" / "VERIFY", text, errors) != 0) {
-            state.SkipWithError(errors.str().c_str());
-            break;
-        }
-    }
-    state.counters["goal_ms"] = GOAL_MS;
+    time_verify(state, args);
     fs::remove_all(work);
 }
 
