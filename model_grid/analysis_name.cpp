@@ -21,6 +21,13 @@ int days_in_month(int month, bool leap) {
     return month == 2 && leap ? 29 : DAYS[month - 1];
 }
 
+std::string_view calendar_month_name(int month) {
+    constexpr std::string_view NAMES[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+    return month >= 1 && month <= 12 ? NAMES[month - 1] : std::string_view();
+}
+
 std::optional<NameTime> time_of_name(std::string_view name) {
     if (name.size() < 7 || (name[6] != 'Z' && name[6] != 'z'))
         return std::nullopt;

@@ -18,3 +18,6 @@ std::optional<NameTime> time_of_name(std::string_view name);
 bool is_leap_year(int year);
 // The days of month (1..12) in a leap year or another.
 int days_in_month(int month, bool leap);
+
+// The English name of month 1..12 ("January"), empty for any other number.
+std::string_view calendar_month_name(int month);

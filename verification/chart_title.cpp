@@ -2,14 +2,13 @@
 
 #include <tuple>
 
+#include "model_grid/analysis_name.h"
+
 namespace {
 
-const char* const MONTHS[] = {"January",   "February", "March",    "April",
-                              "May",       "June",     "July",     "August",
-                              "September", "October",  "November", "December"};
-
 std::string month_name(int month) {
-    return month >= 1 && month <= 12 ? MONTHS[month - 1] : "?";
+    const std::string_view name = calendar_month_name(month);
+    return name.empty() ? "?" : std::string(name);
 }
 
 std::string year_suffix(std::optional<int> year) {

@@ -7,12 +7,9 @@
 
 namespace {
 
-const char* const MONTHS[] = {"January",   "February", "March",    "April",
-                              "May",       "June",     "July",     "August",
-                              "September", "October",  "November", "December"};
-
 std::string month_name(int month) {
-    return month >= 1 && month <= 12 ? MONTHS[month - 1] : "month " + std::to_string(month);
+    const std::string_view name = calendar_month_name(month);
+    return name.empty() ? "month " + std::to_string(month) : std::string(name);
 }
 
 // "15 January 2011 00 UTC"; without the year when it is 0.
