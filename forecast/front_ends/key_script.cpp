@@ -1,32 +1,14 @@
 #include "forecast/front_ends/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "forecast/front_ends/key_names.h"
 #include "forecast/services/service_error.h"
 #include "safe_input/safe_input.h"
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    std::string_view text;
-};
-
-using namespace std::string_view_literals;
-
-// Extended keys give the character 0 and the key's scan code.
-constexpr std::array<NamedKey, 26> NAMED_KEYS = {{
-    {"enter", "\r"sv}, {"esc", "\x1b"sv},  {"escape", "\x1b"sv}, {"backspace", "\b"sv},
-    {"tab", "\t"sv},   {"space", " "sv},   {"up", "\0H"sv},      {"down", "\0P"sv},
-    {"left", "\0K"sv}, {"right", "\0M"sv}, {"home", "\0G"sv},    {"end", "\0O"sv},
-    {"pgup", "\0I"sv}, {"pgdn", "\0Q"sv},  {"ins", "\0R"sv},     {"del", "\0S"sv},
-    {"f1", "\0;"sv},   {"f2", "\0<"sv},    {"f3", "\0="sv},      {"f4", "\0>"sv},
-    {"f5", "\0?"sv},   {"f6", "\0@"sv},    {"f7", "\0A"sv},      {"f8", "\0B"sv},
-    {"f9", "\0C"sv},   {"f10", "\0D"sv},
-}};
 
 bool is_printable(char ch) {
     return ch >= 32 && ch <= 126;
@@ -102,10 +84,8 @@ BraceForm named_key_at(std::string_view text, size_t open) {
     const std::string_view name = text.substr(open + 1, close - open - 1);
     if (name.empty())
         return fault("empty {}", open);
-    const std::string wanted = lower(name);
-    for (const NamedKey& key : NAMED_KEYS)
-        if (wanted == key.name)
-            return {{KeyScriptItem::Kind::key, std::string(key.text)}, close + 1, {}, 0};
+    if (const std::optional<std::string_view> key = named_key_text(name))
+        return {{KeyScriptItem::Kind::key, std::string(*key)}, close + 1, {}, 0};
     return fault("unknown key name {" + std::string(name) + "}", open);
 }
 
