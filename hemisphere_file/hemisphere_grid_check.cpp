@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "hemisphere_file/hemisphere_file.h"
+#include "model_grid/analysis_name.h"
 #include "model_grid/height_bounds.h"
 
 namespace {
@@ -31,12 +32,6 @@ bool evenly_spaced(const std::vector<double>& values) {
 bool regular_latitudes(const std::vector<double>& lat) {
     return near(lat.front(), 90, lat[0] - lat[1]) && near(lat.back(), 0, lat[0] - lat[1]) &&
            evenly_spaced(lat);
-}
-
-int days_in_month(int year, int month) {
-    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : DAYS[month - 1];
 }
 
 std::optional<std::string> latitude_fault(const std::vector<double>& lat) {
@@ -124,8 +119,9 @@ std::optional<std::string> hemisphere_fault(const HemisphereAnalysis& a) {
         return fault;
     if (auto fault = value_fault(a.v_ms, "northward wind", false))
         return fault;
-    if (a.month < 1 || a.month > 12 || a.day < 1 || a.day > days_in_month(a.year, a.month) ||
-        a.hour < 0 || a.hour > 23 || a.year < 1)
+    if (a.month < 1 || a.month > 12 || a.day < 1 ||
+        a.day > days_in_month(a.month, is_leap_year(a.year)) || a.hour < 0 || a.hour > 23 ||
+        a.year < 1)
         return "the valid time " + std::to_string(a.year) + "-" + std::to_string(a.month) + "-" +
                std::to_string(a.day) + " " + std::to_string(a.hour) + " UTC is no date";
     return std::nullopt;
