@@ -1,18 +1,11 @@
 #include "forecast/hemisphere_display/hemisphere_run.h"
 
+#include "forecast/model/map_fields.h"
+
 namespace {
 
 constexpr int LAST_HOUR = 36;
 constexpr int HOURS_PER_SAVE = 12;
-
-MapContinuation fields_and_wait(const ForecastDisplay& display, int map_hour) {
-    if (display.show_fields_and_wait)
-        return display.show_fields_and_wait(map_hour);
-    if (map_hour == 0)
-        return MapContinuation::begin_time_steps;
-    return map_hour < LAST_HOUR ? MapContinuation::next_time_step
-                                : MapContinuation::height_change_maps;
-}
 
 // The state reached: level 2 = the start's geopotential + GRAVITY * change, and the sampled
 // absolute vorticity.
@@ -27,36 +20,11 @@ void take_state(ModelGrid& grid, const GridSample& sample) {
     }
 }
 
-void fill_display_vorticity(ModelGrid& grid) {
-    for (int j = 1; j <= grid.grid_rows; ++j) {
-        for (int i = 1; i <= grid.grid_columns; ++i) {
-            grid.display_vorticity(i, j) =
-                float(double(grid.absolute_vorticity(i, j)) * double(VORTICITY_DISPLAY_SCALE));
-        }
-    }
-}
-
-void fill_display_heights(ModelGrid& grid, const GridField& phi) {
-    for (int i = 1; i <= grid.grid_columns; ++i) {
-        for (int j = 1; j <= grid.grid_rows; ++j) {
-            grid.display_heights(i, j) = float(double(phi(i, j)) / double(HEIGHT_DISPLAY_DIVISOR));
-        }
-    }
-}
-
-// Save k of the state reached, in the arithmetic of run_forecast's save.
+// Save k of the state reached, as run_forecast saves its own, with the sampled vorticity.
 void save_forecast_hour(ModelGrid& grid, int k) {
-    const GridField& phi = grid.geopotential[LEVEL_CURRENT];
-    const double g = GRAVITY;
-    for (int i = 1; i <= grid.grid_columns; ++i) {
-        for (int j = 1; j <= grid.grid_rows; ++j) {
-            grid.height_change[k](i, j) =
-                float(-double(grid.previous_height(i, j)) + double(phi(i, j)) / g);
-            grid.previous_height(i, j) = float(double(phi(i, j)) / g);
-        }
-    }
-    fill_display_heights(grid, phi);
-    fill_display_vorticity(grid);
+    save_height_changes(grid, k, grid.geopotential[LEVEL_CURRENT]);
+    fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, grid.grid_columns,
+                           grid.grid_rows);
 }
 
 }  // namespace
@@ -74,8 +42,10 @@ ModelStatus drive_hemisphere_display(ModelGrid& grid, const HourlySampler& sampl
     // The analysis: the heights as read, the vorticity of the start.
     grid.initial_geopotential = grid.geopotential[LEVEL_PREVIOUS];
     take_state(grid, at(0));
-    fill_display_vorticity(grid);
-    fill_display_heights(grid, grid.geopotential[LEVEL_PREVIOUS]);
+    fill_display_vorticity(grid.display_vorticity, grid.absolute_vorticity, grid.grid_columns,
+                           grid.grid_rows);
+    fill_display_heights(grid.display_heights, grid.geopotential[LEVEL_PREVIOUS], grid.grid_columns,
+                         grid.grid_rows);
     if (display.show_analysis_panel)
         display.show_analysis_panel();
     if (fields_and_wait(display, 0) == MapContinuation::height_change_maps)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <utility>
 
+#include "forecast/model/map_fields.h"
 #include "forecast/model/tendency_solver.h"
 #include "forecast/model/time_step_stages.h"
 
@@ -39,22 +40,6 @@ void leapfrog_step(ModelGrid& grid, int columns, int rows, float time_step_secon
 
 namespace {
 
-void fill_display_vorticity(GridField& display, const GridField& eta, int columns, int rows) {
-    for (int j = 1; j <= rows; ++j) {
-        for (int i = 1; i <= columns; ++i) {
-            display(i, j) = float(double(eta(i, j)) * double(VORTICITY_DISPLAY_SCALE));
-        }
-    }
-}
-
-void fill_display_heights(GridField& display, const GridField& phi, int columns, int rows) {
-    for (int i = 1; i <= columns; ++i) {
-        for (int j = 1; j <= rows; ++j) {
-            display(i, j) = float(double(phi(i, j)) / double(HEIGHT_DISPLAY_DIVISOR));
-        }
-    }
-}
-
 void shift_levels(ModelGrid& grid, int columns, int rows) {
     for (int j = 1; j <= rows; ++j) {
         for (int i = 1; i <= columns; ++i) {
@@ -64,35 +49,17 @@ void shift_levels(ModelGrid& grid, int columns, int rows) {
     }
 }
 
-MapContinuation fields_and_wait(const ForecastDisplay& display, int map_hour) {
-    if (display.show_fields_and_wait)
-        return display.show_fields_and_wait(map_hour);
-    if (map_hour == 0)
-        return MapContinuation::begin_time_steps;
-    return map_hour < 36 ? MapContinuation::next_time_step : MapContinuation::height_change_maps;
-}
-
-// Save k (1 at 12 h, 2 at 24 h, 3 at 36 h) of the state reached, geopotential level 2:
-// height_change(k) = level 2 / GRAVITY - previous_height, previous_height = level 2 / GRAVITY,
-// display_heights = level 2 / HEIGHT_DISPLAY_DIVISOR, display_vorticity from the absolute
+// Save k (1 at 12 h, 2 at 24 h, 3 at 36 h) of the state reached, geopotential level 2: the
+// height changes and heights of the save (map_fields.h), display_vorticity from the absolute
 // vorticity of level 2 as the run's vorticity stage shows it (grid.absolute_vorticity is left
 // as it was).
 void save_forecast_hour(ModelGrid& grid, int k, const VorticityStage& vorticity) {
-    const int n = grid.grid_columns;
-    const int m = grid.grid_rows;
     const GridField& phi = grid.geopotential[LEVEL_CURRENT];
-    const double g = GRAVITY;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= m; ++j) {
-            grid.height_change[k](i, j) =
-                float(-double(grid.previous_height(i, j)) + double(phi(i, j)) / g);
-            grid.previous_height(i, j) = float(double(phi(i, j)) / g);
-        }
-    }
-    fill_display_heights(grid.display_heights, phi, n, m);
+    save_height_changes(grid, k, phi);
     GridField carried, shown;
     fill_display_vorticity(grid.display_vorticity,
-                           vorticity.compute(grid, phi, vorticity.terms, carried, shown), n, m);
+                           vorticity.compute(grid, phi, vorticity.terms, carried, shown),
+                           grid.grid_columns, grid.grid_rows);
 }
 
 }  // namespace
